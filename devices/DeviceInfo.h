@@ -1,0 +1,52 @@
+#pragma once
+// The record of one print server, as the program knows it.
+
+#include <QMetaType>
+#include <QString>
+
+enum DeviceState : qint32 {
+    Free = 0,
+    Offline = 1,
+    LoginFailed = 2,
+    OccupiedBySelf = 3,
+    OccupiedByOther = 4,
+    Busy = 5,
+};
+
+// The account every server ships with.
+inline const QString &DefaultUserName()
+{
+    static const QString name = QStringLiteral("admin");
+    return name;
+}
+
+// The servers' factory password, a build setting.
+const QString &DefaultDevicePassword();
+
+struct DeviceInfo
+{
+    bool refreshRow = false;     // the row must be redrawn from this record
+    bool awaitingReply = false;  // a state query is unanswered
+    bool saved = false;          // added by the user: polled, shown, stored
+    bool attached = false;       // the USB client was told to use the device
+    bool selfUnlimited = false;  // this computer holds the device without limit
+    bool otherUnlimited = false; // another computer holds it without limit
+    qint32 missedPolls = 0;
+    qint32 pollPause = 0;
+    qint32 state = Offline;
+    QString userName = DefaultUserName();
+    QString password = DefaultDevicePassword();
+    QString device;
+    QString ip;
+    QString mac;
+    QString csid;
+    QString time = QString::number(500);
+    QString remainTime;
+    QString occupiedIp;
+    QString occupiedCpuName;
+};
+
+Q_DECLARE_METATYPE(DeviceInfo *)
+
+// Registers "DeviceInfo *" (and "ELanguage", see app) with the meta-type system.
+void RegisterDeviceMetaTypes();

@@ -1,0 +1,54 @@
+#pragma once
+// The registry of device records keyed by address text.
+//
+// Records are held by value in a node-based map, so each stays at a fixed
+// address from insertion to erasure: table rows and the Add dialog keep
+// pointers into it. The registry cannot be copied (a copy would hand out
+// pointers into the copy). Keys order by plain code-unit comparison, so
+// "10.0.0.10" < "10.0.0.2" < "9.0.0.1".
+
+#include "devices/DeviceInfo.h"
+
+#include <QString>
+
+#include <map>
+
+class DeviceRegistry
+{
+public:
+    using Map = std::map<QString, DeviceInfo>;
+    using iterator = Map::iterator;
+    using const_iterator = Map::const_iterator;
+
+    DeviceRegistry() = default;
+    DeviceRegistry(const DeviceRegistry &) = delete;
+    DeviceRegistry &operator=(const DeviceRegistry &) = delete;
+
+    DeviceInfo *find(const QString &ip)
+    {
+        auto it = map_.find(ip);
+        return it == map_.end() ? nullptr : &it->second;
+    }
+    const DeviceInfo *find(const QString &ip) const
+    {
+        auto it = map_.find(ip);
+        return it == map_.end() ? nullptr : &it->second;
+    }
+    bool contains(const QString &ip) const { return map_.count(ip) != 0; }
+
+    // The record under ip; a default record (saved flag clear) is inserted first when there is none.
+    DeviceInfo &getOrInsert(const QString &ip) { return map_[ip]; }
+
+    bool erase(const QString &ip) { return map_.erase(ip) != 0; }
+    iterator erase(iterator it) { return map_.erase(it); }
+
+    iterator begin() { return map_.begin(); }
+    iterator end() { return map_.end(); }
+    const_iterator begin() const { return map_.begin(); }
+    const_iterator end() const { return map_.end(); }
+    bool empty() const { return map_.empty(); }
+    std::size_t size() const { return map_.size(); }
+
+private:
+    Map map_;
+};
