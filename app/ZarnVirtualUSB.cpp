@@ -1,0 +1,291 @@
+#include "app/ZarnVirtualUSB.h"
+
+#include "app/DataDirectory.h"
+#include "app/LocalAddresses.h"
+#include "app/WindowHosts.h"
+#include "app/log/ZarnLog.h"
+#include "devices/DeviceTableView.h"
+#include "dialogs/AddDevice.h"
+#include "protocol/ActionCode.h"
+#include "protocol/ReplyHandler.h"
+#include "protocol/RequestSender.h"
+#include "settings/ConfigStore.h"
+#include "settings/PasswordCodec.h"
+#include "splash/ProductInfo.h"
+#include "usbclient/ClientBootstrap.h"
+#include "usbclient/FdControl.h"
+#include "usbclient/LoadObject.h"
+#include "ui_ZarnVirtualUSB.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QHostInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QNetworkInterface>
+#include <QSpinBox>
+#include <QThread>
+#include <QTranslator>
+#include <QUdpSocket>
+
+#include <cstdlib>
+
+ZarnVirtualUSB::ZarnVirtualUSB(QWidget *parent, WindowOptions windowOptions)
+    : QMainWindow(parent)
+    , ui(new Ui::ZarnVirtualUSBClass)
+    , options(std::move(windowOptions))
+{
+    loadObject = std::make_unique<LoadObject>();
+    fdControl = std::make_unique<FdControl>(options.transport);
+    ui->setupUi(this);
+    hostName = QHostInfo::localHostName();
+    addDevice = nullptr;
+    hosts = std::make_unique<WindowHosts>(*this);
+    connect(this, &ZarnVirtualUSB::SigInitData1, loadObject.get(), &LoadObject::SlotLoad1);
+    InitData1();
+}
+
+ZarnVirtualUSB::~ZarnVirtualUSB()
+{
+    // Ask the client to end first, so it removes its channel files; a client that
+    // does not end in time is killed when the process object goes.
+    if (clientProcess.state() != QProcess::NotRunning) {
+        clientProcess.terminate();
+        clientProcess.waitForFinished(3000);
+    }
+    delete addDevice;
+    delete ui;
+}
+
+// Start-up failures of the USB client: nothing can work without it.
+[[noreturn]] static void FailStartUp(const QString &text)
+{
+    QMessageBox::warning(nullptr, ZarnVirtualUSB::tr("Warning"), text);
+    std::exit(0);
+}
+
+void ZarnVirtualUSB::InitData1()
+{
+    ui->actionChinese->setCheckable(true);
+    ui->actionEnglish->setCheckable(true);
+    languageGroup = new QActionGroup(this);
+    languageGroup->addAction(ui->actionChinese);
+    languageGroup->addAction(ui->actionEnglish);
+    connect(languageGroup, &QActionGroup::triggered, this, &ZarnVirtualUSB::SlotLanguageGroupTriggered);
+
+    const bool is64Bit = Is64BitSystem();
+    ZINFO();
+
+    const QString dataDir = DataDirectory();
+    if (!QDir(dataDir).exists() && !QDir().mkdir(dataDir))
+        FailStartUp(tr("Failed to create path."));
+    const QString clientDir = QDir(dataDir).absoluteFilePath(QStringLiteral("Resource"));
+    if (!QDir(clientDir).exists() && !QDir().mkdir(clientDir))
+        FailStartUp(tr("Failed to create path."));
+    const QString clientPath = QDir(clientDir).absoluteFilePath(ClientFileName(is64Bit));
+    if (!QFile::exists(clientPath)) {
+        ExtractClient(ClientResourcePath(is64Bit), clientPath);
+        QThread::sleep(2);
+    }
+    ZINFO();
+    if (!QFile::exists(clientPath))
+        FailStartUp(tr("Program file is missing, please download again."));
+
+    clientProcess.start(clientPath, {QStringLiteral("-g")}, QIODevice::ReadWrite);
+    emit SigInitData1();
+    ZINFO();
+    ZINFO();
+}
+
+void ZarnVirtualUSB::InitData2()
+{
+    ZINFO();
+    addDevice = new AddDevice(&mapInfo, nullptr);
+    connect(this, &ZarnVirtualUSB::SigUpdateDeviceList, addDevice, &AddDevice::SlotUpdateDeviceList);
+    addDevice->hide();
+
+    ui->lbComputerName->setText(tr("Computer Name:") + hostName);
+    FillAddressBox();
+
+    sendSocket = new QUdpSocket(this);
+    requestSender = std::make_unique<RequestSender>(sendSocket, options.serverPort);
+    RecreateReceiveSocket(currentLocalIp);
+
+    tableView = std::make_unique<DeviceTableView>(ui->tbwDevice, mapTimeBar, this);
+    tableView->Configure();
+    replyHandler = std::make_unique<ReplyHandler>(mapInfo, mapMutex, *hosts);
+
+    connect(ui->cbbIp, &QComboBox::currentTextChanged, this, &ZarnVirtualUSB::SlotCbbIpCurrentTextChange);
+    connect(ui->btnAdd, &QPushButton::clicked, this, &ZarnVirtualUSB::SlotBtnAddClicked);
+    connect(ui->btnDel, &QPushButton::clicked, this, &ZarnVirtualUSB::SlotBtnDelClicked);
+    connect(ui->tbwDevice, &QTableWidget::doubleClicked, this, &ZarnVirtualUSB::SlotTbwDeviceDoubleClicked);
+
+    InitConfigSetting();
+    ReadConfigSetting();
+
+    pollTimerId = startTimer(2000, Qt::CoarseTimer);
+    countdownTimerId = startTimer(1000, Qt::CoarseTimer);
+    watchdogTimerId = startTimer(3000, Qt::CoarseTimer);
+    ZINFO();
+}
+
+void ZarnVirtualUSB::FillAddressBox()
+{
+    const QStringList addresses = UsableLocalAddresses(QNetworkInterface::allAddresses());
+    for (const QString &address : addresses) {
+        ui->cbbIp->addItem(address);
+        currentLocalIp = address;
+    }
+    if (ui->cbbIp->count() > 0)
+        ui->cbbIp->setCurrentText(currentLocalIp);
+}
+
+// The closed socket stays a child of the window: it may still be on the stack of a
+// reply handler that opened a box (and so a nested event loop) from its signal.
+void ZarnVirtualUSB::RecreateReceiveSocket(const QString &strIp)
+{
+    if (receiveSocket) {
+        receiveSocket->close();
+        disconnect(receiveSocket, nullptr, this, nullptr);
+    }
+    receiveSocket = new QUdpSocket(this);
+    const QHostAddress address = strIp.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(strIp);
+    const bool bound = receiveSocket->bind(address, options.clientPort);
+    ZINFO() << "bind" << strIp << options.clientPort << (bound ? "true" : "false");
+    connect(receiveSocket, &QUdpSocket::readyRead, this, &ZarnVirtualUSB::SlotMessageReceive, Qt::DirectConnection);
+}
+
+void ZarnVirtualUSB::SendUdp(int iAction, DeviceInfo info)
+{
+    requestSender->SendUdp(iAction, std::move(info), currentLocalIp);
+}
+
+void ZarnVirtualUSB::SlotMessageReceive()
+{
+    // Every pending datagram is handled; a box opened by a reply may replace the socket meanwhile.
+    QPointer<QUdpSocket> socket = receiveSocket;
+    while (socket && socket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket->receiveDatagram();
+        replyHandler->HandleDatagram(datagram.data(), datagram.senderAddress());
+    }
+}
+
+void ZarnVirtualUSB::timerEvent(QTimerEvent *event)
+{
+    const int id = event->timerId();
+    if (id == searchTimerId)
+        SearchCountdownStep();
+    else if (id == pollTimerId)
+        PollTick(mapInfo, mapMutex, *hosts);
+    else if (id == countdownTimerId)
+        CountdownTick(mapInfo, mapTimeBar, *hosts);
+    else if (id == watchdogTimerId)
+        ReceiveWatchdogTick();
+}
+
+void ZarnVirtualUSB::ReceiveWatchdogTick()
+{
+    if (receiveSocket && receiveSocket->hasPendingDatagrams()) {
+        ZTRACE() << "接收不到数据，重启";
+        RecreateReceiveSocket(currentLocalIp);
+    }
+}
+
+void ZarnVirtualUSB::SlotCbbIpCurrentTextChange(const QString &strIp)
+{
+    ZINFO() << "Current ip change:" << strIp;
+    RecreateReceiveSocket(strIp);
+    currentLocalIp = strIp;
+}
+
+void ZarnVirtualUSB::SlotBtnOperateClicked()
+{
+    QObject *button = sender();
+    const int row = tableView->RowOfOperateButton(button);
+    if (row < 0) {
+        ZTRACE() << "!!error";
+        return;
+    }
+    DeviceInfo *record = tableView->RecordAt(row);
+    if (!record) {
+        ZTRACE() << "!!error";
+        return;
+    }
+    record->time = QString::number(tableView->SpinBoxAt(row)->value());
+    int action = 0;
+    switch (record->state) {
+    case Free: action = Request; break;
+    case OccupiedBySelf: action = Disconnect; break;
+    case OccupiedByOther: action = ForceDisconnect; break;
+    default: return;
+    }
+    SendUdp(action, *record);
+    if (auto *pushButton = qobject_cast<QWidget *>(button))
+        pushButton->setEnabled(false);
+}
+
+void ZarnVirtualUSB::ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp)
+{
+    QPointer<QMessageBox> &open = disconnectedBoxes[strIp];
+    if (open)
+        return;
+    auto *box = new QMessageBox(QMessageBox::Information, tr("Warning"),
+                                tr("Device disconnected by %1:%2").arg(strCpuName, strByIp), QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(true);
+    open = box;
+    box->show();
+    ZTRACE() << tr("out messagebox");
+}
+
+void ZarnVirtualUSB::closeEvent(QCloseEvent *event)
+{
+    fdControl->DisConnectAllVhui();
+    QMainWindow::closeEvent(event);
+}
+
+void ZarnVirtualUSB::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        ui->lbComputerName->setText(tr("Computer Name:") + hostName);
+        if (tableView) {
+            for (int row = 0; row < ui->tbwDevice->rowCount(); ++row) {
+                if (DeviceInfo *record = tableView->RecordAt(row))
+                    record->refreshRow = true;
+                else
+                    ZTRACE() << "row without device" << row;
+            }
+            tableView->UpdateDeviceToTable(QString());
+        }
+        update();
+        setWindowTitle(WindowTitle());
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void ZarnVirtualUSB::SlotLanguageGroupTriggered(QAction *pAction)
+{
+    if (pAction == ui->actionEnglish)
+        SwitchLanguage(English);
+    else if (pAction == ui->actionChinese)
+        SwitchLanguage(Chinese);
+}
+
+void ZarnVirtualUSB::SwitchLanguage(ELanguage lang)
+{
+    currentLanguage = lang;
+    WriteLanguageSetting();
+    auto next = std::make_unique<QTranslator>();
+    const bool loaded = next->load(lang == Chinese ? QStringLiteral(":/ZarnVirtualUSB/zarnvirtualusb_zh.qm")
+                                                   : QStringLiteral(":/ZarnVirtualUSB/zarnvirtualusb_en.qm"));
+    ZTRACE() << "ret = " << (loaded ? "true" : "false");
+    // The previous language's translator goes, so switching back and forth does not pile them up.
+    if (translator)
+        QCoreApplication::removeTranslator(translator.get());
+    QCoreApplication::installTranslator(next.get());
+    translator = std::move(next);
+}

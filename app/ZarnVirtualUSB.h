@@ -1,0 +1,131 @@
+#pragma once
+// The program's main window: owns the device registry, the table, the UDP sockets,
+// the Add Device dialog, the USB client process and channel, and the timers.
+
+#include "app/ELanguage.h"
+#include "devices/DeviceInfo.h"
+#include "devices/DeviceRegistry.h"
+#include "devices/TimeBarMap.h"
+
+#include <QMainWindow>
+#include <QMutex>
+#include <QPointer>
+#include <QProcess>
+
+#include <map>
+#include <memory>
+
+namespace Ui {
+class ZarnVirtualUSBClass;
+}
+
+class AddDevice;
+class ConfigStore;
+class DeviceTableView;
+class FdControl;
+class LoadObject;
+class PipeTransport;
+class QActionGroup;
+class QMessageBox;
+class QTranslator;
+class QUdpSocket;
+class ReplyHandler;
+class RequestSender;
+class WindowHosts;
+
+// Ports and the USB client channel; tests run on loopback with their own.
+struct WindowOptions
+{
+    quint16 serverPort = 7777;
+    quint16 clientPort = 7778;
+    // Channel to the USB client; null means the platform's default pipe.
+    std::shared_ptr<PipeTransport> transport;
+};
+
+class ZarnVirtualUSB : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit ZarnVirtualUSB(QWidget *parent = nullptr, WindowOptions options = {});
+    ~ZarnVirtualUSB() override;
+
+    void InitData2();
+
+    // What the window shows and holds, for the program's own checks and tests.
+    DeviceRegistry &Registry() { return mapInfo; }
+    QString CurrentLocalIp() const { return currentLocalIp; }
+    ELanguage CurrentLanguage() const { return currentLanguage; }
+    AddDevice *AddDeviceDialog() const { return addDevice; }
+    DeviceTableView &Table() { return *tableView; }
+
+    void SendUdp(int iAction, DeviceInfo info);
+
+signals:
+    void SigUpdateDeviceList();
+    void SigInitData1();
+
+private slots:
+    void SlotCbbIpCurrentTextChange(const QString &strIp);
+    void SlotBtnAddClicked();
+    void SlotBtnDelClicked();
+    void SlotMessageReceive();
+    void SlotBtnOperateClicked();
+    void SlotTbwDeviceDoubleClicked(const QModelIndex &index);
+    void SlotLanguageGroupTriggered(QAction *pAction);
+    void SlotSpinBoxValueChanged(int iValue);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    friend class WindowHosts;
+
+    void InitData1();
+    void SwitchLanguage(ELanguage lang);
+    void InitConfigSetting();
+    void ReadConfigSetting();
+    void ReadConfigSettingToMapInfo(const QString &strAddr);
+    void WriteMapInfoToConfigSetting(DeviceInfo *pDeviceInfo);
+    void WriteLanguageSetting();
+    void FillAddressBox();
+    void RecreateReceiveSocket(const QString &strIp);
+    void SearchCountdownStep();
+    void ReceiveWatchdogTick();
+    void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp);
+    void TellPasswordsCannotBeSaved();
+
+    Ui::ZarnVirtualUSBClass *ui;
+    QUdpSocket *sendSocket = nullptr;
+    QUdpSocket *receiveSocket = nullptr;
+    DeviceRegistry mapInfo;
+    AddDevice *addDevice = nullptr;
+    QMutex mapMutex;
+    TimeBarMap mapTimeBar;
+    QProcess clientProcess;
+    std::unique_ptr<LoadObject> loadObject;
+    std::unique_ptr<FdControl> fdControl;
+    int searchTimerId = 0;
+    int pollTimerId = 0;
+    int countdownTimerId = 0;
+    int watchdogTimerId = 0;
+    std::unique_ptr<ConfigStore> settings;
+    int searchCountdown = 0;
+
+    const WindowOptions options;
+    QString hostName;
+    QString currentLocalIp;
+    ELanguage currentLanguage = English;
+    int configReadCounter = 0;
+    QActionGroup *languageGroup = nullptr;
+    std::unique_ptr<QTranslator> translator;
+    std::unique_ptr<DeviceTableView> tableView;
+    std::unique_ptr<WindowHosts> hosts;
+    std::unique_ptr<RequestSender> requestSender;
+    std::unique_ptr<ReplyHandler> replyHandler;
+    // At most one "Device disconnected by" box per server is open at a time.
+    std::map<QString, QPointer<QMessageBox>> disconnectedBoxes;
+    bool passwordStoreWarned = false;
+};
