@@ -1,11 +1,10 @@
 #include "protocol/EnvelopeCodec.h"
 
+#include "protocol/JsonInteger.h"
 #include "zarn_build_config.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>
-
-#include <cmath>
 
 EnvelopeCodec::EnvelopeCodec()
     : EnvelopeCodec(QByteArray(ZarnBuild::kScrambleKey1), QByteArray(ZarnBuild::kScrambleKey2))
@@ -18,14 +17,20 @@ EnvelopeCodec::EnvelopeCodec(QByteArray key1, QByteArray key2)
     Q_ASSERT(!key1_.isEmpty() && !key2_.isEmpty());
 }
 
+// In place, so encoding and decoding copy no buffer they already own.
+static void scrambleInPlace(QByteArray &bytes, const QByteArray &key1, const QByteArray &key2)
+{
+    const int n1 = key1.size();
+    const int n2 = key2.size();
+    char *d = bytes.data();
+    for (int i = 0, n = bytes.size(); i < n; ++i)
+        d[i] = char(d[i] ^ key1.at(i % n1) ^ key2.at(i % n2));
+}
+
 QByteArray EnvelopeCodec::ScrambleBytes(const QByteArray &bytes) const
 {
     QByteArray out(bytes);
-    const int n1 = key1_.size();
-    const int n2 = key2_.size();
-    char *d = out.data();
-    for (int i = 0, n = out.size(); i < n; ++i)
-        d[i] = char(d[i] ^ key1_.at(i % n1) ^ key2_.at(i % n2));
+    scrambleInPlace(out, key1_, key2_);
     return out;
 }
 
@@ -34,24 +39,16 @@ QByteArray EnvelopeCodec::Encode(int action, const QJsonObject &data) const
     QJsonObject envelope;
     envelope.insert(QStringLiteral("Action"), action);
     envelope.insert(QStringLiteral("Data"), data);
-    const QByteArray json = QJsonDocument(envelope).toJson(QJsonDocument::Indented);
-    return ScrambleBytes(json).toBase64();
-}
-
-static int integerOrZero(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return 0;
-    const double d = value.toDouble();
-    if (d != std::floor(d) || d < INT_MIN || d > INT_MAX)
-        return 0;
-    return int(d);
+    QByteArray json = QJsonDocument(envelope).toJson(QJsonDocument::Indented);
+    scrambleInPlace(json, key1_, key2_);
+    return json.toBase64();
 }
 
 EnvelopeCodec::Decoded EnvelopeCodec::Decode(const QByteArray &payload) const
 {
     Decoded out;
-    out.plain = ScrambleBytes(QByteArray::fromBase64(payload));
+    out.plain = QByteArray::fromBase64(payload);
+    scrambleInPlace(out.plain, key1_, key2_);
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(out.plain, &error);
     if (error.error != QJsonParseError::NoError)
@@ -60,7 +57,7 @@ EnvelopeCodec::Decoded EnvelopeCodec::Decode(const QByteArray &payload) const
     const QJsonObject top = doc.object();
     out.memberCount = top.size();
     if (top.contains(QLatin1String("Action")) && top.contains(QLatin1String("Data"))) {
-        out.action = integerOrZero(top.value(QLatin1String("Action")));
+        out.action = JsonIntegerOrZero(top.value(QLatin1String("Action")));
         out.data = top.value(QLatin1String("Data")).toObject();
     }
     return out;

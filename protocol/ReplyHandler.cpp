@@ -1,0 +1,265 @@
+#include "protocol/ReplyHandler.h"
+
+#include "app/log/ZarnLog.h"
+#include "protocol/ActionCode.h"
+#include "protocol/JsonInteger.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+bool HasText(const QJsonObject &data, QLatin1String key, QLatin1String text)
+{
+    const QJsonValue value = data.value(key);
+    return value.isString() && value.toString() == text;
+}
+
+bool IsSuccess(const QJsonObject &data)
+{
+    return HasText(data, QLatin1String("Result"), QLatin1String("Success"));
+}
+
+QString StringMember(const QJsonObject &data, QLatin1String key)
+{
+    return data.value(key).toString();
+}
+
+// Writes the dotted text of an IPv4 address into a reused buffer.
+void WriteDottedQuad(quint32 address, QString *pText)
+{
+    pText->resize(15);
+    QChar *out = pText->data();
+    int n = 0;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const int octet = int((address >> shift) & 0xffu);
+        if (octet >= 100)
+            out[n++] = QLatin1Char(char('0' + octet / 100));
+        if (octet >= 10)
+            out[n++] = QLatin1Char(char('0' + octet / 10 % 10));
+        out[n++] = QLatin1Char(char('0' + octet % 10));
+        if (shift > 0)
+            out[n++] = QLatin1Char('.');
+    }
+    pText->resize(n);
+}
+
+} // namespace
+
+ReplyHandler::ReplyHandler(DeviceRegistry &registry, QMutex &registryMutex, ReplyHost &host,
+                           EnvelopeCodec codec)
+    : registry_(registry), registryMutex_(registryMutex), host_(host), codec_(std::move(codec))
+{
+    senderKey_.reserve(15);
+}
+
+void ReplyHandler::HandleDatagram(const QByteArray &payload, const QHostAddress &sender)
+{
+    ZTRACE();
+    SetSenderKey(sender);
+    const EnvelopeCodec::Decoded decoded = codec_.Decode(payload);
+    if (!decoded.parsed) {
+        ZINFO() << "Error :parsing json file-data:" << QString::fromUtf8(decoded.plain);
+        ZTRACE() << QCoreApplication::translate("ZarnVirtualUSB", "解析json文件错误！");
+        return;
+    }
+    ZTRACE() << "object size:" << decoded.memberCount;
+    {
+        ZLOCK_BEFORE();
+        QMutexLocker locker(&registryMutex_);
+        ZLOCK_AFTER();
+        Dispatch(decoded.action, decoded.data);
+    }
+    RunDeferredEffects();
+}
+
+// Replies are matched by the sender's dotted IPv4 text; any other sender
+// leaves the key empty and matches no record.
+void ReplyHandler::SetSenderKey(const QHostAddress &sender)
+{
+    bool isIpv4 = false;
+    const quint32 address = sender.toIPv4Address(&isIpv4);
+    if (isIpv4)
+        WriteDottedQuad(address, &senderKey_);
+    else
+        senderKey_.clear();
+}
+
+void ReplyHandler::Dispatch(int iAction, const QJsonObject &data)
+{
+    ZTRACE() << iAction << senderKey_;
+    switch (iAction) {
+    case Search:
+        HandleSearch(data);
+        return;
+    case Login:
+    case QueryState:
+    case Request:
+    case Disconnect:
+    case ForceDisconnect:
+        break;
+    default:
+        ZINFO() << QStringLiteral("Error Code:%1").arg(iAction);
+        return;
+    }
+    DeviceInfo *pInfo = senderKey_.isEmpty() ? nullptr : registry_.find(senderKey_);
+    if (!pInfo) {
+        ZTRACE() << QCoreApplication::translate("ZarnVirtualUSB", "设备不存在");
+        return;
+    }
+    switch (iAction) {
+    case Login:
+        HandleLogin(*pInfo, data);
+        break;
+    case QueryState:
+        HandleQueryState(*pInfo, data);
+        break;
+    case Request:
+        // Its effect shows with the next state reply.
+        ZTRACE() << "Result:" << StringMember(data, QLatin1String("Result"));
+        break;
+    case Disconnect:
+        HandleDisconnect(*pInfo, data);
+        break;
+    case ForceDisconnect:
+        HandleForceDisconnect(*pInfo, data);
+        break;
+    }
+}
+
+void ReplyHandler::HandleSearch(const QJsonObject &data)
+{
+    ZTRACE();
+    // A known server keeps its record as it is; a sender without IPv4 address cannot be one.
+    if (senderKey_.isEmpty() || registry_.contains(senderKey_))
+        return;
+    DeviceInfo &info = registry_.getOrInsert(senderKey_);
+    info.device = StringMember(data, QLatin1String("HostName"));
+    info.ip = senderKey_;
+    info.mac = StringMember(data, QLatin1String("Mac"));
+    info.csid = StringMember(data, QLatin1String("Csid"));
+    ZINFO() << QStringLiteral("Search new Device %1").arg(info.ip);
+}
+
+void ReplyHandler::HandleLogin(DeviceInfo &info, const QJsonObject &data)
+{
+    ZTRACE();
+    info.refreshRow = true;
+    if (IsSuccess(data)) {
+        info.state = Offline;
+        info.awaitingReply = false;
+        ZINFO() << QStringLiteral("Device %1 login success").arg(info.ip);
+    } else {
+        info.state = LoginFailed;
+        ZINFO() << QStringLiteral("Device %1 login failed").arg(info.ip);
+    }
+    host_.UpdateDeviceToTable(info.ip);
+}
+
+void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
+{
+    ZTRACE();
+    const QJsonValue stateValue = data.value(QLatin1String("State"));
+    const bool hasState = !stateValue.isUndefined();
+    const int reported = JsonIntegerOrZero(stateValue);
+    if (hasState && reported == 0) {
+        info.refreshRow = info.state != Free;
+        info.state = Free;
+        // A device this computer held without limit is asked for again at once.
+        if (info.selfUnlimited) {
+            info.time = QStringLiteral("-1");
+            host_.SendUdp(Request, info);
+        }
+    } else if (hasState && reported == 1) {
+        info.occupiedIp = StringMember(data, QLatin1String("OccupiedIp"));
+        info.occupiedCpuName = StringMember(data, QLatin1String("OccupiedCpuName"));
+        info.remainTime = StringMember(data, QLatin1String("RemainTime"));
+        const bool bySelf = info.occupiedIp == host_.CurrentLocalIp();
+        const qint32 occupied = bySelf ? OccupiedBySelf : OccupiedByOther;
+        info.refreshRow = info.state != occupied;
+        info.state = occupied;
+        const bool unlimited = info.remainTime.toInt() == -1;
+        (bySelf ? info.selfUnlimited : info.otherUnlimited) = unlimited;
+    } else if (hasState && reported == 2) {
+        info.refreshRow = info.state != Busy;
+        info.state = Busy;
+    } else if (HasText(data, QLatin1String("Result"), QLatin1String("Fail"))) {
+        info.refreshRow = info.state != LoginFailed;
+        info.state = LoginFailed;
+    }
+    info.awaitingReply = false;
+    host_.UpdateDeviceToTable(info.ip);
+}
+
+void ReplyHandler::HandleDisconnect(DeviceInfo &info, const QJsonObject &data)
+{
+    ZTRACE();
+    if (IsSuccess(data)) {
+        info.state = Offline;
+        deferred_.push_back({DeferredEffect::Detach, info});
+        info.attached = false;
+        ZINFO() << QStringLiteral("Disconnect device %1 succeed").arg(info.ip);
+    } else {
+        ZTRACE() << "Func:" << "SlotMessageReceive" << ",Line:" << __LINE__;
+        ZTRACE() << "contains:" << data.contains(QLatin1String("Result"))
+                 << ",Result:" << StringMember(data, QLatin1String("Result"));
+        ZINFO() << QStringLiteral("Disconnect device %1 failed").arg(info.ip);
+    }
+    host_.UpdateDeviceToTable(info.ip);
+    info.selfUnlimited = false;
+    info.pollPause = 2;
+}
+
+void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const QJsonObject &data)
+{
+    ZTRACE();
+    const QString cpuName = StringMember(data, QLatin1String("CpuName"));
+    const QString byIp = StringMember(data, QLatin1String("Ip"));
+    if (IsSuccess(data)) {
+        // The answer to this computer's own force release.
+        info.state = Offline;
+        deferred_.push_back({DeferredEffect::Detach, info});
+        info.attached = false;
+        ZINFO() << QStringLiteral("Force disconnect other device %1 succeed").arg(info.ip);
+        host_.UpdateDeviceToTable(info.ip);
+        info.selfUnlimited = false;
+    } else if (!byIp.isEmpty()) {
+        // This computer lost the device to cpuName at byIp.
+        const QString line = QStringLiteral("device %1 is disconnected").arg(info.ip);
+        ZINFO() << line;
+        info.state = Offline;
+        ZINFO() << line;
+        host_.UpdateDeviceToTable(info.ip);
+        info.otherUnlimited = false;
+        info.selfUnlimited = false;
+        deferred_.push_back({DeferredEffect::NotifyDisconnectedBy, info, cpuName, byIp});
+    }
+    info.pollPause = 2;
+}
+
+void ReplyHandler::RunDeferredEffects()
+{
+    if (deferred_.empty())
+        return;
+    // A host call may spin an event loop that hands the next datagram to
+    // HandleDatagram; that call records and runs its own effects.
+    std::vector<DeferredEffect> effects;
+    effects.swap(deferred_);
+    for (DeferredEffect &effect : effects) {
+        switch (effect.kind) {
+        case DeferredEffect::Detach:
+            host_.DisConnectVhui(effect.info);
+            break;
+        case DeferredEffect::NotifyDisconnectedBy:
+            host_.ShowDisconnectedBy(effect.info.ip, effect.cpuName, effect.byIp);
+            ZTRACE() << QCoreApplication::translate("ZarnVirtualUSB", "out messagebox");
+            break;
+        }
+    }
+    // Hand the buffer back so the next reply with an effect reuses it.
+    effects.clear();
+    if (deferred_.empty())
+        deferred_.swap(effects);
+}

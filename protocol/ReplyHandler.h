@@ -1,0 +1,59 @@
+#pragma once
+// The receive path of one datagram: unwrap, match the sender to its record,
+// change the record as the reply says and tell the window.
+
+#include "devices/DeviceInfo.h"
+#include "devices/DeviceRegistry.h"
+#include "protocol/EnvelopeCodec.h"
+#include "protocol/ReplyHost.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <vector>
+
+class QHostAddress;
+class QMutex;
+
+class ReplyHandler
+{
+public:
+    // registry, its non-recursive lock and host must outlive the handler.
+    ReplyHandler(DeviceRegistry &registry, QMutex &registryMutex, ReplyHost &host,
+                 EnvelopeCodec codec = EnvelopeCodec());
+
+    ReplyHandler(const ReplyHandler &) = delete;
+    ReplyHandler &operator=(const ReplyHandler &) = delete;
+
+    // Takes the registry lock for the record changes, row redraws and
+    // re-requests; detaches and disconnect notices run after it is released,
+    // in the order they arose. Re-entrant: a host call that spins an event
+    // loop may deliver the next datagram here.
+    void HandleDatagram(const QByteArray &payload, const QHostAddress &sender);
+
+private:
+    // Effects that must not run under the registry lock.
+    struct DeferredEffect
+    {
+        enum Kind { Detach, NotifyDisconnectedBy } kind;
+        DeviceInfo info;  // Detach: the record as it was handed over
+        QString cpuName;  // NotifyDisconnectedBy: who forced the release
+        QString byIp;
+    };
+
+    void SetSenderKey(const QHostAddress &sender);
+    void Dispatch(int iAction, const QJsonObject &data);
+    void HandleSearch(const QJsonObject &data);
+    void HandleLogin(DeviceInfo &info, const QJsonObject &data);
+    void HandleQueryState(DeviceInfo &info, const QJsonObject &data);
+    void HandleDisconnect(DeviceInfo &info, const QJsonObject &data);
+    void HandleForceDisconnect(DeviceInfo &info, const QJsonObject &data);
+    void RunDeferredEffects();
+
+    DeviceRegistry &registry_;
+    QMutex &registryMutex_;
+    ReplyHost &host_;
+    EnvelopeCodec codec_;
+    QString senderKey_;                    // reused, so a reply costs no address text allocation
+    std::vector<DeferredEffect> deferred_; // reused between datagrams
+};

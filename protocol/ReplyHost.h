@@ -1,0 +1,25 @@
+#pragma once
+// What the reply handler needs from the main window.
+
+#include "devices/DeviceInfo.h"
+
+#include <QString>
+
+class ReplyHost
+{
+public:
+    virtual ~ReplyHost() = default;
+
+    // The IPv4 text chosen in the address box: decides who holds a device.
+    virtual QString CurrentLocalIp() const = 0;
+    // Redraws the row of strIp from its record (when its refreshRow is set).
+    virtual void UpdateDeviceToTable(const QString &strIp) = 0;
+    virtual void SendUdp(int iAction, DeviceInfo info) = 0;
+
+    // Called only after the registry lock is released: these may open modal
+    // boxes whose event loops run timer ticks that take the lock.
+    virtual void DisConnectVhui(DeviceInfo info) = 0;
+    // strIp lost its device to the computer strCpuName at strByIp.
+    virtual void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName,
+                                    const QString &strByIp) = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The "Data" object of each request, built from a copy of a device record.
+
+#include "devices/DeviceInfo.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// Fills *pData with exactly the members of iAction (see ActionCode) and logs the
+// request. Returns false when nothing must be sent: an unknown action, or a
+// server action for a record without address. The password is never logged.
+bool BuildRequest(int iAction, const DeviceInfo &info, const QString &strLocalIp,
+                  const QString &strCpuName, QJsonObject *pData);

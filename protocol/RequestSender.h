@@ -1,0 +1,38 @@
+#pragma once
+// Builds, wraps and sends one request to a server, or broadcasts a search.
+
+#include "devices/DeviceInfo.h"
+#include "protocol/BroadcastTargets.h"
+#include "protocol/EnvelopeCodec.h"
+
+#include <QString>
+
+#include <functional>
+
+class QUdpSocket;
+
+class RequestSender
+{
+public:
+    using EntrySource = std::function<QVector<InterfaceAddressEntry>()>;
+
+    static constexpr quint16 kServerPort = 7777;
+
+    // The socket is not owned and must outlive the sender.
+    explicit RequestSender(QUdpSocket *pSocket, quint16 iServerPort = kServerPort,
+                           EntrySource entrySource = SystemInterfaceEntries,
+                           EnvelopeCodec codec = EnvelopeCodec());
+
+    // Unicast to info.ip when it is set, else broadcast on the interface of
+    // strLocalIp. Sends nothing when BuildRequest refuses or info.ip is not
+    // an address text (no name resolution, so this never blocks).
+    void SendUdp(int iAction, DeviceInfo info, const QString &strLocalIp);
+
+private:
+    void Broadcast(const QByteArray &payload, const QString &strLocalIp);
+
+    QUdpSocket *socket_;
+    quint16 serverPort_;
+    EntrySource entrySource_;
+    EnvelopeCodec codec_;
+};
