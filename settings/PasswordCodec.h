@@ -1,0 +1,49 @@
+#pragma once
+// The stored form of a server's password in the settings file.
+//
+// Three forms are read, in this order:
+//   the default device password itself  -> that password;
+//   kProtectedMarker + Base64(token)     -> unprotected through the platform's
+//                                          per-user protection (DataProtection.h);
+//   anything else                        -> the earlier, plain Base64 form.
+// Only the protected form is ever written. When the protection service cannot
+// be reached nothing is written at all: never clear text, never a reversible
+// encoding.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Starts every protected value; ':' and '{' lie outside the Base64 alphabet, so
+// no earlier-form value can begin with it.
+extern const char kProtectedMarker[];
+
+enum class ProtectionStatus {
+    Protected,          // the last ProtectPassword succeeded (also before any call)
+    ServiceUnavailable, // no protection service or secret store is reachable
+    Refused,            // the service is there but would not keep the secret
+};
+
+// The earlier form: standard Base64 with padding of 7-bit bytes. Checks every
+// byte first; on a byte of 0x80 or more it writes no output and sets *pError
+// to "can not encode Non-ASCII characters".
+bool EncodeBase64(const QByteArray &bytes, QString *pOut, QString *pError);
+
+// The text to store for strIp's password, or nothing when it could not be
+// protected (see LastProtectionStatus). Storing again for the same server
+// replaces its secret.
+std::optional<QString> ProtectPassword(const QString &strPassword, const QString &strIp);
+
+// The plain password of a stored value. A protected value that cannot be
+// recovered (another user, another computer, a removed secret, no service)
+// reads as the default device password.
+QString UnprotectPassword(const QString &strStored);
+
+// Removes whatever the platform keeps for strIp's password. False when the
+// store could not be reached or refused.
+bool ForgetPassword(const QString &strIp);
+
+// How the most recent ProtectPassword call ended, so the window can tell the
+// user once that passwords are kept for this run only.
+ProtectionStatus LastProtectionStatus();
