@@ -17,18 +17,10 @@ void PutAccount(const DeviceInfo &info, QJsonObject *pData)
     pData->insert(QStringLiteral("PassWord"), info.password);
 }
 
-// The servers read "0" as "no time"; the client means "without limit" by it.
+// A time of "0" goes out as "-1", the servers' form of "without limit".
 QString UserTimeOf(const DeviceInfo &info)
 {
     return info.time == QLatin1String("0") ? QStringLiteral("-1") : info.time;
-}
-
-bool HasAddress(const DeviceInfo &info)
-{
-    if (!info.ip.isEmpty())
-        return true;
-    ZTRACE() << "must have ip";
-    return false;
 }
 
 } // namespace
@@ -37,41 +29,38 @@ bool BuildRequest(int iAction, const DeviceInfo &info, const QString &strLocalIp
                   const QString &strCpuName, QJsonObject *pData)
 {
     *pData = QJsonObject();
-    switch (iAction) {
-    case Search:
+    if (iAction == Search) {
         ZINFO() << "Search device";
         PutAddressing(strLocalIp, strCpuName, pData);
         return true;
-    case Login:
-        if (!HasAddress(info))
-            return false;
-        ZINFO() << QStringLiteral("Login device : %1").arg(info.ip);
-        break;
-    case QueryState:
-        if (!HasAddress(info))
-            return false;
-        break;
-    case Request:
-        // Logged before the address check, so an empty address shows in the log.
-        ZINFO() << QStringLiteral("Request device : %1").arg(info.ip);
-        if (!HasAddress(info))
-            return false;
-        pData->insert(QStringLiteral("UserTime"), UserTimeOf(info));
-        break;
-    case Disconnect:
-        if (!HasAddress(info))
-            return false;
-        ZINFO() << QStringLiteral("Disconnect device : %1").arg(info.ip);
-        break;
-    case ForceDisconnect:
-        if (!HasAddress(info))
-            return false;
-        ZINFO() << QStringLiteral("Force Disconnect device : %1").arg(info.ip);
-        break;
-    default:
+    }
+    if (iAction < Login || iAction > ForceDisconnect) {
         ZTRACE() << "Error parameters";
         ZINFO() << QStringLiteral("Error code:%1").arg(iAction);
         return false;
+    }
+    // A request is logged before the address check, so an empty address shows in the log.
+    if (iAction == Request)
+        ZINFO() << QStringLiteral("Request device : %1").arg(info.ip);
+    if (info.ip.isEmpty()) {
+        ZTRACE() << "must have ip";
+        return false;
+    }
+    switch (iAction) {
+    case Login:
+        ZINFO() << QStringLiteral("Login device : %1").arg(info.ip);
+        break;
+    case Request:
+        pData->insert(QStringLiteral("UserTime"), UserTimeOf(info));
+        break;
+    case Disconnect:
+        ZINFO() << QStringLiteral("Disconnect device : %1").arg(info.ip);
+        break;
+    case ForceDisconnect:
+        ZINFO() << QStringLiteral("Force Disconnect device : %1").arg(info.ip);
+        break;
+    default: // QueryState is sent every two seconds and not logged
+        break;
     }
     PutAddressing(strLocalIp, strCpuName, pData);
     PutAccount(info, pData);

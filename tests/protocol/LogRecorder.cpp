@@ -1,0 +1,73 @@
+#include "LogRecorder.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+LogRecorder *g_recorder = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
+
+void EnableDefaultDebug(QLoggingCategory *category)
+{
+    if (g_previousFilter)
+        g_previousFilter(category);
+    if (qstrcmp(category->categoryName(), "default") == 0)
+        category->setEnabled(QtDebugMsg, true);
+}
+
+QChar TypeLetter(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg: return QLatin1Char('D');
+    case QtInfoMsg: return QLatin1Char('I');
+    case QtWarningMsg: return QLatin1Char('W');
+    case QtCriticalMsg: return QLatin1Char('C');
+    case QtFatalMsg: return QLatin1Char('F');
+    }
+    return QLatin1Char('?');
+}
+
+} // namespace
+
+LogRecorder::LogRecorder()
+{
+    Q_ASSERT(!g_recorder);
+    g_recorder = this;
+    g_previousHandler = qInstallMessageHandler(&LogRecorder::Handler);
+    g_previousFilter = QLoggingCategory::installFilter(&EnableDefaultDebug);
+}
+
+LogRecorder::~LogRecorder()
+{
+    QLoggingCategory::installFilter(g_previousFilter);
+    qInstallMessageHandler(g_previousHandler);
+    g_recorder = nullptr;
+}
+
+bool LogRecorder::AnyLineContains(const QString &fragment) const
+{
+    for (const QString &line : lines_)
+        if (line.contains(fragment))
+            return true;
+    return false;
+}
+
+void LogRecorder::Clear()
+{
+    messages_.clear();
+    lines_.clear();
+}
+
+void LogRecorder::Handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!g_recorder) {
+        if (g_previousHandler)
+            g_previousHandler(type, context, text);
+        return;
+    }
+    g_recorder->lines_ << text;
+    const int space = text.indexOf(QLatin1Char(' '));
+    const QString message = space < 0 ? QString() : text.mid(space + 1);
+    g_recorder->messages_ << QString(TypeLetter(type)) + QLatin1Char(':') + message;
+}
