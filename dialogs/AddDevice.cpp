@@ -1,0 +1,169 @@
+#include "dialogs/AddDevice.h"
+
+#include "app/log/ZarnLog.h"
+#include "dialogs/ServerAddress.h"
+
+#include <QLineEdit>
+
+AddDevice::AddDevice(DeviceRegistry *pMapInfo, QWidget *parent)
+    : QDialog(parent)
+    , m_pMapInfo(pMapInfo)
+{
+    ui.setupUi(this);
+    setWindowTitle(tr("Add Device"));
+    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    ui.lePassword->setEchoMode(QLineEdit::Password);
+    ui.lbTips->setText(tr("Loading. . ."));
+    ui.lbAddressError->hide();
+
+    // After the form's own accept()/reject() connections, as the result is read after exec().
+    connect(ui.cbbIp, &QComboBox::currentTextChanged, this, &AddDevice::SlotcbbIpCurrentTextChanged);
+    connect(ui.okButton, &QPushButton::clicked, this, &AddDevice::SlotOkButtonClick);
+    connect(ui.cancelButton, &QPushButton::clicked, this, &AddDevice::SlotCancelButtonClick);
+
+    SetInputState();
+}
+
+AddDevice::~AddDevice() = default;
+
+void AddDevice::SetLoadingState()
+{
+    m_state = State::Loading;
+    ui.lbTips->show();
+    SetInputWidgetsVisible(false);
+    ui.lbAddressError->hide();
+    ui.cbbIp->clear();
+    ui.leUserName->clear();
+    ui.lePassword->clear();
+}
+
+void AddDevice::SetInputState()
+{
+    m_state = State::Input;
+    ui.lbTips->hide();
+    SetInputWidgetsVisible(true);
+}
+
+void AddDevice::SetEditState(DeviceInfo *pDeviceInfo)
+{
+    m_state = State::Edit;
+    ui.lbTips->hide();
+    ui.cbbIp->hide();
+    ui.label->hide();
+    ui.lbAddressError->hide();
+    ui.leUserName->setText(pDeviceInfo->userName);
+    ui.lePassword->setText(pDeviceInfo->password);
+}
+
+void AddDevice::SetInputWidgetsVisible(bool bVisible)
+{
+    const QList<QWidget *> widgets = {ui.label,      ui.cbbIp,      ui.label_2,  ui.label_3,
+                                      ui.leUserName, ui.lePassword, ui.okButton, ui.cancelButton};
+    for (QWidget *pWidget : widgets)
+        pWidget->setVisible(bVisible);
+}
+
+bool AddDevice::IsEditState() const
+{
+    return m_state == State::Edit;
+}
+
+QString AddDevice::GetIp() const
+{
+    return ui.cbbIp->currentText().trimmed();
+}
+
+QPair<QString, QString> AddDevice::GetUserInfo() const
+{
+    return qMakePair(ui.leUserName->text(), ui.lePassword->text());
+}
+
+bool AddDevice::AddressAcceptable() const
+{
+    if (m_state != State::Input)
+        return true;
+    const QString strIp = GetIp();
+    return strIp.isEmpty() || !CanonicalIpv4(strIp).isEmpty();
+}
+
+void AddDevice::accept()
+{
+    if (!AddressAcceptable()) {
+        ZINFO() << QStringLiteral("Refused server address \"%1\"").arg(ui.cbbIp->currentText());
+        ui.lbAddressError->show();
+        return;
+    }
+    ui.lbAddressError->hide();
+    QDialog::accept();
+}
+
+void AddDevice::SlotUpdateDeviceList()
+{
+    // A search still running from an earlier Add must not replace the account
+    // and password of the server being edited.
+    if (m_state == State::Edit)
+        return;
+    for (const auto &entry : *m_pMapInfo) {
+        if (entry.second.saved)
+            continue;
+        if (ui.cbbIp->findText(entry.first, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+            ui.cbbIp->addItem(entry.first);
+    }
+    if (ui.cbbIp->count() > 0) {
+        ui.cbbIp->setCurrentIndex(0);
+        FillUserInfo(ui.cbbIp->currentText());
+    }
+}
+
+void AddDevice::SlotcbbIpCurrentTextChanged(QString strIp)
+{
+    ui.lbAddressError->hide();
+    FillUserInfo(strIp);
+}
+
+void AddDevice::FillUserInfo(const QString &strIp)
+{
+    const DeviceInfo *pDeviceInfo = m_pMapInfo->find(strIp.trimmed());
+    if (pDeviceInfo == nullptr)
+        return;
+    ui.leUserName->setText(pDeviceInfo->userName);
+    ui.lePassword->setText(pDeviceInfo->password);
+}
+
+void AddDevice::SlotOkButtonClick()
+{
+    // Only the input state chooses an address; an edit changes its record through the window.
+    if (m_state != State::Input)
+        return;
+    const QString strIp = GetIp();
+    // accept() has already shown why a refused address was not taken.
+    if (strIp.isEmpty() || !AddressAcceptable())
+        return;
+    DeviceInfo &deviceInfo = m_pMapInfo->getOrInsert(strIp);
+    deviceInfo.saved = true;
+    deviceInfo.ip = strIp;
+    deviceInfo.userName = ui.leUserName->text();
+    deviceInfo.password = ui.lePassword->text();
+    accept();
+}
+
+void AddDevice::SlotCancelButtonClick()
+{
+    close();
+}
+
+void AddDevice::showEvent(QShowEvent *)
+{
+    // Empty the edit text first, so clearing the list makes no other entry current
+    // and the only look-up is the one for the empty text.
+    ui.cbbIp->setEditText(QString());
+    ui.cbbIp->clear();
+    ui.lbAddressError->hide();
+}
+
+void AddDevice::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui.retranslateUi(this);
+    QDialog::changeEvent(event);
+}

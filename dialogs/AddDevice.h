@@ -1,0 +1,59 @@
+#pragma once
+// The dialog that adds a server (input state, after a loading state during the
+// search) or changes the account and password of a known one (edit state).
+// It lists the servers found by searching from the registry and, on OK,
+// records the account and password under the chosen address.
+
+#include "devices/DeviceRegistry.h"
+#include "ui_AddDevice.h"
+
+#include <QDialog>
+#include <QPair>
+#include <QString>
+
+class AddDevice : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit AddDevice(DeviceRegistry *pMapInfo, QWidget *parent = nullptr);
+    ~AddDevice() override;
+
+    void SetLoadingState();
+    void SetInputState();
+    void SetEditState(DeviceInfo *pDeviceInfo);
+    // True from SetEditState until the next SetLoadingState or SetInputState.
+    bool IsEditState() const;
+
+    // The chosen address without surrounding blanks.
+    QString GetIp() const;
+    // The account and the password as typed.
+    QPair<QString, QString> GetUserInfo() const;
+
+public slots:
+    // In the input state an address that is not an exact IPv4 address keeps the
+    // dialog open with a message; an empty one is accepted.
+    void accept() override;
+
+    // Lists the found, not yet added servers; ignored in the edit state.
+    void SlotUpdateDeviceList();
+    void SlotcbbIpCurrentTextChanged(QString strIp);
+    void SlotOkButtonClick();
+    void SlotCancelButtonClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    enum class State { Loading, Input, Edit };
+
+    void SetInputWidgetsVisible(bool bVisible);
+    void FillUserInfo(const QString &strIp);
+    // In the input state: the typed address is empty or an exact IPv4 address.
+    bool AddressAcceptable() const;
+
+    Ui::AddDevice ui;
+    DeviceRegistry *m_pMapInfo;
+    State m_state = State::Input;
+};
