@@ -1,0 +1,143 @@
+// Requests on real UDP sockets over loopback: unicast, broadcast through
+// injected interface entries, and the cases in which nothing leaves.
+
+#include "LogRecorder.h"
+#include "ServerSocket.h"
+#include "protocol/ActionCode.h"
+#include "protocol/RequestSender.h"
+
+#include <QHostInfo>
+#include <QtTest>
+
+namespace {
+const QString kLocalIp = QStringLiteral("192.168.1.20");
+
+DeviceInfo Server(const QString &strIp)
+{
+    DeviceInfo info;
+    info.ip = strIp;
+    info.userName = QStringLiteral("alice");
+    info.password = QStringLiteral("pw-1");
+    info.time = QStringLiteral("0");
+    return info;
+}
+} // namespace
+
+class TestRequestSender : public QObject
+{
+    Q_OBJECT
+
+private:
+    QUdpSocket sendSocket_;
+
+    // A query to 127.0.0.1 sent last: the first datagram the server reads tells
+    // whether anything was sent before it.
+    void SendMarker(RequestSender &sender) { sender.SendUdp(QueryState, Server("127.0.0.1"), kLocalIp); }
+
+private slots:
+    void unicastCarriesExactData_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList account{"CpuName", "Ip", "PassWord", "UserName"};
+        QTest::newRow("login") << int(Login) << account;
+        QTest::newRow("query state") << int(QueryState) << account;
+        QTest::newRow("request") << int(Request) << (account + QStringList{"UserTime"});
+        QTest::newRow("disconnect") << int(Disconnect) << account;
+        QTest::newRow("force disconnect") << int(ForceDisconnect) << account;
+    }
+    void unicastCarriesExactData()
+    {
+        QFETCH(int, action);
+        QFETCH(QStringList, keys);
+        ServerSocket server;
+        QVERIFY(server.IsBound());
+        RequestSender sender(&sendSocket_, server.Port());
+        sender.SendUdp(action, Server("127.0.0.1"), kLocalIp);
+
+        const EnvelopeCodec::Decoded request = server.Next();
+        QVERIFY(request.parsed);
+        QCOMPARE(request.action, action);
+        QCOMPARE(request.data.keys(), keys);
+        QCOMPARE(request.data.value("Ip").toString(), kLocalIp);
+        QCOMPARE(request.data.value("CpuName").toString(), QHostInfo::localHostName());
+        QCOMPARE(request.data.value("UserName").toString(), QStringLiteral("alice"));
+        QCOMPARE(request.data.value("PassWord").toString(), QStringLiteral("pw-1"));
+        if (action == Request)
+            QCOMPARE(request.data.value("UserTime").toString(), QStringLiteral("-1"));
+    }
+
+    void nothingSent_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("ip");
+        QTest::newRow("login without address") << int(Login) << QString();
+        QTest::newRow("request without address") << int(Request) << QString();
+        QTest::newRow("action 7") << 7 << QStringLiteral("127.0.0.1");
+        QTest::newRow("host name") << int(Login) << QStringLiteral("localhost");
+        QTest::newRow("short IPv4 form") << int(Login) << QStringLiteral("127.1");
+        QTest::newRow("leading zero") << int(Login) << QStringLiteral("127.0.0.01");
+        QTest::newRow("surrounding blank") << int(Login) << QStringLiteral(" 127.0.0.1");
+        QTest::newRow("typing error") << int(Login) << QStringLiteral("127.0.0.1.");
+    }
+    void nothingSent()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, ip);
+        ServerSocket server;
+        QVERIFY(server.IsBound());
+        RequestSender sender(&sendSocket_, server.Port());
+        sender.SendUdp(action, Server(ip), kLocalIp);
+        SendMarker(sender);
+        const EnvelopeCodec::Decoded first = server.Next();
+        QVERIFY(first.parsed);
+        QCOMPARE(first.action, int(QueryState));
+    }
+
+    void searchBroadcastsOnTheLocalAddressEntry()
+    {
+        ServerSocket server;
+        QVERIFY(server.IsBound());
+        // 127.0.0.2 stands for this computer's address, 127.0.0.1 for its broadcast address.
+        const auto entries = [] {
+            return QVector<InterfaceAddressEntry>{
+                {QHostAddress(QStringLiteral("10.0.0.5")), QHostAddress(QStringLiteral("10.0.0.255"))},
+                {QHostAddress(QStringLiteral("127.0.0.2")), QHostAddress(QHostAddress::LocalHost)}};
+        };
+        RequestSender sender(&sendSocket_, server.Port(), entries);
+        LogRecorder recorder;
+        sender.SendUdp(Search, DeviceInfo(), QStringLiteral("127.0.0.2"));
+        SendMarker(sender);
+
+        const EnvelopeCodec::Decoded search = server.Next();
+        QVERIFY(search.parsed);
+        QCOMPARE(search.action, int(Search));
+        const QJsonObject expected{{"CpuName", QHostInfo::localHostName()}, {"Ip", "127.0.0.2"}};
+        QCOMPARE(search.data, expected);
+        const int size = server.PayloadSizeOfLast();
+        QCOMPARE(server.Next().action, int(QueryState));
+
+        const QStringList infos = recorder.Messages().filter(QRegularExpression("^I:"));
+        QCOMPARE(infos, (QStringList{"I:Search device", "I:QHostAddress::Address :127.0.0.1",
+                                     QStringLiteral("I:%1").arg(size)}));
+    }
+
+    void searchWithoutMatchingEntrySendsNothing()
+    {
+        ServerSocket server;
+        QVERIFY(server.IsBound());
+        const auto entries = [] {
+            return QVector<InterfaceAddressEntry>{
+                {QHostAddress(QStringLiteral("127.0.0.2")), QHostAddress(QHostAddress::LocalHost)}};
+        };
+        RequestSender sender(&sendSocket_, server.Port(), entries);
+        LogRecorder recorder;
+        sender.SendUdp(Search, DeviceInfo(), kLocalIp);
+        SendMarker(sender);
+        QCOMPARE(server.Next().action, int(QueryState));
+        QVERIFY(!recorder.AnyLineContains(QStringLiteral("QHostAddress::Address")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRequestSender)
+#include "tst_RequestSender.moc"
