@@ -1,0 +1,76 @@
+#include "tools/emulator/ControlChannel.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSocketNotifier>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+// A command is a few words; an endless line is not a command.
+constexpr int kMaxLineBytes = 4096;
+} // namespace
+
+ControlChannel::ControlChannel(Executor executor, QObject *parent)
+    : QObject(parent), executor_(std::move(executor))
+{
+}
+
+void ControlChannel::WatchStdin()
+{
+    stdinNotifier_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+    connect(stdinNotifier_, &QSocketNotifier::activated, this, &ControlChannel::ReadStdin);
+}
+
+void ControlChannel::ReadStdin()
+{
+    char buffer[4096];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {
+        // End of input (or an error): stop watching, or the notifier fires without end.
+        stdinNotifier_->setEnabled(false);
+        return;
+    }
+    stdinBuffer_.append(buffer, int(n));
+    int end;
+    while ((end = stdinBuffer_.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(stdinBuffer_.left(end));
+        stdinBuffer_.remove(0, end + 1);
+        const QByteArray answer = executor_(line).toUtf8() + '\n';
+        std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout);
+        std::fflush(stdout);
+    }
+    if (stdinBuffer_.size() > kMaxLineBytes)
+        stdinBuffer_.clear();
+}
+
+QString ControlChannel::ListenLocal(const QString &name)
+{
+    localServer_ = new QLocalServer(this);
+    QLocalServer::removeServer(name); // a socket file left by an emulator that crashed
+    if (!localServer_->listen(name))
+        return QStringLiteral("cannot listen on control socket %1: %2").arg(name, localServer_->errorString());
+    connect(localServer_, &QLocalServer::newConnection, this, &ControlChannel::AcceptLocal);
+    return {};
+}
+
+void ControlChannel::AcceptLocal()
+{
+    while (QLocalSocket *socket = localServer_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadLocal(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void ControlChannel::ReadLocal(QLocalSocket *socket)
+{
+    while (socket->canReadLine()) {
+        const QString line = QString::fromUtf8(socket->readLine()).trimmed();
+        socket->write(executor_(line).toUtf8() + '\n');
+    }
+    if (socket->bytesAvailable() > kMaxLineBytes)
+        socket->abort();
+    socket->flush();
+}

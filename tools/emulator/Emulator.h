@@ -1,0 +1,41 @@
+#pragma once
+// All virtual servers of one process, the broadcast receivers of their subnets, and the
+// control commands that tests use to change and inspect a running emulator.
+
+#include "tools/emulator/EmulatorConfig.h"
+#include "tools/emulator/VirtualServer.h"
+
+#include <QHash>
+#include <QObject>
+
+class BroadcastReceiver;
+
+class Emulator : public QObject
+{
+    Q_OBJECT
+public:
+    Emulator(const EmulatorConfig &config, bool logDatagrams, QObject *parent = nullptr);
+
+    // Binds every socket; returns an error message, empty on success.
+    QString Start();
+
+    int ServerCount() const { return servers_.size(); }
+
+    // One control command; returns its one-line answer:
+    //   "behaviour <ip> <name> [ms]" -> "OK"
+    //   "state <ip>"                 -> "STATE <ip> device=... holder=... remain=... behaviour=... hub=... cpu=..."
+    //   "quit"                       -> "BYE", then QuitRequested
+    // Anything else answers "ERROR <reason>".
+    QString Execute(const QString &line);
+
+signals:
+    void QuitRequested();
+
+private:
+    QString SetBehaviour(const QStringList &words);
+    VirtualServer *Find(const QString &address) const;
+
+    EmulatorConfig config_;
+    bool logDatagrams_;
+    QHash<quint32, VirtualServer *> servers_;
+};
