@@ -29,7 +29,10 @@ if [ "${ZARN_SECRET_STORE_INNER:-}" = 1 ]; then
         kill -0 "$daemon" 2>/dev/null || break
         sleep 0.1
     done
-    if [ "$ready" != 1 ]; then
+    if [ "$ready" = 1 ]; then
+        # Tests that write secrets only do so when they know the store is this private one.
+        export ZARN_PRIVATE_SECRET_STORE=1
+    else
         echo "with-secret-store: the secret service did not start; see below" >&2
         cat "$HOME/keyring.log" >&2
     fi

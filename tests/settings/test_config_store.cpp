@@ -1,0 +1,338 @@
+// The settings file mapping on real INI files in a temporary folder.
+#include "devices/DeviceInfo.h"
+#include "settings/ConfigStore.h"
+#include "settings/PasswordCodec.h"
+
+#include "ProtectWithoutService.h"
+#include "SecretStoreGuard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+
+namespace {
+
+// A config.ini in its own temporary folder, written from raw text.
+class IniFile
+{
+public:
+    IniFile() : path_(dir_.filePath(QStringLiteral("config.ini"))) {}
+    bool valid() const { return dir_.isValid(); }
+    const QString &path() const { return path_; }
+    void write(const QByteArray &text) const
+    {
+        QFile file(path_);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    QByteArray text() const
+    {
+        QFile file(path_);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A fresh reader that has not seen this process's cached copy: a child
+    // settings object would share it, so the disk is read through a copy.
+    QString diskValue(const QString &key) const
+    {
+        const QString copy = dir_.filePath(QStringLiteral("copy-%1.ini").arg(++copies_));
+        QFile::copy(path_, copy);
+        return QSettings(copy, QSettings::IniFormat).value(key).toString();
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    mutable int copies_ = 0;
+};
+
+DeviceInfo SampleRecord(const QString &ip, const QString &password)
+{
+    DeviceInfo deviceInfo;
+    deviceInfo.saved = true;
+    deviceInfo.userName = QStringLiteral("operator");
+    deviceInfo.password = password;
+    deviceInfo.device = QStringLiteral("Front desk");
+    deviceInfo.ip = ip;
+    deviceInfo.mac = QStringLiteral("AA:BB:CC:00:11:22");
+    deviceInfo.csid = QStringLiteral("CS-77");
+    deviceInfo.time = QStringLiteral("120");
+    return deviceInfo;
+}
+
+} // namespace
+
+class TestConfigStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pathRule();
+    void createsMissingFileAndKeepsExisting();
+    void keyWalk_data();
+    void keyWalk();
+    void groupWithOnlyTime();
+    void defaultNamesFollowTheReadCounter();
+    void readsStoredPasswordForms_data();
+    void readsStoredPasswordForms();
+    void writeServerRoundTrip();
+    void passwordNeverInTheFile();
+    void everyWriteReachesTheDisk();
+    void removeServerTakesGroupAndSecret();
+    void refusesAddressesThatCannotNameAGroup_data();
+    void refusesAddressesThatCannotNameAGroup();
+    void withoutServiceThePasswordKeyStaysAsItWas();
+};
+
+void TestConfigStore::pathRule()
+{
+    QCOMPARE(ConfigStore::ConfigFilePath(QStringLiteral("/home/u/.local/share/ZarnVirtualUSB")),
+             QStringLiteral("/home/u/.local/share/ZarnVirtualUSB/Resource/config.ini"));
+    QCOMPARE(ConfigStore::ConfigFilePath(QStringLiteral("data")),
+             QDir::current().absoluteFilePath(QStringLiteral("data/Resource/config.ini")));
+}
+
+void TestConfigStore::createsMissingFileAndKeepsExisting()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = ConfigStore::ConfigFilePath(dir.path());
+    QVERIFY(!QFile::exists(path));
+    {
+        ConfigStore store(path);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QFileInfo(path).size(), 0);
+        QCOMPARE(store.ReadContents().serverGroups, QStringList());
+        QCOMPARE(store.ReadContents().iLanguage, 2);
+    }
+    IniFile ini;
+    ini.write("[Settings]\nlanguage=1\n");
+    ConfigStore store(ini.path());
+    QCOMPARE(store.ReadContents().iLanguage, 1);
+    QCOMPARE(ini.text(), QByteArray("[Settings]\nlanguage=1\n"));
+}
+
+void TestConfigStore::keyWalk_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("groups");
+    QTest::newRow("empty file") << QByteArray() << 2 << QStringList();
+    QTest::newRow("language 0") << QByteArray("[Settings]\nlanguage=0\n") << 0 << QStringList();
+    QTest::newRow("language 1") << QByteArray("[Settings]\nlanguage=1\n") << 1 << QStringList();
+    QTest::newRow("language 2") << QByteArray("[Settings]\nlanguage=2\n") << 2 << QStringList();
+    QTest::newRow("language garbage gives 0") << QByteArray("[Settings]\nlanguage=chinese\n") << 0 << QStringList();
+    QTest::newRow("other number kept") << QByteArray("[Settings]\nlanguage=7\n") << 7 << QStringList();
+    QTest::newRow("Settings without language") << QByteArray("[Settings]\ntheme=dark\n") << 2 << QStringList();
+    QTest::newRow("each group once, in listing order")
+        << QByteArray("[192.0.2.2]\ntime=1\nip=192.0.2.2\n[192.0.2.10]\ntime=2\ndevice=x\n[Settings]\nlanguage=1\n")
+        << 1 << QStringList{QStringLiteral("192.0.2.10"), QStringLiteral("192.0.2.2")};
+    QTest::newRow("group names are case-sensitive")
+        << QByteArray("[settings]\nlanguage=1\n") << 2 << QStringList{QStringLiteral("settings")};
+    QTest::newRow("nested and group-less keys ignored")
+        << QByteArray("top=1\n[General]\nalso=2\n[192.0.2.7]\nsub/deeper=3\n[192.0.2.8]\ntime=5\n")
+        << 2 << QStringList{QStringLiteral("192.0.2.8")};
+}
+
+void TestConfigStore::keyWalk()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, language);
+    QFETCH(QStringList, groups);
+    IniFile ini;
+    QVERIFY(ini.valid());
+    ini.write(text);
+    ConfigStore store(ini.path());
+    const ConfigStore::Contents contents = store.ReadContents();
+    QCOMPARE(contents.iLanguage, language);
+    QCOMPARE(contents.serverGroups, groups);
+}
+
+void TestConfigStore::groupWithOnlyTime()
+{
+    IniFile ini;
+    ini.write("[192.0.2.5]\ntime=42\n");
+    ConfigStore store(ini.path());
+    DeviceInfo deviceInfo;
+    deviceInfo.userName.clear();
+    deviceInfo.password.clear();
+    store.ReadServer(QStringLiteral("192.0.2.5"), 0, &deviceInfo);
+    QCOMPARE(deviceInfo.userName, QStringLiteral("admin"));
+    QCOMPARE(deviceInfo.password, DefaultDevicePassword());
+    QCOMPARE(deviceInfo.device, QStringLiteral("PRINTER_0"));
+    QCOMPARE(deviceInfo.ip, QString());
+    QCOMPARE(deviceInfo.mac, QString());
+    QCOMPARE(deviceInfo.csid, QString());
+    QCOMPARE(deviceInfo.time, QStringLiteral("42"));
+    QVERIFY(!deviceInfo.saved); // the caller marks added servers
+}
+
+void TestConfigStore::defaultNamesFollowTheReadCounter()
+{
+    IniFile ini;
+    const QByteArray text("[192.0.2.9]\ntime=1\n[192.0.2.10]\nmac=m\n[192.0.2.11]\ndevice=Named\n");
+    ini.write(text);
+    ConfigStore store(ini.path());
+    const QStringList groups = store.ReadContents().serverGroups;
+    QStringList names;
+    int readCounter = 0;
+    for (const QString &group : groups) {
+        DeviceInfo deviceInfo;
+        store.ReadServer(group, readCounter++, &deviceInfo);
+        names << deviceInfo.device;
+    }
+    // Listing order is "192.0.2.10", "192.0.2.11", "192.0.2.9"; the named group still moves the counter.
+    QCOMPARE(names, (QStringList{QStringLiteral("PRINTER_0"), QStringLiteral("Named"), QStringLiteral("PRINTER_2")}));
+    QCOMPARE(ini.text(), text); // reading writes no default name back
+}
+
+void TestConfigStore::readsStoredPasswordForms_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("missing key") << QByteArray() << DefaultDevicePassword();
+    QTest::newRow("earlier form") << QByteArray("password=c2VjcmV0\n") << "secret";
+    QTest::newRow("earlier form, padding missing") << QByteArray("password=YWI\n") << "ab";
+    QTest::newRow("plain default") << "password=" + DefaultDevicePassword().toUtf8() + "\n" << DefaultDevicePassword();
+    QTest::newRow("empty value") << QByteArray("password=\n") << "";
+}
+
+void TestConfigStore::readsStoredPasswordForms()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, password);
+    IniFile ini;
+    ini.write("[192.0.2.5]\nuserName=u\n" + line);
+    ConfigStore store(ini.path());
+    DeviceInfo deviceInfo;
+    store.ReadServer(QStringLiteral("192.0.2.5"), 0, &deviceInfo);
+    QCOMPARE(deviceInfo.password, password);
+    QCOMPARE(deviceInfo.userName, QStringLiteral("u"));
+}
+
+void TestConfigStore::writeServerRoundTrip()
+{
+    REQUIRE_PRIVATE_SECRET_STORE();
+    IniFile ini;
+    const DeviceInfo written = SampleRecord(QStringLiteral("192.0.2.21"), QString::fromUtf8("打印 机"));
+    // The store stays alive while the disk is read: only its own sync can have written the file.
+    ConfigStore store(ini.path());
+    QCOMPARE(store.WriteServer(written), ConfigStore::WriteResult::Written);
+    const QString prefix = QStringLiteral("192.0.2.21/");
+    QCOMPARE(ini.diskValue(prefix + "userName"), QStringLiteral("operator"));
+    QCOMPARE(ini.diskValue(prefix + "device"), QStringLiteral("Front desk"));
+    QCOMPARE(ini.diskValue(prefix + "ip"), QStringLiteral("192.0.2.21"));
+    QCOMPARE(ini.diskValue(prefix + "mac"), QStringLiteral("AA:BB:CC:00:11:22"));
+    QCOMPARE(ini.diskValue(prefix + "csid"), QStringLiteral("CS-77"));
+    QCOMPARE(ini.diskValue(prefix + "time"), QStringLiteral("120"));
+    QVERIFY(ini.diskValue(prefix + "password").startsWith(QLatin1String(kProtectedMarker)));
+
+    IniFile copy;
+    QVERIFY(QFile::copy(ini.path(), copy.path()));
+    ConfigStore reader(copy.path());
+    QCOMPARE(reader.ReadContents().serverGroups, QStringList{QStringLiteral("192.0.2.21")});
+    DeviceInfo read;
+    reader.ReadServer(QStringLiteral("192.0.2.21"), 5, &read);
+    QCOMPARE(read.userName, written.userName);
+    QCOMPARE(read.password, written.password);
+    QCOMPARE(read.device, written.device);
+    QCOMPARE(read.ip, written.ip);
+    QCOMPARE(read.mac, written.mac);
+    QCOMPARE(read.csid, written.csid);
+    QCOMPARE(read.time, written.time);
+    store.RemoveServer(QStringLiteral("192.0.2.21"));
+}
+
+void TestConfigStore::passwordNeverInTheFile()
+{
+    REQUIRE_PRIVATE_SECRET_STORE();
+    IniFile ini;
+    // An earlier-form value is replaced by the protected form on the next write.
+    ini.write("[192.0.2.22]\npassword=b2xkcGFzcw==\n");
+    const QString password = QStringLiteral("Hunter2Secret");
+    ConfigStore store(ini.path());
+    QCOMPARE(store.WriteServer(SampleRecord(QStringLiteral("192.0.2.22"), password)),
+             ConfigStore::WriteResult::Written);
+    const QByteArray text = ini.text();
+    QVERIFY(!text.contains(password.toUtf8()));
+    QVERIFY(!text.contains(password.toUtf8().toBase64()));
+    QVERIFY(!text.contains("b2xkcGFzcw=="));
+    QVERIFY(text.contains(kProtectedMarker));
+    store.RemoveServer(QStringLiteral("192.0.2.22"));
+}
+
+void TestConfigStore::everyWriteReachesTheDisk()
+{
+    IniFile ini;
+    ini.write("[192.0.2.30]\ntime=1\n[192.0.2.31]\ntime=2\n");
+    // The store stays alive: nothing but its own writes may bring the file up to date.
+    ConfigStore store(ini.path());
+    store.WriteLanguage(1);
+    QCOMPARE(ini.diskValue(QStringLiteral("Settings/language")), QStringLiteral("1"));
+    store.RemoveServer(QStringLiteral("192.0.2.30"));
+    QVERIFY(!ini.text().contains("[192.0.2.30]"));
+    QCOMPARE(ini.diskValue(QStringLiteral("192.0.2.31/time")), QStringLiteral("2"));
+}
+
+void TestConfigStore::removeServerTakesGroupAndSecret()
+{
+    REQUIRE_PRIVATE_SECRET_STORE();
+    IniFile ini;
+    ConfigStore store(ini.path());
+    store.WriteLanguage(0);
+    QCOMPARE(store.WriteServer(SampleRecord(QStringLiteral("192.0.2.41"), QStringLiteral("one"))),
+             ConfigStore::WriteResult::Written);
+    QCOMPARE(store.WriteServer(SampleRecord(QStringLiteral("192.0.2.42"), QStringLiteral("two"))),
+             ConfigStore::WriteResult::Written);
+    const QString storedFirst = ini.diskValue(QStringLiteral("192.0.2.41/password"));
+
+    store.RemoveServer(QStringLiteral("192.0.2.41"));
+    QCOMPARE(store.ReadContents().serverGroups, QStringList{QStringLiteral("192.0.2.42")});
+    QCOMPARE(ConfigStore(ini.path()).ReadContents().iLanguage, 0);
+    QVERIFY(!ini.text().contains("192.0.2.41"));
+    // No password is left behind in the secret store either.
+    QCOMPARE(UnprotectPassword(storedFirst), DefaultDevicePassword());
+    DeviceInfo kept;
+    store.ReadServer(QStringLiteral("192.0.2.42"), 0, &kept);
+    QCOMPARE(kept.password, QStringLiteral("two"));
+
+    // An empty name would otherwise remove every group of the file.
+    store.RemoveServer(QString());
+    QCOMPARE(store.ReadContents().serverGroups, QStringList{QStringLiteral("192.0.2.42")});
+    store.RemoveServer(QStringLiteral("192.0.2.42"));
+}
+
+void TestConfigStore::refusesAddressesThatCannotNameAGroup_data()
+{
+    QTest::addColumn<QString>("ip");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("slash") << "192.0.2.7/24";
+    QTest::newRow("backslash") << "192.0.2.7\\24";
+}
+
+void TestConfigStore::refusesAddressesThatCannotNameAGroup()
+{
+    QFETCH(QString, ip);
+    IniFile ini;
+    ini.write("[Settings]\nlanguage=1\n");
+    ConfigStore store(ini.path());
+    QCOMPARE(store.WriteServer(SampleRecord(ip, QStringLiteral("pw"))), ConfigStore::WriteResult::Refused);
+    QCOMPARE(ini.text(), QByteArray("[Settings]\nlanguage=1\n"));
+}
+
+void TestConfigStore::withoutServiceThePasswordKeyStaysAsItWas()
+{
+    IniFile ini;
+    ini.write("[192.0.2.50]\npassword=b2xk\ndevice=before\n");
+    const ProbeRun run =
+        RunWriteProbeWithoutService({ini.path(), QStringLiteral("192.0.2.50"), QStringLiteral("newSecret")}, false);
+    QVERIFY2(run.exitCode == 1, qPrintable(run.output));
+    QCOMPARE(ini.diskValue(QStringLiteral("192.0.2.50/password")), QStringLiteral("b2xk"));
+    QCOMPARE(ini.diskValue(QStringLiteral("192.0.2.50/device")), QStringLiteral("probe"));
+    QVERIFY(!ini.text().contains("newSecret"));
+}
+
+QTEST_GUILESS_MAIN(TestConfigStore)
+#include "test_config_store.moc"
