@@ -15,7 +15,7 @@ if [ ! -x "$lupdate" ]; then
 fi
 
 cd "$root"
-"$lupdate" -locations none -extensions cpp,h,ui \
+"$lupdate" -locations none -extensions cpp,h,ui -I "$root" \
     app devices protocol usbclient settings dialogs splash \
     -ts resources/translations/zarnvirtualusb_zh.ts resources/translations/zarnvirtualusb_en.ts
 
