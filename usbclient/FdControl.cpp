@@ -1,0 +1,170 @@
+#include "usbclient/FdControl.h"
+
+#include "app/log/ZarnLog.h"
+
+#include <QMessageBox>
+#include <QMutexLocker>
+
+namespace {
+
+// Closes the operation's descriptor on every way out.
+class OpenChannel
+{
+public:
+    OpenChannel(PipeTransport &transport, int fd) : transport(transport), fd(fd) {}
+    ~OpenChannel() { transport.Close(fd); }
+    OpenChannel(const OpenChannel &) = delete;
+    OpenChannel &operator=(const OpenChannel &) = delete;
+
+private:
+    PipeTransport &transport;
+    const int fd;
+};
+
+void ShowWarningBox(const QString &title, const QString &text)
+{
+    QMessageBox::warning(nullptr, title, text);
+}
+
+} // namespace
+
+FdControl::FdControl(std::shared_ptr<PipeTransport> pipeTransport, QObject *parent)
+    : QThread(parent)
+    , transport(pipeTransport ? std::move(pipeTransport) : MakePlatformPipeTransport())
+    , presentWarning(&ShowWarningBox)
+{
+}
+
+void FdControl::SetWarningPresenter(WarningPresenter presenter)
+{
+    presentWarning = std::move(presenter);
+}
+
+bool FdControl::ConnectVhui(DeviceInfo info)
+{
+    if (warningOpen) {
+        ZINFO() << "channel warning open, attach not tried:" << info.ip;
+        return false;
+    }
+    ZLOCK_BEFORE();
+    QMutexLocker locker(&mutex);
+    ZLOCK_AFTER();
+    ZTRACE() << info.ip << info.device;
+
+    const int fd = transport->Open();
+    if (fd < 0) {
+        locker.unlock();
+        Warn(tr("initialization failed(1)"));
+        return false;
+    }
+    OpenChannel channel(*transport, fd);
+
+    QString strRecvData;
+    bool answered = SendDataToFd(fd, QStringLiteral("MANUAL HUB LIST"), strRecvData);
+    ZTRACE() << " strRecvData:" << strRecvData;
+    if (answered && !strRecvData.contains(info.ip + QLatin1Char(':')))
+        answered = SendDataToFd(fd, QStringLiteral("MANUAL HUB ADD,%1").arg(info.ip), strRecvData);
+
+    QString strListRecv;
+    if (answered)
+        answered = SendDataToFd(fd, QStringLiteral("LIST"), strListRecv);
+    if (!answered) {
+        locker.unlock();
+        Warn(tr("initialization failed(1)"));
+        return false;
+    }
+    ZTRACE() << " strListRecv:" << strListRecv;
+
+    // Every occurrence of the server's name up to the next ")" is a candidate device address;
+    // one with ":" in it is the hub entry ("<name> (<ip>:<port>"), not a device.
+    bool result = false;
+    int position = strListRecv.indexOf(info.device);
+    while (position >= 0) {
+        const int end = strListRecv.indexOf(QLatin1Char(')'), position);
+        if (end < 0) {
+            ZTRACE() << " error";
+            return false;
+        }
+        const QString candidate = strListRecv.mid(position, end - position);
+        if (!candidate.contains(QLatin1Char(':'))) {
+            if (!SendDataToFd(fd, QStringLiteral("auto use device,%1").arg(candidate), strRecvData)) {
+                locker.unlock();
+                Warn(tr("initialization failed(1)"));
+                return false;
+            }
+            result = true;
+        }
+        position = strListRecv.indexOf(info.device, position + 1);
+    }
+    return result;
+}
+
+bool FdControl::DisConnectVhui(DeviceInfo info)
+{
+    ZLOCK_BEFORE();
+    QMutexLocker locker(&mutex);
+    ZLOCK_AFTER();
+    ZTRACE() << info.ip;
+
+    const int fd = transport->Open();
+    bool answered = false;
+    if (fd >= 0) {
+        OpenChannel channel(*transport, fd);
+        QString strRecvData;
+        answered = SendDataToFd(fd, QStringLiteral("MANUAL HUB REMOVE,%1").arg(info.ip), strRecvData);
+    }
+    if (!answered) {
+        locker.unlock();
+        Warn(tr("initialization failed(2)"));
+    }
+    return answered;
+}
+
+void FdControl::DisConnectAllVhui()
+{
+    ZTRACE();
+    const int fd = transport->Open();
+    bool answered = false;
+    if (fd >= 0) {
+        OpenChannel channel(*transport, fd);
+        QString strRecvData;
+        answered = SendDataToFd(fd, QStringLiteral("MANUAL HUB REMOVE ALL"), strRecvData);
+    }
+    if (!answered)
+        Warn(tr("initialization failed(4)"));
+}
+
+bool FdControl::SendDataToFd(int fd, const QString &strCmd, QString &strRecv)
+{
+    // toLatin1() turns every character outside Latin-1 into "?".
+    const QByteArray command = strCmd.toLatin1();
+    const int written = transport->Write(fd, command.toStdString());
+    ZTRACE() << "write ret:" << written;
+
+    char buffer[PipeTransport::kReplyCapacity] = {};
+    const int count = transport->Read(fd, buffer, PipeTransport::kReplyCapacity);
+    if (count > 0) {
+        // Up to the first zero byte, and never past what was read.
+        strRecv = QString::fromLatin1(buffer, static_cast<int>(qstrnlen(buffer, static_cast<uint>(count))));
+        ZTRACE() << "getdata:" << strRecv;
+    } else if (count == PipeTransport::kTimedOut) {
+        ZINFO() << "no reply within the bound to:" << strCmd;
+        return false;
+    } else if (count < 0) {
+        strRecv.clear();
+    } else {
+        ZTRACE() << "nodata.";
+    }
+    return true;
+}
+
+void FdControl::Warn(const QString &text)
+{
+    if (warningOpen) {
+        ZINFO() << "channel warning already open:" << text;
+        return;
+    }
+    warningOpen = true;
+    presentWarning(tr("Warning"), text);
+    warningOpen = false;
+}

@@ -1,0 +1,166 @@
+#include "usbclient/FifoPipeTransport_posix.h"
+
+#include "app/log/ZarnLog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsOwnFifo(const struct stat &info)
+{
+    return S_ISFIFO(info.st_mode) && info.st_uid == geteuid();
+}
+
+// Opens `path` without blocking, only when it is a FIFO of the current user. The path is
+// checked before opening (so no device or other file is ever opened) and the descriptor
+// after (so a swap in between is caught).
+int OpenOwnFifo(const std::string &path, int mode)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0)
+        return -1;
+    if (!IsOwnFifo(info)) {
+        ZINFO() << "refused, not a FIFO of this user:" << QString::fromStdString(path);
+        return -1;
+    }
+    const int fd = open(path.c_str(), mode | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (fstat(fd, &info) != 0 || !IsOwnFifo(info)) {
+        ZINFO() << "refused, not a FIFO of this user:" << QString::fromStdString(path);
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A write to a FIFO whose reader went away raises SIGPIPE, which would end the whole
+// program. Keep the signal blocked for this write and discard one it raised.
+ssize_t WriteWithoutSigpipe(int fd, const char *data, size_t size)
+{
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t previousMask;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+
+    const ssize_t written = write(fd, data, size);
+    const int writeError = errno;
+    if (written < 0 && writeError == EPIPE && !alreadyPending) {
+        const timespec noWait {0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    errno = writeError;
+    return written;
+}
+
+// Waits for the reply to become readable; false when the bound passed first.
+bool WaitReadable(int fd, int timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd watch {fd, POLLIN, 0};
+        const int ready = poll(&watch, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Drops bytes left from an earlier, longer reply whose writer had not closed yet.
+void DiscardStale(int fd)
+{
+    char scrap[PipeTransport::kReplyCapacity];
+    while (read(fd, scrap, sizeof scrap) > 0) {
+    }
+}
+
+} // namespace
+
+FifoPipeTransport::FifoPipeTransport(std::string request, std::string response, int timeoutMs)
+    : requestPath(std::move(request))
+    , responsePath(std::move(response))
+    , replyTimeoutMs(timeoutMs)
+{
+}
+
+FifoPipeTransport::~FifoPipeTransport()
+{
+    CloseResponse();
+}
+
+int FifoPipeTransport::Open()
+{
+    // Non-blocking: with no client reading the request FIFO this fails at once (ENXIO).
+    return OpenOwnFifo(requestPath, O_WRONLY);
+}
+
+int FifoPipeTransport::Write(int fd, const std::string &command)
+{
+    CloseResponse();
+    // Opening for reading without blocking succeeds with no writer yet; the client then
+    // finds this reader when it opens the FIFO for its reply.
+    responseFd = OpenOwnFifo(responsePath, O_RDONLY);
+    if (responseFd >= 0)
+        DiscardStale(responseFd);
+    const std::string bytes = command + '\n';
+    const ssize_t written = WriteWithoutSigpipe(fd, bytes.data(), bytes.size());
+    commandSent = written == static_cast<ssize_t>(bytes.size());
+    return static_cast<int>(written);
+}
+
+int FifoPipeTransport::Read(int, char *buffer, int capacity)
+{
+    // A command that did not reach the client gets no reply: no need to wait for one.
+    if (responseFd < 0 || !commandSent) {
+        CloseResponse();
+        return -1;
+    }
+    int result = kTimedOut;
+    if (WaitReadable(responseFd, replyTimeoutMs)) {
+        const ssize_t count = read(responseFd, buffer, static_cast<size_t>(capacity));
+        result = count < 0 ? -1 : static_cast<int>(count);
+    }
+    // Whatever did not fit is dropped with the descriptor, so it never mixes into the next reply.
+    CloseResponse();
+    return result;
+}
+
+void FifoPipeTransport::Close(int fd)
+{
+    CloseResponse();
+    if (fd >= 0)
+        close(fd);
+}
+
+void FifoPipeTransport::CloseResponse()
+{
+    if (responseFd >= 0)
+        close(responseFd);
+    responseFd = -1;
+    commandSent = false;
+}
+
+std::shared_ptr<PipeTransport> MakePlatformPipeTransport()
+{
+    return std::make_shared<FifoPipeTransport>();
+}

@@ -1,0 +1,9 @@
+#include "usbclient/TrayIconHider.h"
+
+#include "app/log/ZarnLog.h"
+
+void HideTrayIcons(const std::wstring &text)
+{
+    // Our own client shows no icon here, and other programs' icons cannot be reached.
+    ZINFO() << "no notification icon to hide:" << QString::fromStdWString(text);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The six commands of the client's channel and their replies. Hubs are kept by address
+// in the order they were added.
+
+#include "usbclient/client/HubConnection.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class HubCommands : public QObject
+{
+public:
+    // Every reply fits in one read of the program's 1024-byte buffer.
+    static constexpr int kMaxReplyBytes = 1024;
+    static constexpr quint16 kDefaultHubPort = 7575;
+
+    explicit HubCommands(quint16 hubPort = kDefaultHubPort, QObject *parent = nullptr);
+    ~HubCommands() override;
+
+    // Handles one command. `reply` gets the reply at once, or for a hub being added as
+    // soon as the hub has told its devices (or did not answer in time).
+    void Handle(const QString &command, std::function<void(const QByteArray &)> reply);
+
+    // The lines joined by "\n", cut after the last whole line that fits kMaxReplyBytes.
+    static QByteArray FitReply(const QStringList &lines);
+
+private:
+    QByteArray HubList() const;
+    QByteArray DeviceList();
+    void AddHub(const QString &ip, std::function<void(const QByteArray &)> reply);
+    QByteArray UseDevice(const QString &address);
+    QByteArray RemoveHub(const QString &ip);
+    QByteArray RemoveAll();
+    HubConnection *Find(const QString &ip) const;
+
+    const quint16 hubPort;
+    std::vector<std::unique_ptr<HubConnection>> hubs;
+};

@@ -1,0 +1,125 @@
+#include "usbclient/client/HubConnection.h"
+
+#include <QDebug>
+
+#include <utility>
+
+namespace {
+// A hub line is short; more than this without a line end is not the hub protocol.
+constexpr qint64 kMaxLineBytes = 4096;
+} // namespace
+
+HubConnection::HubConnection(const QString &hubIp, quint16 hubPort, QObject *parent)
+    : QObject(parent)
+    , ip(hubIp)
+    , port(hubPort)
+{
+    answerTimer.setSingleShot(true);
+    answerTimer.setInterval(kAnswerTimeoutMs);
+    connect(&answerTimer, &QTimer::timeout, this, [this] {
+        qInfo().noquote() << "hub" << ip << "did not answer in time";
+        FinishLearning();
+    });
+    connect(&socket, &QTcpSocket::connected, this, [this] { SendLine("HUB"); });
+    connect(&socket, &QTcpSocket::readyRead, this, &HubConnection::ReadLines);
+    connect(&socket, &QTcpSocket::disconnected, this, &HubConnection::Lost);
+    connect(&socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        qInfo().noquote() << "hub" << ip << "connection:" << socket.errorString();
+        if (socket.state() != QAbstractSocket::ConnectedState)
+            Lost();
+    });
+}
+
+HubConnection::~HubConnection()
+{
+    Close();
+}
+
+void HubConnection::Learn(std::function<void()> done)
+{
+    learned = std::move(done);
+    learning = true;
+    devices.clear();
+    answerTimer.start();
+    if (socket.state() == QAbstractSocket::ConnectedState)
+        SendLine("HUB");
+    else if (socket.state() == QAbstractSocket::UnconnectedState)
+        socket.connectToHost(ip, port);
+}
+
+bool HubConnection::Use(int number)
+{
+    if (!IsConnected() || devices.count(number) == 0)
+        return false;
+    SendLine("USE " + QByteArray::number(number));
+    inUse.insert(number);
+    return true;
+}
+
+void HubConnection::Close()
+{
+    answerTimer.stop();
+    learning = false;
+    learned = nullptr;
+    if (IsConnected()) {
+        for (int number : inUse)
+            SendLine("STOP " + QByteArray::number(number));
+        // Hands the lines to the system, which still sends them after the close.
+        socket.flush();
+    }
+    inUse.clear();
+    socket.abort();
+}
+
+void HubConnection::SendLine(const QByteArray &line)
+{
+    qInfo().noquote() << "hub" << ip << "<-" << line;
+    socket.write(line + '\n');
+}
+
+void HubConnection::ReadLines()
+{
+    while (socket.canReadLine())
+        HandleLine(QString::fromUtf8(socket.readLine()).trimmed());
+    if (socket.bytesAvailable() > kMaxLineBytes) {
+        qInfo().noquote() << "hub" << ip << "sends no lines, dropped";
+        socket.abort();
+    }
+}
+
+void HubConnection::HandleLine(const QString &line)
+{
+    qInfo().noquote() << "hub" << ip << "->" << line;
+    if (!learning)
+        return;  // "OK" / "BUSY" for a use: only logged
+    if (line.startsWith(QLatin1String("NAME "))) {
+        name = line.mid(5).trimmed();
+    } else if (line.startsWith(QLatin1String("DEVICE "))) {
+        const QString rest = line.mid(7);
+        const int space = rest.indexOf(QLatin1Char(' '));
+        bool isNumber = false;
+        const int number = rest.left(space < 0 ? rest.size() : space).toInt(&isNumber);
+        if (isNumber)
+            devices[number] = space < 0 ? QString() : rest.mid(space + 1).trimmed();
+    } else if (line == QLatin1String("END")) {
+        FinishLearning();
+    }
+}
+
+void HubConnection::FinishLearning()
+{
+    answerTimer.stop();
+    learning = false;
+    if (auto done = std::exchange(learned, nullptr))
+        done();
+}
+
+void HubConnection::Lost()
+{
+    if (!inUse.empty())
+        qInfo().noquote() << "hub" << ip << "lost, its devices are no longer in use";
+    inUse.clear();
+    devices.clear();
+    if (learning)
+        FinishLearning();
+}
