@@ -1,0 +1,438 @@
+#include "devices/DeviceTableView.h"
+
+#include "app/log/ZarnLog.h"
+#include "devices/OccupancyTexts.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidgetItem>
+
+#include <algorithm>
+
+namespace {
+
+enum Column { IconColumn = 0, NameColumn, IpColumn, TimeColumn, OperateColumn, ColumnCount };
+
+const char *const kFramedStyle = "border: 1px solid rgb(194, 194, 194);border-radius: 4px;";
+
+// The child widgets of a cell container in creation order (its layout comes after them).
+QList<QWidget *> ChildWidgets(const QWidget *container)
+{
+    if (!container)
+        return {};
+    return container->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Lays the container's children out in a row; they were created first, so
+// they keep the first places among its children.
+void LayOutInRow(QWidget *container, int spacing)
+{
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(5, 5, 5, 5);
+    if (spacing >= 0)
+        layout->setSpacing(spacing);
+    for (QWidget *child : ChildWidgets(container))
+        layout->addWidget(child);
+    container->setLayout(layout);
+}
+
+QTableWidgetItem *NewCentredItem(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QString IconPath(int iState)
+{
+    switch (iState) {
+    case Free:
+        return QStringLiteral(":/ZarnVirtualUSB/Image/Online.png");
+    case Offline:
+    case LoginFailed:
+        return QStringLiteral(":/ZarnVirtualUSB/Image/Offline.png");
+    case OccupiedBySelf:
+    case OccupiedByOther:
+        return QStringLiteral(":/ZarnVirtualUSB/Image/Buzy.png");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+DeviceTableView::DeviceTableView(QTableWidget *tbwDevice, TimeBarMap &mapTimeBar, QObject *receiver)
+    : table(tbwDevice), timeBars(mapTimeBar), receiver(receiver)
+{
+    resizeTimer.setSingleShot(true);
+    resizeTimer.setInterval(0);
+    QObject::connect(&resizeTimer, &QTimer::timeout, [this] { ResizeColumnsToContents(); });
+    rowsRemovedConnection = QObject::connect(table->model(), &QAbstractItemModel::rowsAboutToBeRemoved,
+                                             [this](const QModelIndex &, int first, int last) {
+                                                 ForgetRows(first, last);
+                                             });
+}
+
+DeviceTableView::~DeviceTableView()
+{
+    QObject::disconnect(rowsRemovedConnection);
+}
+
+void DeviceTableView::Configure()
+{
+    ZTRACE();
+    table->setColumnCount(ColumnCount);
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setVisible(false);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    header->setSectionResizeMode(IconColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(IpColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(OperateColumn, QHeaderView::Fixed);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setShowGrid(false);
+}
+
+bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
+{
+    ZTRACE();
+    if (!pDeviceInfo) {
+        ZTRACE() << ":pDeviceInfo is nullptr";
+        return false;
+    }
+    DeviceInfo &info = *pDeviceInfo;
+    if (info.device.isEmpty())
+        info.device = info.ip;
+
+    const int row = table->rowCount();
+    table->insertRow(row);
+
+    table->setCellWidget(row, IconColumn, NewIconCell(info));
+    auto *recordItem = new QTableWidgetItem;
+    recordItem->setData(Qt::UserRole, QVariant::fromValue(pDeviceInfo));
+    table->setItem(row, IconColumn, recordItem);
+    table->setItem(row, NameColumn, NewCentredItem(info.device));
+    table->setItem(row, IpColumn, NewCentredItem(info.ip));
+
+    QSpinBox *spinBox = nullptr;
+    QPushButton *button = nullptr;
+    table->setCellWidget(row, TimeColumn, NewTimeCell(info, spinBox));
+    table->setCellWidget(row, OperateColumn, NewOperateCell(button));
+    if (receiver) {
+        QObject::connect(spinBox, SIGNAL(valueChanged(int)), receiver, SLOT(SlotSpinBoxValueChanged(int)));
+        QObject::connect(button, SIGNAL(clicked()), receiver, SLOT(SlotBtnOperateClicked()));
+    }
+
+    const QPersistentModelIndex rowIndex(table->model()->index(row, IconColumn));
+    rowsOfIp[info.ip].append(rowIndex);
+    rowOfWidget.insert(spinBox, rowIndex);
+    rowOfWidget.insert(button, rowIndex);
+
+    // Shown Offline whatever the record says; its first redraw brings it up to date.
+    SetTimeState(row, Offline);
+    ZINFO() << "Add device" << info.ip << "row" << row;
+    return true;
+}
+
+QWidget *DeviceTableView::NewIconCell(const DeviceInfo &info)
+{
+    auto *container = new QWidget;
+    auto *icon = new QLabel(container);
+    LayOutInRow(container, -1);
+    SetState(icon, info.state);
+    return container;
+}
+
+QWidget *DeviceTableView::NewTimeCell(const DeviceInfo &info, QSpinBox *&spinBox)
+{
+    auto *container = new QWidget;
+    auto *stateLabel = new QLabel(container);
+    stateLabel->setAlignment(Qt::AlignCenter);
+
+    spinBox = new QSpinBox(container);
+    spinBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    spinBox->setFixedHeight(25);
+    spinBox->setRange(-1, 6000);
+    spinBox->setValue(info.time.toInt()); // text that is no number reads as 0
+    spinBox->setStyleSheet(QString::fromLatin1(kFramedStyle));
+
+    auto *spareLabel = new QLabel(container);
+    spareLabel->setText(QCoreApplication::translate("ZarnVirtualUSB", ""));
+
+    auto *timeBar = new QProgressBar(container);
+    timeBar->setAlignment(Qt::AlignCenter);
+    timeBar->setStyleSheet(QString::fromLatin1(kFramedStyle));
+
+    LayOutInRow(container, 0);
+    return container;
+}
+
+QWidget *DeviceTableView::NewOperateCell(QPushButton *&button)
+{
+    auto *container = new QWidget;
+    button = new QPushButton(container);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    LayOutInRow(container, -1);
+    return container;
+}
+
+bool DeviceTableView::SetState(QLabel *label, int iState)
+{
+    ZTRACE() << iState;
+    if (!label)
+        return false;
+    const QString path = IconPath(iState);
+    if (path.isEmpty()) {
+        ZTRACE() << ":iState is " << iState;
+        return false;
+    }
+    const QPixmap icon(path);
+    label->setPixmap(icon.isNull() ? icon : icon.scaled(20, 20, Qt::KeepAspectRatio, Qt::FastTransformation));
+    return true;
+}
+
+bool DeviceTableView::SetTimeState(int row, int state)
+{
+    ZTRACE() << row << state;
+    if (row < 0 || row >= table->rowCount()) {
+        ZTRACE() << "failed" << row;
+        ZINFO() << "failed" << row;
+        return false;
+    }
+    const DeviceInfo *info = RecordAt(row);
+    if (!info) {
+        ZTRACE() << "row without device" << row;
+        return false;
+    }
+    const RowWidgets w = WidgetsAt(row);
+    if (!w.complete()) {
+        ZTRACE() << "row without its widgets" << row;
+        return false;
+    }
+
+    const auto showOnly = [&w](QWidget *shown) {
+        for (QWidget *widget : {static_cast<QWidget *>(w.stateLabel), static_cast<QWidget *>(w.spinBox),
+                                static_cast<QWidget *>(w.spareLabel), static_cast<QWidget *>(w.timeBar)})
+            widget->setVisible(widget == shown);
+    };
+    const auto setButton = [&w](const QString &text) {
+        w.button->setText(text);
+        w.button->setEnabled(true);
+    };
+
+    switch (state) {
+    case Free:
+        showOnly(w.spareLabel);
+        setButton(QCoreApplication::translate("ZarnVirtualUSB", "Connect"));
+        break;
+    case Offline:
+        showOnly(w.stateLabel);
+        w.stateLabel->setText(QCoreApplication::translate("ZarnVirtualUSB", "Offline"));
+        setButton(QCoreApplication::translate("ZarnVirtualUSB", "Connect"));
+        break;
+    case LoginFailed:
+        showOnly(w.stateLabel);
+        w.stateLabel->setText(QCoreApplication::translate("ZarnVirtualUSB", "Incorrect username or password"));
+        setButton(QCoreApplication::translate("ZarnVirtualUSB", "Connect"));
+        break;
+    case OccupiedBySelf:
+        showOnly(w.timeBar);
+        ShowCountdown(w.timeBar, *info, info->selfUnlimited, SelfOccupiedText(), SelfOccupiedText(info->remainTime));
+        setButton(QCoreApplication::translate("ZarnVirtualUSB", "Disconnect"));
+        break;
+    case OccupiedByOther:
+        showOnly(w.timeBar);
+        ShowCountdown(w.timeBar, *info, info->otherUnlimited, OtherOccupiedText(info->occupiedCpuName),
+                      OtherOccupiedText(info->occupiedCpuName, info->remainTime));
+        setButton(QCoreApplication::translate("ZarnVirtualUSB", "Forced Disconnect"));
+        break;
+    case Busy:
+        // A range of 0 to 0 draws a busy indicator and no text.
+        showOnly(w.timeBar);
+        w.timeBar->setRange(0, 0);
+        w.timeBar->setFormat(QCoreApplication::translate("ZarnVirtualUSB", "device is busy"));
+        w.button->setEnabled(false);
+        break;
+    default:
+        break;
+    }
+
+    w.button->setFixedWidth(QFontMetrics(w.button->font()).boundingRect(w.button->text()).width() + 30);
+    ScheduleResizeColumns();
+    ZTRACE() << "done" << row;
+    return true;
+}
+
+// A full bar of the seconds left; the countdown tick finds it in the bar map and lowers it.
+void DeviceTableView::ShowCountdown(QProgressBar *bar, const DeviceInfo &info, bool unlimited,
+                                    const QString &unlimitedText, const QString &limitedText)
+{
+    if (unlimited) {
+        bar->setRange(0, 100);
+        bar->setValue(100);
+        bar->setFormat(unlimitedText);
+    } else {
+        // A negative count gives the range 0 to 0, which keeps any value.
+        const int seconds = info.remainTime.toInt();
+        bar->setRange(0, seconds);
+        bar->setValue(seconds);
+        bar->setFormat(limitedText);
+    }
+    timeBars[info.ip] = bar;
+}
+
+bool DeviceTableView::UpdateDeviceToTable(const QString &strIp)
+{
+    ZTRACE() << strIp;
+    int first = 0;
+    int last = table->rowCount() - 1;
+    if (!strIp.isEmpty()) {
+        const int row = RowOfIp(strIp);
+        if (row >= 0)
+            first = last = row;
+    }
+    for (int row = first; row <= last; ++row) {
+        DeviceInfo *info = RecordAt(row);
+        if (!info) {
+            ZTRACE() << "row without device" << row;
+            return false;
+        }
+        if (!info->refreshRow)
+            continue;
+        // A Busy row keeps the icon of its previous state.
+        SetState(IconLabelAt(row), info->state);
+        info->refreshRow = true; // only a reply decides the row is up to date
+        SetTimeState(row, info->state);
+    }
+    return true;
+}
+
+DeviceInfo *DeviceTableView::RecordAt(int row) const
+{
+    const QTableWidgetItem *item = table->item(row, IconColumn);
+    return item ? item->data(Qt::UserRole).value<DeviceInfo *>() : nullptr;
+}
+
+int DeviceTableView::RowOfIp(const QString &strIp) const
+{
+    int first = -1;
+    for (const QPersistentModelIndex &index : rowsOfIp.value(strIp)) {
+        if (index.isValid() && (first < 0 || index.row() < first))
+            first = index.row();
+    }
+    return first;
+}
+
+int DeviceTableView::RowOfCellWidget(const QObject *widget) const
+{
+    const QPersistentModelIndex index = rowOfWidget.value(widget);
+    return index.isValid() ? index.row() : -1;
+}
+
+int DeviceTableView::RowOfOperateButton(const QObject *button) const
+{
+    const int row = RowOfCellWidget(button);
+    return row >= 0 && OperateButtonAt(row) == button ? row : -1;
+}
+
+int DeviceTableView::RowOfSpinBox(const QObject *spinBox) const
+{
+    const int row = RowOfCellWidget(spinBox);
+    return row >= 0 && SpinBoxAt(row) == spinBox ? row : -1;
+}
+
+DeviceTableView::RowWidgets DeviceTableView::WidgetsAt(int row) const
+{
+    RowWidgets w;
+    const QList<QWidget *> timeCell = ChildWidgets(table->cellWidget(row, TimeColumn));
+    if (timeCell.size() >= 4) {
+        w.stateLabel = qobject_cast<QLabel *>(timeCell.at(0));
+        w.spinBox = qobject_cast<QSpinBox *>(timeCell.at(1));
+        w.spareLabel = qobject_cast<QLabel *>(timeCell.at(2));
+        w.timeBar = qobject_cast<QProgressBar *>(timeCell.at(3));
+    }
+    const QList<QWidget *> operateCell = ChildWidgets(table->cellWidget(row, OperateColumn));
+    if (!operateCell.isEmpty())
+        w.button = qobject_cast<QPushButton *>(operateCell.at(0));
+    return w;
+}
+
+QSpinBox *DeviceTableView::SpinBoxAt(int row) const
+{
+    return WidgetsAt(row).spinBox;
+}
+
+QPushButton *DeviceTableView::OperateButtonAt(int row) const
+{
+    return WidgetsAt(row).button;
+}
+
+QProgressBar *DeviceTableView::TimeBarAt(int row) const
+{
+    return WidgetsAt(row).timeBar;
+}
+
+QLabel *DeviceTableView::StateLabelAt(int row) const
+{
+    return WidgetsAt(row).stateLabel;
+}
+
+QLabel *DeviceTableView::IconLabelAt(int row) const
+{
+    const QList<QWidget *> iconCell = ChildWidgets(table->cellWidget(row, IconColumn));
+    return iconCell.isEmpty() ? nullptr : qobject_cast<QLabel *>(iconCell.at(0));
+}
+
+bool DeviceTableView::RemoveRow(int row)
+{
+    if (row < 0 || row >= table->rowCount())
+        return false;
+    table->removeRow(row);
+    return true;
+}
+
+// Called for every removal of rows, also one made on the widget directly.
+void DeviceTableView::ForgetRows(int first, int last)
+{
+    if (!table) // the table is being destroyed
+        return;
+    for (int row = first; row <= last; ++row) {
+        if (const QTableWidgetItem *ipItem = table->item(row, IpColumn)) {
+            auto it = rowsOfIp.find(ipItem->text());
+            if (it != rowsOfIp.end()) {
+                it->erase(std::remove_if(it->begin(), it->end(),
+                                         [row](const QPersistentModelIndex &index) {
+                                             return !index.isValid() || index.row() == row;
+                                         }),
+                          it->end());
+                if (it->isEmpty())
+                    rowsOfIp.erase(it);
+            }
+        }
+        const RowWidgets w = WidgetsAt(row);
+        rowOfWidget.remove(w.spinBox);
+        rowOfWidget.remove(w.button);
+    }
+}
+
+void DeviceTableView::ScheduleResizeColumns()
+{
+    if (!resizeTimer.isActive())
+        resizeTimer.start();
+}
+
+void DeviceTableView::ResizeColumnsToContents()
+{
+    resizeTimer.stop();
+    if (table)
+        table->resizeColumnsToContents();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The rows of the device table: one per added server, built from its record
+// and redrawn from it. Works on the main window's table widget; each row's
+// spin box and operate button are connected to the receiver's slots
+// "SlotSpinBoxValueChanged(int)" and "SlotBtnOperateClicked()".
+//
+// Row layout (other code may rely on it):
+//   column 0: container with the state icon label; item whose Qt::UserRole
+//             data is the row's DeviceInfo * (the record stays in the registry)
+//   column 1: display name, column 2: address
+//   column 3: container whose child widgets are, in order, the state label,
+//             the time spin box, a spare label and the countdown bar
+//   column 4: container whose first child widget is the operate button
+
+#include "devices/DeviceInfo.h"
+#include "devices/TimeBarMap.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QString>
+#include <QTableWidget>
+#include <QTimer>
+
+class QLabel;
+class QObject;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+class DeviceTableView
+{
+public:
+    DeviceTableView(QTableWidget *tbwDevice, TimeBarMap &mapTimeBar, QObject *receiver);
+    ~DeviceTableView();
+    DeviceTableView(const DeviceTableView &) = delete;
+    DeviceTableView &operator=(const DeviceTableView &) = delete;
+
+    // Columns, headers, selection and editing of the table; once, before rows are added.
+    void Configure();
+
+    // Appends a row for the record (shown Offline until its first redraw).
+    // An empty display name becomes the address, in the record itself.
+    bool AddDeviceToTable(DeviceInfo *pDeviceInfo);
+    // Draws the icon of states 0 to 4; any other state leaves the label as it is.
+    bool SetState(QLabel *label, int iState);
+    // Shows state in columns 3 and 4 of row.
+    bool SetTimeState(int row, int state);
+    // Redraws the marked rows: the row showing strIp, or every row when none does.
+    bool UpdateDeviceToTable(const QString &strIp);
+
+    DeviceInfo *RecordAt(int row) const;
+    // First row (from the top) showing strIp, or -1.
+    int RowOfIp(const QString &strIp) const;
+    // Row of a signal's sender, or -1.
+    int RowOfOperateButton(const QObject *button) const;
+    int RowOfSpinBox(const QObject *spinBox) const;
+    QSpinBox *SpinBoxAt(int row) const;
+    QPushButton *OperateButtonAt(int row) const;
+    QProgressBar *TimeBarAt(int row) const;
+    QLabel *StateLabelAt(int row) const;
+    QLabel *IconLabelAt(int row) const;
+    bool RemoveRow(int row);
+
+    // Column sizing is costly with many rows: requests made during one pass
+    // of the event loop are served once, at its end.
+    void ScheduleResizeColumns();
+    void ResizeColumnsToContents();
+
+private:
+    struct RowWidgets
+    {
+        QLabel *stateLabel = nullptr;
+        QSpinBox *spinBox = nullptr;
+        QLabel *spareLabel = nullptr;
+        QProgressBar *timeBar = nullptr;
+        QPushButton *button = nullptr;
+        bool complete() const { return stateLabel && spinBox && spareLabel && timeBar && button; }
+    };
+
+    RowWidgets WidgetsAt(int row) const;
+    QWidget *NewIconCell(const DeviceInfo &info);
+    QWidget *NewTimeCell(const DeviceInfo &info, QSpinBox *&spinBox);
+    QWidget *NewOperateCell(QPushButton *&button);
+    void ShowCountdown(QProgressBar *bar, const DeviceInfo &info, bool unlimited,
+                       const QString &unlimitedText, const QString &limitedText);
+    int RowOfCellWidget(const QObject *widget) const;
+    void ForgetRows(int first, int last);
+
+    QPointer<QTableWidget> table;
+    TimeBarMap &timeBars;
+    QPointer<QObject> receiver;
+    // Rows by address and by their spin box and button, kept in step with
+    // row insertion and removal by the model's persistent indexes.
+    QHash<QString, QList<QPersistentModelIndex>> rowsOfIp;
+    QHash<const QObject *, QPersistentModelIndex> rowOfWidget;
+    QMetaObject::Connection rowsRemovedConnection;
+    QTimer resizeTimer;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The poll tick (every 2 s) and the occupancy countdown tick (every 1 s) of
+// the main window, over its registry, registry lock and countdown bars.
+
+#include "devices/DeviceRegistry.h"
+#include "devices/TickHost.h"
+#include "devices/TimeBarMap.h"
+
+#include <QString>
+
+class QMutex;
+
+class PeriodicTicks
+{
+public:
+    PeriodicTicks(DeviceRegistry &mapInfo, QMutex &mapMutex, TimeBarMap &mapTimeBar, TickHost &host);
+
+    // Asks every saved server for its state; a server that leaves two polls
+    // unanswered is shown Offline and logged in again. A record with a poll
+    // pause left ends the tick at itself.
+    void PollTick();
+
+    // Lowers every occupied row's bar by one second; attaches a device this
+    // computer was granted, and gives it back (or forces the other computer
+    // off it) when the time is over.
+    void CountdownTick();
+
+private:
+    void CountDown(const QString &strIp);
+
+    DeviceRegistry &registry;
+    QMutex &registryLock;
+    TimeBarMap &timeBars;
+    TickHost &host;
+    bool countingDown = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// What the poll and countdown ticks need from the main window. The first two
+// have the same form as the reply handler's host, so one object serves both.
+
+#include "devices/DeviceInfo.h"
+
+#include <QString>
+
+class TickHost
+{
+public:
+    virtual ~TickHost() = default;
+
+    virtual void SendUdp(int iAction, DeviceInfo info) = 0;
+    // Redraws the row of strIp from its record (when its refreshRow is set).
+    virtual void UpdateDeviceToTable(const QString &strIp) = 0;
+    // Tells the USB client to use the server's device; true when it does.
+    virtual bool ConnectVhui(DeviceInfo info) = 0;
+    // Fits the table's columns to their contents (may be deferred to the end of the event-loop pass).
+    virtual void ResizeColumns() = 0;
+};
