@@ -217,11 +217,17 @@ void TstSplash::closesItselfAfterFiveSecondsCountingDown()
     QLabel *time = Label(splash, "lbTime");
     QVERIFY(time);
 
-    // Everything seen on the countdown label while the modal loop runs.
+    QElapsedTimer clock;
+    // Everything seen on the countdown label while the modal loop runs, and when
+    // its last second began.
     QStringList seen;
+    qint64 lastSecondAt = -1;
     const auto record = [&] {
-        if (seen.isEmpty() || seen.last() != time->text())
-            seen << time->text();
+        if (!seen.isEmpty() && seen.last() == time->text())
+            return;
+        seen << time->text();
+        if (seen.last() == QLatin1String("1s"))
+            lastSecondAt = clock.elapsed();
     };
     QTimer watcher;
     connect(&watcher, &QTimer::timeout, &splash, record);
@@ -236,7 +242,6 @@ void TstSplash::closesItselfAfterFiveSecondsCountingDown()
         splash.reject();
     });
 
-    QElapsedTimer clock;
     clock.start();
     splash.exec();
     const qint64 elapsed = clock.elapsed();
@@ -246,6 +251,9 @@ void TstSplash::closesItselfAfterFiveSecondsCountingDown()
     QVERIFY(!splash.isVisible());
     // Coarse timers may fire a little early; it must not close before the countdown ran.
     QVERIFY2(elapsed >= 4500, qPrintable(QString::number(elapsed)));
+    // It closes when the last second is over, not a second later (generous for a busy machine).
+    QVERIFY(lastSecondAt >= 0);
+    QVERIFY2(elapsed - lastSecondAt < 1900, qPrintable(QString::number(elapsed - lastSecondAt)));
     QCOMPARE(first, QStringLiteral("5s"));
     QCOMPARE(time->text(), QStringLiteral("1s"));
     QVERIFY(!seen.contains(QStringLiteral("0s")));
