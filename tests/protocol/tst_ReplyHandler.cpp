@@ -1,0 +1,501 @@
+// The receive path: sender matching, the state transitions of every reply,
+// what runs under the registry lock and what only after it.
+
+#include "LogRecorder.h"
+#include "RecordingHost.h"
+#include "ServerSocket.h"
+#include "protocol/ActionCode.h"
+#include "protocol/ReplyHandler.h"
+#include "protocol/RequestSender.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+const QString kServerIp = QStringLiteral("192.168.1.50");
+const QString kOtherIp = QStringLiteral("192.168.1.77");
+
+struct Start
+{
+    int state;
+    bool selfUnlimited;
+    bool otherUnlimited;
+};
+
+struct Expect
+{
+    int state;
+    bool refreshRow;
+    bool awaitingReply;
+    bool selfUnlimited;
+    bool otherUnlimited;
+    bool attached;
+    int pollPause;
+    QString time;
+    QStringList calls;
+};
+
+const QString kUpdate = QStringLiteral("update 192.168.1.50 locked");
+const QString kDetach = QStringLiteral("detach 192.168.1.50 unlocked");
+const QString kReRequest = QStringLiteral("send 4 192.168.1.50 locked");
+
+QJsonObject StateData(const QJsonValue &state, const QString &occupiedIp = QString(),
+                      const QString &remainTime = QStringLiteral("300"))
+{
+    QJsonObject data{{QStringLiteral("State"), state}};
+    if (!occupiedIp.isEmpty()) {
+        data.insert(QStringLiteral("OccupiedIp"), occupiedIp);
+        data.insert(QStringLiteral("OccupiedCpuName"), QStringLiteral("PC-9"));
+        data.insert(QStringLiteral("RemainTime"), remainTime);
+    }
+    return data;
+}
+
+QJsonObject Result(const QString &strResult)
+{
+    return {{QStringLiteral("Result"), strResult}};
+}
+
+// Every field of a record, to show that nothing changed.
+QString Dump(const DeviceInfo &info)
+{
+    return QStringList{QString::number(info.refreshRow), QString::number(info.awaitingReply),
+                       QString::number(info.saved), QString::number(info.attached),
+                       QString::number(info.selfUnlimited), QString::number(info.otherUnlimited),
+                       QString::number(info.missedPolls), QString::number(info.pollPause),
+                       QString::number(info.state), info.userName, info.password, info.device, info.ip,
+                       info.mac, info.csid, info.time, info.remainTime, info.occupiedIp,
+                       info.occupiedCpuName}
+        .join(QLatin1Char('|'));
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Start)
+Q_DECLARE_METATYPE(Expect)
+
+class TestReplyHandler : public QObject
+{
+    Q_OBJECT
+
+private:
+    DeviceRegistry registry_;
+    QMutex mutex_;
+    RecordingHost host_{mutex_};
+    ReplyHandler handler_{registry_, mutex_, host_};
+    const EnvelopeCodec codec_;
+
+    DeviceInfo &AddServer(const QString &strIp, const Start &start = {Offline, false, false})
+    {
+        DeviceInfo &info = registry_.getOrInsert(strIp);
+        info.ip = strIp;
+        info.saved = true;
+        info.refreshRow = true;
+        info.awaitingReply = true;
+        info.attached = true;
+        info.state = start.state;
+        info.selfUnlimited = start.selfUnlimited;
+        info.otherUnlimited = start.otherUnlimited;
+        return info;
+    }
+
+    void Receive(int iAction, const QJsonObject &data, const QHostAddress &sender = QHostAddress(kServerIp))
+    {
+        handler_.HandleDatagram(codec_.Encode(iAction, data), sender);
+    }
+
+private slots:
+    void init()
+    {
+        for (auto it = registry_.begin(); it != registry_.end();)
+            it = registry_.erase(it);
+        host_.calls.clear();
+        host_.sent.clear();
+        host_.detached.clear();
+        host_.onSend = nullptr;
+        host_.onDetach = nullptr;
+    }
+
+    void transitions_data()
+    {
+        QTest::addColumn<Start>("start");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<Expect>("expect");
+        const QString t = QStringLiteral("500");
+        const QString self = QStringLiteral("192.168.1.20");
+        const QString other = QStringLiteral("192.168.1.9");
+        const QStringList u{kUpdate};
+        // The record starts saved, with refreshRow, awaitingReply and attached set, pollPause 0.
+
+        QTest::newRow("login success from LoginFailed")
+            << Start{LoginFailed, false, false} << int(Login) << Result("Success")
+            << Expect{Offline, true, false, false, false, true, 0, t, u};
+        QTest::newRow("login refused") << Start{Free, false, false} << int(Login) << Result("Fail")
+                                       << Expect{LoginFailed, true, true, false, false, true, 0, t, u};
+        QTest::newRow("login without Result") << Start{Free, false, false} << int(Login) << QJsonObject()
+                                              << Expect{LoginFailed, true, true, false, false, true, 0, t, u};
+
+        QTest::newRow("State 0 from Offline") << Start{Offline, false, false} << int(QueryState)
+                                              << StateData(0)
+                                              << Expect{Free, true, false, false, false, true, 0, t, u};
+        QTest::newRow("State 0 again") << Start{Free, false, false} << int(QueryState) << StateData(0)
+                                       << Expect{Free, false, false, false, false, true, 0, t, u};
+        QTest::newRow("State 0 after unlimited own: re-request")
+            << Start{OccupiedBySelf, true, false} << int(QueryState) << StateData(0)
+            << Expect{Free, true, false, true, false, true, 0, "-1", {kReRequest, kUpdate}};
+        QTest::newRow("State as string counts as 0") << Start{Offline, false, false} << int(QueryState)
+                                                     << StateData("1", self)
+                                                     << Expect{Free, true, false, false, false, true, 0, t, u};
+        QTest::newRow("State with fraction counts as 0")
+            << Start{Busy, false, false} << int(QueryState) << StateData(1.5, self)
+            << Expect{Free, true, false, false, false, true, 0, t, u};
+        QTest::newRow("State null counts as 0") << Start{Busy, false, false} << int(QueryState)
+                                                << StateData(QJsonValue::Null)
+                                                << Expect{Free, true, false, false, false, true, 0, t, u};
+
+        QTest::newRow("State 1 own address") << Start{Free, false, false} << int(QueryState)
+                                             << StateData(1, self)
+                                             << Expect{OccupiedBySelf, true, false, false, false, true, 0, t, u};
+        QTest::newRow("State 1 own address again") << Start{OccupiedBySelf, false, false} << int(QueryState)
+                                                   << StateData(1, self)
+                                                   << Expect{OccupiedBySelf, false, false, false, false, true, 0, t, u};
+        QTest::newRow("State 1 other address again")
+            << Start{OccupiedByOther, false, false} << int(QueryState) << StateData(1, other)
+            << Expect{OccupiedByOther, false, false, false, false, true, 0, t, u};
+        QTest::newRow("State 1 taken over by other") << Start{OccupiedBySelf, false, false} << int(QueryState)
+                                                     << StateData(1, other)
+                                                     << Expect{OccupiedByOther, true, false, false, false, true, 0, t, u};
+        QTest::newRow("State 1 other, now own") << Start{OccupiedByOther, false, false} << int(QueryState)
+                                                << StateData(1, self)
+                                                << Expect{OccupiedBySelf, true, false, false, false, true, 0, t, u};
+        QTest::newRow("own without limit, other flag kept")
+            << Start{OccupiedBySelf, false, true} << int(QueryState) << StateData(1, self, "-1")
+            << Expect{OccupiedBySelf, false, false, true, true, true, 0, t, u};
+        QTest::newRow("own with limit again") << Start{OccupiedBySelf, true, false} << int(QueryState)
+                                              << StateData(1, self, "120")
+                                              << Expect{OccupiedBySelf, false, false, false, false, true, 0, t, u};
+        QTest::newRow("other without limit, self flag kept")
+            << Start{OccupiedByOther, true, false} << int(QueryState) << StateData(1, other, "-1")
+            << Expect{OccupiedByOther, false, false, true, true, true, 0, t, u};
+        QTest::newRow("RemainTime not a number counts as 0")
+            << Start{OccupiedBySelf, true, false} << int(QueryState) << StateData(1, self, "forever")
+            << Expect{OccupiedBySelf, false, false, false, false, true, 0, t, u};
+        QJsonObject occupiedAndFail = StateData(1, self);
+        occupiedAndFail.insert(QStringLiteral("Result"), QStringLiteral("Fail"));
+        QTest::newRow("State 1 with Result Fail is State 1")
+            << Start{Offline, false, false} << int(QueryState) << occupiedAndFail
+            << Expect{OccupiedBySelf, true, false, false, false, true, 0, t, u};
+
+        QTest::newRow("State 2") << Start{Free, false, false} << int(QueryState) << StateData(2)
+                                 << Expect{Busy, true, false, false, false, true, 0, t, u};
+        QTest::newRow("State 2 again") << Start{Busy, false, false} << int(QueryState) << StateData(2)
+                                       << Expect{Busy, false, false, false, false, true, 0, t, u};
+        QTest::newRow("Result Fail") << Start{Free, false, false} << int(QueryState) << Result("Fail")
+                                     << Expect{LoginFailed, true, false, false, false, true, 0, t, u};
+        QTest::newRow("Result Fail again") << Start{LoginFailed, false, false} << int(QueryState)
+                                           << Result("Fail")
+                                           << Expect{LoginFailed, false, false, false, false, true, 0, t, u};
+        QJsonObject state3Fail = StateData(3);
+        state3Fail.insert(QStringLiteral("Result"), QStringLiteral("Fail"));
+        QTest::newRow("State 3 with Result Fail") << Start{Free, false, false} << int(QueryState) << state3Fail
+                                                  << Expect{LoginFailed, true, false, false, false, true, 0, t, u};
+        QTest::newRow("State 3: only awaitingReply and redraw")
+            << Start{OccupiedByOther, false, true} << int(QueryState) << StateData(3)
+            << Expect{OccupiedByOther, true, false, false, true, true, 0, t, u};
+        QTest::newRow("empty state Data") << Start{Free, false, false} << int(QueryState) << QJsonObject()
+                                          << Expect{Free, true, false, false, false, true, 0, t, u};
+
+        QTest::newRow("request reply changes nothing") << Start{Free, false, false} << int(Request)
+                                                       << Result("Success")
+                                                       << Expect{Free, true, true, false, false, true, 0, t, {}};
+
+        QTest::newRow("release success: detached after unlock")
+            << Start{OccupiedBySelf, true, false} << int(Disconnect) << Result("Success")
+            << Expect{Offline, true, true, false, false, false, 2, t, {kUpdate, kDetach}};
+        QTest::newRow("release refused") << Start{OccupiedBySelf, true, false} << int(Disconnect)
+                                         << Result("Denied")
+                                         << Expect{OccupiedBySelf, true, true, false, false, true, 2, t, u};
+
+        QTest::newRow("force success: detached after unlock")
+            << Start{OccupiedByOther, true, true} << int(ForceDisconnect) << Result("Success")
+            << Expect{Offline, true, true, false, true, false, 2, t, {kUpdate, kDetach}};
+        const QJsonObject lost{{"Result", "Fail"}, {"CpuName", "PC-7"}, {"Ip", "192.168.1.9"}};
+        QTest::newRow("force notification: notice after unlock, no detach")
+            << Start{OccupiedBySelf, true, true} << int(ForceDisconnect) << lost
+            << Expect{Offline, true, true, false, false, true, 2, t,
+                      {kUpdate, "notify 192.168.1.50 PC-7:192.168.1.9 unlocked"}};
+        QTest::newRow("force refused without Ip") << Start{OccupiedByOther, false, true} << int(ForceDisconnect)
+                                                  << Result("Fail")
+                                                  << Expect{OccupiedByOther, true, true, false, true, true, 2, t, {}};
+
+        QTest::newRow("action 7") << Start{Free, true, true} << 7 << Result("Success")
+                                  << Expect{Free, true, true, true, true, true, 0, t, {}};
+    }
+    void transitions()
+    {
+        QFETCH(Start, start);
+        QFETCH(int, action);
+        QFETCH(QJsonObject, data);
+        QFETCH(Expect, expect);
+        const DeviceInfo &info = AddServer(kServerIp, start);
+
+        Receive(action, data);
+
+        QCOMPARE(info.state, expect.state);
+        QCOMPARE(info.refreshRow, expect.refreshRow);
+        QCOMPARE(info.awaitingReply, expect.awaitingReply);
+        QCOMPARE(info.selfUnlimited, expect.selfUnlimited);
+        QCOMPARE(info.otherUnlimited, expect.otherUnlimited);
+        QCOMPARE(info.attached, expect.attached);
+        QCOMPARE(info.pollPause, expect.pollPause);
+        QCOMPARE(info.time, expect.time);
+        QCOMPARE(host_.calls, expect.calls);
+        QVERIFY(mutex_.tryLock());
+        mutex_.unlock();
+    }
+
+    void occupancyIsStored()
+    {
+        const DeviceInfo &info = AddServer(kServerIp);
+        Receive(QueryState, StateData(1, QStringLiteral("192.168.1.9"), QStringLiteral("42")));
+        QCOMPARE(info.occupiedIp, QStringLiteral("192.168.1.9"));
+        QCOMPARE(info.occupiedCpuName, QStringLiteral("PC-9"));
+        QCOMPARE(info.remainTime, QStringLiteral("42"));
+    }
+
+    void detachGetsTheReleasedRecord()
+    {
+        AddServer(kServerIp, {OccupiedBySelf, false, false});
+        Receive(Disconnect, Result("Success"));
+        QCOMPARE(host_.detached.size(), std::size_t(1));
+        QCOMPARE(host_.detached.front().ip, kServerIp);
+        QCOMPARE(host_.detached.front().state, qint32(Offline));
+    }
+
+    // The real sender behind the host: the automatic re-request reaches the
+    // server once, with "UserTime" "-1".
+    void reRequestGoesOutWithoutLimit()
+    {
+        ServerSocket server;
+        QVERIFY(server.IsBound());
+        QUdpSocket socket;
+        RequestSender sender(&socket, server.Port());
+        host_.onSend = [&](const DeviceInfo &info) {
+            DeviceInfo toLoopback = info;
+            toLoopback.ip = QStringLiteral("127.0.0.1");
+            sender.SendUdp(Request, toLoopback, host_.localIp);
+        };
+        DeviceInfo &info = AddServer(kServerIp, {OccupiedBySelf, true, false});
+        info.time = QStringLiteral("500");
+        Receive(QueryState, StateData(0));
+        sender.SendUdp(QueryState, [] { DeviceInfo marker; marker.ip = "127.0.0.1"; return marker; }(),
+                       host_.localIp);
+
+        const EnvelopeCodec::Decoded request = server.Next();
+        QCOMPARE(request.action, int(Request));
+        QCOMPARE(request.data.value("UserTime").toString(), QStringLiteral("-1"));
+        QCOMPARE(server.Next().action, int(QueryState));
+        QCOMPARE(info.time, QStringLiteral("-1"));
+    }
+
+    // DisConnectVhui may open a modal box whose event loop runs a timer tick
+    // that takes the registry lock: the lock must be free by then.
+    void releaseWithModalBoxDuringDetach()
+    {
+        AddServer(kServerIp, {OccupiedBySelf, false, false});
+        bool tickTookLock = false;
+        host_.onDetach = [&] {
+            QEventLoop modalLoop;
+            QTimer::singleShot(0, &modalLoop, [&] {
+                tickTookLock = mutex_.tryLock(1000);
+                if (tickTookLock)
+                    mutex_.unlock();
+                modalLoop.quit();
+            });
+            QTimer::singleShot(5000, &modalLoop, &QEventLoop::quit);
+            modalLoop.exec();
+        };
+        Receive(Disconnect, Result("Success"));
+        QVERIFY(tickTookLock);
+        QCOMPARE(host_.calls, (QStringList{kUpdate, kDetach}));
+    }
+
+    // The modal loop of a detach may deliver the next datagram: it is handled
+    // in full, and the outer handling is not disturbed.
+    void datagramDuringDetachIsHandled()
+    {
+        AddServer(kServerIp, {OccupiedBySelf, false, false});
+        const DeviceInfo &second = AddServer(kOtherIp, {OccupiedBySelf, false, false});
+        int depth = 0;
+        host_.onDetach = [&] {
+            if (depth++ == 0)
+                Receive(ForceDisconnect, {{"Result", "Fail"}, {"CpuName", "PC-7"}, {"Ip", "192.168.1.9"}},
+                        QHostAddress(kOtherIp));
+        };
+        Receive(Disconnect, Result("Success"));
+        QCOMPARE(host_.calls, (QStringList{kUpdate, kDetach, "update 192.168.1.77 locked",
+                                           "notify 192.168.1.77 PC-7:192.168.1.9 unlocked"}));
+        QCOMPARE(second.state, qint32(Offline));
+        // Later effects still run once each.
+        host_.calls.clear();
+        Receive(Disconnect, Result("Success"), QHostAddress(kOtherIp));
+        QCOMPARE(host_.calls, (QStringList{"update 192.168.1.77 locked", "detach 192.168.1.77 unlocked"}));
+    }
+
+    void searchReplyEntersFoundRecord()
+    {
+        LogRecorder recorder;
+        Receive(Search, {{"HostName", "PS-77"}, {"Mac", "00:11:22:33:44:55"}, {"Csid", "C-1"}},
+                QHostAddress(kOtherIp));
+        const DeviceInfo *pInfo = registry_.find(kOtherIp);
+        QVERIFY(pInfo);
+        QCOMPARE(pInfo->device, QStringLiteral("PS-77"));
+        QCOMPARE(pInfo->ip, kOtherIp);
+        QCOMPARE(pInfo->mac, QStringLiteral("00:11:22:33:44:55"));
+        QCOMPARE(pInfo->csid, QStringLiteral("C-1"));
+        DeviceInfo expected;
+        expected.device = pInfo->device;
+        expected.ip = pInfo->ip;
+        expected.mac = pInfo->mac;
+        expected.csid = pInfo->csid;
+        QCOMPARE(Dump(*pInfo), Dump(expected)); // otherwise a default record: not saved, Offline
+        QVERIFY(host_.calls.isEmpty());
+        QVERIFY(recorder.Messages().contains(QStringLiteral("I:Search new Device 192.168.1.77")));
+    }
+
+    void secondSearchReplyLeavesRecordUntouched()
+    {
+        DeviceInfo &info = AddServer(kServerIp, {OccupiedBySelf, false, false});
+        info.device = QStringLiteral("Mine");
+        info.mac = QStringLiteral("aa");
+        const QString before = Dump(info);
+        Receive(Search, {{"HostName", "Other"}, {"Mac", "bb"}, {"Csid", "C-2"}});
+        QCOMPARE(Dump(info), before);
+        QCOMPARE(registry_.size(), std::size_t(1));
+    }
+
+    void ipv4MappedSenderMatches()
+    {
+        const DeviceInfo &info = AddServer(kServerIp, {LoginFailed, false, false});
+        Receive(Login, Result("Success"), QHostAddress(QStringLiteral("::ffff:192.168.1.50")));
+        QCOMPARE(info.state, qint32(Offline));
+        QCOMPARE(host_.calls, QStringList{kUpdate});
+    }
+
+    void unmatchedSender_data()
+    {
+        QTest::addColumn<QString>("sender"); // empty: the null address
+        QTest::addColumn<int>("action");
+        QTest::newRow("unknown IPv4, login") << kOtherIp << int(Login);
+        QTest::newRow("unknown IPv4, release") << kOtherIp << int(Disconnect);
+        QTest::newRow("IPv6, login") << QStringLiteral("fe80::1") << int(Login);
+        QTest::newRow("IPv6, search") << QStringLiteral("fe80::1") << int(Search);
+        QTest::newRow("null address, search") << QString() << int(Search);
+    }
+    void unmatchedSender()
+    {
+        QFETCH(QString, sender);
+        QFETCH(int, action);
+        const DeviceInfo &info = AddServer(kServerIp);
+        const QString before = Dump(info);
+        LogRecorder recorder;
+        Receive(action, {{"Result", "Success"}, {"HostName", "X"}}, QHostAddress(sender));
+        QCOMPARE(Dump(info), before);
+        QCOMPARE(registry_.size(), std::size_t(1));
+        QVERIFY(host_.calls.isEmpty());
+        if (action != Search)
+            QVERIFY(recorder.Messages().contains(QStringLiteral("D:设备不存在")));
+    }
+
+    void undecodablePayload_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::newRow("not Base64") << QByteArray("hello, server?");
+        QTest::newRow("valid Base64, not JSON") << codec_.ScrambleBytes("State: 1").toBase64();
+        QTest::newRow("other keys") << EnvelopeCodec("QWERTY", "zxcvbnm,").Encode(Login, Result("Fail"));
+    }
+    void undecodablePayload()
+    {
+        QFETCH(QByteArray, payload);
+        const DeviceInfo &info = AddServer(kServerIp, {Free, false, false});
+        const QString before = Dump(info);
+        LogRecorder recorder;
+        handler_.HandleDatagram(payload, QHostAddress(kServerIp));
+        QCOMPARE(Dump(info), before);
+        QVERIFY(host_.calls.isEmpty());
+        const QStringList infos = recorder.Messages().filter(QRegularExpression("^I:"));
+        QCOMPARE(infos.size(), 1);
+        QVERIFY(infos.first().startsWith(QStringLiteral("I:Error :parsing json file-data:")));
+        QVERIFY(recorder.Messages().contains(QStringLiteral("D:解析json文件错误！")));
+        QVERIFY(!recorder.AnyLineContains(QStringLiteral("rd lock mutex")));
+    }
+
+    void actionAsStringIsErrorCodeZero()
+    {
+        const DeviceInfo &info = AddServer(kServerIp, {LoginFailed, false, false});
+        const QString before = Dump(info);
+        LogRecorder recorder;
+        const QByteArray json = R"({"Action":"2","Data":{"Result":"Success"}})";
+        handler_.HandleDatagram(codec_.ScrambleBytes(json).toBase64(), QHostAddress(kServerIp));
+        QCOMPARE(Dump(info), before);
+        const QStringList messages = recorder.Messages();
+        const int size = messages.indexOf(QStringLiteral("D:object size: 2"));
+        const int before1 = messages.indexOf(QRegularExpression("^D:rd lock mutex-{50}$"));
+        const int after1 = messages.indexOf(QRegularExpression("^D:in lock mutex-{50}$"));
+        const int error = messages.indexOf(QStringLiteral("I:Error Code:0"));
+        QVERIFY2(size >= 0 && size < before1 && before1 < after1 && after1 < error,
+                 qPrintable(messages.join('\n')));
+    }
+
+    void refusedReleaseIsLogged()
+    {
+        AddServer(kServerIp, {OccupiedBySelf, false, false});
+        LogRecorder recorder;
+        Receive(Disconnect, Result("Denied"));
+        const QStringList messages = recorder.Messages();
+        QVERIFY(!messages.filter(QRegularExpression("^D:Func: SlotMessageReceive ,Line: \\d+$")).isEmpty());
+        QVERIFY(messages.contains(QStringLiteral("D:contains: true ,Result: Denied")));
+        QVERIFY(messages.contains(QStringLiteral("I:Disconnect device 192.168.1.50 failed")));
+    }
+
+    void eventLines_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<QStringList>("infoLines");
+        QTest::newRow("login success") << int(Login) << Result("Success")
+                                       << QStringList{"I:Device 192.168.1.50 login success"};
+        QTest::newRow("login failed") << int(Login) << Result("Fail")
+                                      << QStringList{"I:Device 192.168.1.50 login failed"};
+        QTest::newRow("state: none") << int(QueryState) << StateData(0) << QStringList();
+        QTest::newRow("release") << int(Disconnect) << Result("Success")
+                                 << QStringList{"I:Disconnect device 192.168.1.50 succeed"};
+        QTest::newRow("force success") << int(ForceDisconnect) << Result("Success")
+                                       << QStringList{"I:Force disconnect other device 192.168.1.50 succeed"};
+        QTest::newRow("force notification")
+            << int(ForceDisconnect) << QJsonObject{{"CpuName", "PC-7"}, {"Ip", "192.168.1.9"}}
+            << QStringList{"I:device 192.168.1.50 is disconnected", "I:device 192.168.1.50 is disconnected"};
+    }
+    void eventLines()
+    {
+        QFETCH(int, action);
+        QFETCH(QJsonObject, data);
+        QFETCH(QStringList, infoLines);
+        AddServer(kServerIp, {OccupiedBySelf, false, false});
+        LogRecorder recorder;
+        Receive(action, data);
+        QCOMPARE(recorder.Messages().filter(QRegularExpression("^I:")), infoLines);
+    }
+
+    void noticeIsLoggedAfterItIsShown()
+    {
+        AddServer(kServerIp, {OccupiedBySelf, false, false});
+        LogRecorder recorder;
+        Receive(ForceDisconnect, {{"CpuName", "PC-7"}, {"Ip", "192.168.1.9"}});
+        QCOMPARE(recorder.Messages().last(), QStringLiteral("D:out messagebox"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReplyHandler)
+#include "tst_ReplyHandler.moc"
