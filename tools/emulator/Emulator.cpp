@@ -59,10 +59,8 @@ QString Emulator::Start()
 
 VirtualServer *Emulator::Find(const QString &address) const
 {
-    const QHostAddress host(address);
-    if (host.protocol() != QAbstractSocket::IPv4Protocol)
-        return nullptr;
-    return servers_.value(host.toIPv4Address());
+    const std::optional<QHostAddress> host = ParseIpv4(address);
+    return host ? servers_.value(host->toIPv4Address()) : nullptr;
 }
 
 QString Emulator::Execute(const QString &line)

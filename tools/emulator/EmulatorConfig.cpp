@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
@@ -53,9 +54,10 @@ QString UnknownKey(const QJsonObject &object, const QStringList &known, const QS
 
 QString ReadAddress(const QJsonValue &value, const QString &where, QHostAddress &out)
 {
-    out = QHostAddress(value.toString());
-    if (out.protocol() != QAbstractSocket::IPv4Protocol)
-        return QStringLiteral("%1: an IPv4 address text is expected").arg(where);
+    const std::optional<QHostAddress> address = ParseIpv4(value.toString());
+    if (!address)
+        return QStringLiteral("%1: an IPv4 address a.b.c.d is expected").arg(where);
+    out = *address;
     return {};
 }
 
@@ -145,6 +147,15 @@ QString ReadServer(const QJsonValue &value, const QString &where, ServerConfig &
 
 } // namespace
 
+std::optional<QHostAddress> ParseIpv4(const QString &text)
+{
+    static const QRegularExpression dotted(QStringLiteral("^\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
+    const QHostAddress address(text);
+    if (!dotted.match(text).hasMatch() || address.protocol() != QAbstractSocket::IPv4Protocol)
+        return std::nullopt;
+    return address;
+}
+
 ServerConfig MakeDefaultServer(const QHostAddress &address)
 {
     const quint32 ip = address.toIPv4Address();
@@ -196,14 +207,14 @@ QString ReadConfigJson(const QByteArray &json, EmulatorConfig &config)
 QString AddServerRange(const QString &spec, EmulatorConfig &config)
 {
     const QStringList parts = spec.split(QLatin1Char('+'));
-    const QHostAddress first(parts.value(0));
+    const std::optional<QHostAddress> first = ParseIpv4(parts.value(0));
     bool ok = false;
     const int count = parts.value(1).toInt(&ok);
-    if (parts.size() != 2 || first.protocol() != QAbstractSocket::IPv4Protocol || !ok || count < 1
-        || quint64(first.toIPv4Address()) + quint64(count) > 0xffffffffULL)
+    if (parts.size() != 2 || !first || !ok || count < 1
+        || quint64(first->toIPv4Address()) + quint64(count) > 0xffffffffULL)
         return QStringLiteral("--range %1: FIRST-IPV4+COUNT is expected, for instance 10.0.0.2+1000").arg(spec);
     for (int i = 0; i < count; ++i)
-        config.servers.append(MakeDefaultServer(QHostAddress(first.toIPv4Address() + quint32(i))));
+        config.servers.append(MakeDefaultServer(QHostAddress(first->toIPv4Address() + quint32(i))));
     return {};
 }
 

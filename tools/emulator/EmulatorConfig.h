@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 struct ServerConfig
 {
     QHostAddress address;
@@ -27,6 +29,9 @@ struct EmulatorConfig
     quint16 hubPort = 7575;
     QVector<ServerConfig> servers;
 };
+
+// Only the full dotted form "a.b.c.d": the system parser also takes "10.0.0" or "10.1" as addresses.
+std::optional<QHostAddress> ParseIpv4(const QString &text);
 
 // A server with derived names and the factory account "admin".
 ServerConfig MakeDefaultServer(const QHostAddress &address);

@@ -1,0 +1,129 @@
+#include "EmulatorProcess.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QUdpSocket>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 10000;
+constexpr int kAnswerTimeoutMs = 5000;
+
+// Binds port 0 on the first address, then the same port on the others; tries again on a clash.
+template <typename Socket, typename Bind>
+quint16 FreePort(const QList<QHostAddress> &addresses, Bind bind, quint16 (Socket::*localPort)() const)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::vector<std::unique_ptr<Socket>> held;
+        held.push_back(std::make_unique<Socket>());
+        if (!bind(*held.front(), addresses.first(), 0))
+            return 0;
+        const quint16 port = ((*held.front()).*localPort)();
+        bool allFree = true;
+        for (int i = 1; i < addresses.size() && allFree; ++i) {
+            held.push_back(std::make_unique<Socket>());
+            allFree = bind(*held.back(), addresses.at(i), port);
+        }
+        if (allFree)
+            return port;
+    }
+    return 0;
+}
+
+} // namespace
+
+quint16 FreeUdpPort(const QList<QHostAddress> &addresses)
+{
+    return FreePort<QUdpSocket>(
+        addresses, [](QUdpSocket &s, const QHostAddress &a, quint16 p) { return s.bind(a, p); }, &QUdpSocket::localPort);
+}
+
+quint16 FreeTcpPort(const QList<QHostAddress> &addresses)
+{
+    return FreePort<QTcpServer>(
+        addresses, [](QTcpServer &s, const QHostAddress &a, quint16 p) { return s.listen(a, p); }, &QTcpServer::serverPort);
+}
+
+EmulatorProcess::EmulatorProcess()
+{
+    process_.setProgram(QStringLiteral(ZARN_EMULATOR_PATH));
+}
+
+EmulatorProcess::~EmulatorProcess()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(kAnswerTimeoutMs);
+    }
+}
+
+QString EmulatorProcess::Start(const QByteArray &configJson, const EmulatorPorts &ports)
+{
+    const QString path = dir_.filePath(QStringLiteral("emulator.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(configJson) != configJson.size())
+        return QStringLiteral("cannot write %1").arg(path);
+    file.close();
+    process_.setArguments({QStringLiteral("--config"), path,
+                           QStringLiteral("--server-port"), QString::number(ports.server),
+                           QStringLiteral("--client-port"), QString::number(ports.client),
+                           QStringLiteral("--hub-port"), QString::number(ports.hub)});
+    process_.start();
+    if (!process_.waitForStarted(kStartTimeoutMs))
+        return QStringLiteral("cannot start the emulator: %1").arg(process_.errorString());
+    const QString ready = ReadLine(kStartTimeoutMs);
+    if (!ready.startsWith(QLatin1String("READY")))
+        return QStringLiteral("no READY line, got \"%1\"; stderr: %2").arg(ready, QString::fromUtf8(StandardError()));
+    return {};
+}
+
+QString EmulatorProcess::ReadLine(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!process_.canReadLine()) {
+        if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
+            return {};
+        process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+    return QString::fromUtf8(process_.readLine()).trimmed();
+}
+
+QString EmulatorProcess::Control(const QString &command)
+{
+    process_.write(command.toUtf8() + '\n');
+    return ReadLine(kAnswerTimeoutMs);
+}
+
+bool EmulatorProcess::Quit()
+{
+    if (Control(QStringLiteral("quit")) != QLatin1String("BYE"))
+        return false;
+    return process_.waitForFinished(kAnswerTimeoutMs) && process_.exitStatus() == QProcess::NormalExit
+        && process_.exitCode() == 0;
+}
+
+QByteArray EmulatorProcess::StandardError()
+{
+    stderr_ += process_.readAllStandardError();
+    return stderr_;
+}
+
+EmulatorRun RunEmulator(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZARN_EMULATOR_PATH), arguments);
+    process.closeWriteChannel();
+    EmulatorRun run;
+    run.finished = process.waitForFinished(kStartTimeoutMs);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished(kAnswerTimeoutMs);
+    }
+    run.exitCode = process.exitCode();
+    run.standardError = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}

@@ -1,0 +1,370 @@
+// The real emulator process with two virtual servers on 127.0.0.2 and 127.0.0.3: datagrams
+// from a test socket on 127.0.0.1, the hub line protocol over TCP, and the control channel.
+
+#include "EmulatorProcess.h"
+
+#include "protocol/ActionCode.h"
+#include "protocol/EnvelopeCodec.h"
+
+#include <QJsonObject>
+#include <QNetworkDatagram>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+const QHostAddress kServerA(QStringLiteral("127.0.0.2"));
+const QHostAddress kServerB(QStringLiteral("127.0.0.3"));
+const QHostAddress kClient(QStringLiteral("127.0.0.1"));
+const QHostAddress kOtherComputer(QStringLiteral("127.0.0.4"));
+const QString kPassword = QStringLiteral("s3cret-pw");
+constexpr int kReplyTimeoutMs = 5000;
+// How long a silent server is given to stay silent.
+constexpr int kSilenceMs = 800;
+
+const QByteArray kConfig = R"({
+  "Servers": [
+    {"Address": "127.0.0.2", "HostName": "PS-Two", "Accounts": {"admin": "s3cret-pw"}, "Product": "Laser Two"},
+    {"Address": "127.0.0.3", "HostName": "PS-Three", "Accounts": {"admin": "s3cret-pw"}}
+  ]
+})";
+
+struct Reply
+{
+    QHostAddress sender;
+    quint16 senderPort = 0;
+    EnvelopeCodec::Decoded decoded;
+};
+
+// One computer running the client: it receives on (its address, client port).
+class Computer
+{
+public:
+    Computer(const QHostAddress &address, quint16 port) : address_(address) { socket_.bind(address, port); }
+    bool IsBound() const { return socket_.state() == QAbstractSocket::BoundState; }
+    QString Ip() const { return address_.toString(); }
+
+    void Send(const QHostAddress &server, quint16 serverPort, int action, QJsonObject data)
+    {
+        data.insert(QStringLiteral("Ip"), Ip());
+        data.insert(QStringLiteral("CpuName"), QStringLiteral("PC-") + Ip().section(QLatin1Char('.'), 3));
+        socket_.writeDatagram(EnvelopeCodec().Encode(action, data), server, serverPort);
+    }
+
+    std::optional<Reply> Receive(int timeoutMs = kReplyTimeoutMs)
+    {
+        if (!socket_.hasPendingDatagrams() && !socket_.waitForReadyRead(timeoutMs))
+            return std::nullopt;
+        const QNetworkDatagram datagram = socket_.receiveDatagram();
+        return Reply{QHostAddress(datagram.senderAddress().toIPv4Address()), quint16(datagram.senderPort()),
+                     EnvelopeCodec().Decode(datagram.data())};
+    }
+
+private:
+    QHostAddress address_;
+    QUdpSocket socket_;
+};
+
+QJsonObject Account(const QString &password = kPassword)
+{
+    return QJsonObject{{"UserName", "admin"}, {"PassWord", password}};
+}
+
+QJsonObject WithTime(const QString &userTime)
+{
+    QJsonObject data = Account();
+    data.insert("UserTime", userTime);
+    return data;
+}
+
+// "key=value" from a "STATE ..." line of the control channel.
+QString StateField(const QString &line, const QString &key)
+{
+    for (const QString &word : line.split(QLatin1Char(' '))) {
+        if (word.startsWith(key + QLatin1Char('=')))
+            return word.mid(key.size() + 1);
+    }
+    return QStringLiteral("<missing>");
+}
+
+QString ReadLine(QTcpSocket &socket)
+{
+    QDeadlineTimer deadline(kReplyTimeoutMs);
+    while (!socket.canReadLine() && !deadline.hasExpired())
+        socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    return QString::fromUtf8(socket.readLine()).trimmed();
+}
+
+} // namespace
+
+class tst_EmulatorProcess : public QObject
+{
+    Q_OBJECT
+
+private:
+    EmulatorPorts ports_;
+    std::unique_ptr<EmulatorProcess> emulator_;
+    std::unique_ptr<Computer> client_;
+
+    std::optional<Reply> Exchange(Computer &computer, const QHostAddress &server, int action, const QJsonObject &data)
+    {
+        computer.Send(server, ports_.server, action, data);
+        return computer.Receive();
+    }
+    QString ResultOf(Computer &computer, const QHostAddress &server, int action, const QJsonObject &data)
+    {
+        const std::optional<Reply> reply = Exchange(computer, server, action, data);
+        return reply ? reply->decoded.data.value("Result").toString() : QStringLiteral("<no reply>");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ports_.server = FreeUdpPort({kServerA, kServerB});
+        ports_.client = FreeUdpPort({kClient, kOtherComputer});
+        ports_.hub = FreeTcpPort({kServerA, kServerB});
+        QVERIFY(ports_.server && ports_.client && ports_.hub);
+    }
+
+    void init()
+    {
+        client_ = std::make_unique<Computer>(kClient, ports_.client);
+        QVERIFY(client_->IsBound());
+        emulator_ = std::make_unique<EmulatorProcess>();
+        const QString error = emulator_->Start(kConfig, ports_);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void cleanup()
+    {
+        QVERIFY(emulator_->Quit());
+        emulator_.reset();
+        client_.reset();
+    }
+
+    void searchReplyComesFromTheServersOwnAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("hostName");
+        QTest::newRow("127.0.0.2") << kServerA.toString() << "PS-Two";
+        QTest::newRow("127.0.0.3") << kServerB.toString() << "PS-Three";
+    }
+    void searchReplyComesFromTheServersOwnAddress()
+    {
+        QFETCH(QString, address);
+        const QHostAddress server(address);
+        QFETCH(QString, hostName);
+        const std::optional<Reply> reply = Exchange(*client_, server, Search, {});
+        QVERIFY(reply);
+        QCOMPARE(reply->sender, server);
+        QCOMPARE(reply->senderPort, ports_.server);
+        QVERIFY(reply->decoded.parsed);
+        QCOMPARE(reply->decoded.action, int(Search));
+        QCOMPARE(reply->decoded.data.value("HostName").toString(), hostName);
+        QVERIFY(!reply->decoded.data.value("Mac").toString().isEmpty());
+        QVERIFY(!reply->decoded.data.value("Csid").toString().isEmpty());
+    }
+
+    void accountIsChecked()
+    {
+        QCOMPARE(ResultOf(*client_, kServerA, Login, Account()), QStringLiteral("Success"));
+        QCOMPARE(ResultOf(*client_, kServerA, Login, Account("wrong")), QStringLiteral("Fail"));
+        const std::optional<Reply> state = Exchange(*client_, kServerA, QueryState, Account("wrong"));
+        QVERIFY(state);
+        QCOMPARE(state->decoded.data, (QJsonObject{{"Result", "Fail"}}));
+    }
+
+    void occupancyAndForcedRelease()
+    {
+        Computer other(kOtherComputer, ports_.client);
+        QVERIFY(other.IsBound());
+        QCOMPARE(ResultOf(*client_, kServerA, Request, WithTime("-1")), QStringLiteral("Success"));
+
+        const std::optional<Reply> state = Exchange(other, kServerA, QueryState, Account());
+        QVERIFY(state);
+        QCOMPARE(state->decoded.data.value("State"), QJsonValue(1));
+        QCOMPARE(state->decoded.data.value("OccupiedIp").toString(), kClient.toString());
+        QCOMPARE(state->decoded.data.value("OccupiedCpuName").toString(), QStringLiteral("PC-1"));
+        QCOMPARE(state->decoded.data.value("RemainTime").toString(), QStringLiteral("-1"));
+        const QString line = emulator_->Control("state 127.0.0.2");
+        QCOMPARE(StateField(line, "device"), QStringLiteral("occupied"));
+        QCOMPARE(StateField(line, "holder"), kClient.toString());
+
+        QCOMPARE(ResultOf(other, kServerA, Request, WithTime("60")), QStringLiteral("Fail"));
+        QCOMPARE(ResultOf(other, kServerA, Disconnect, Account()), QStringLiteral("Fail"));
+
+        // The forcer gets "Success"; the computer that lost the device is told who took it.
+        QCOMPARE(ResultOf(other, kServerA, ForceDisconnect, Account()), QStringLiteral("Success"));
+        const std::optional<Reply> notice = client_->Receive();
+        QVERIFY(notice);
+        QCOMPARE(notice->sender, kServerA);
+        QCOMPARE(notice->decoded.action, int(ForceDisconnect));
+        QCOMPARE(notice->decoded.data.value("Ip").toString(), kOtherComputer.toString());
+        QCOMPARE(notice->decoded.data.value("CpuName").toString(), QStringLiteral("PC-4"));
+        QVERIFY(notice->decoded.data.value("Result").toString() != QLatin1String("Success"));
+        QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "device"), QStringLiteral("free"));
+        // The other server was never involved.
+        QCOMPARE(StateField(emulator_->Control("state 127.0.0.3"), "device"), QStringLiteral("free"));
+    }
+
+    void occupancyCountsDownAndIsReleasedByTheHolder()
+    {
+        QCOMPARE(ResultOf(*client_, kServerB, Request, WithTime("30")), QStringLiteral("Success"));
+        const std::optional<Reply> state = Exchange(*client_, kServerB, QueryState, Account());
+        QVERIFY(state);
+        bool ok = false;
+        const int remain = state->decoded.data.value("RemainTime").toString().toInt(&ok);
+        QVERIFY(ok);
+        QVERIFY2(remain >= 1 && remain <= 30, qPrintable(QString::number(remain)));
+        QCOMPARE(ResultOf(*client_, kServerB, Disconnect, Account()), QStringLiteral("Success"));
+        const std::optional<Reply> after = Exchange(*client_, kServerB, QueryState, Account());
+        QVERIFY(after);
+        QCOMPARE(after->decoded.data.value("State"), QJsonValue(0));
+    }
+
+    void hubLineProtocol()
+    {
+        QTcpSocket first;
+        first.connectToHost(kServerA, ports_.hub);
+        QVERIFY(first.waitForConnected(kReplyTimeoutMs));
+        first.write("HUB\n");
+        QCOMPARE(ReadLine(first), QStringLiteral("NAME PS-Two"));
+        QCOMPARE(ReadLine(first), QStringLiteral("DEVICE 1 Laser Two"));
+        QCOMPARE(ReadLine(first), QStringLiteral("END"));
+        first.write("USE 1\n");
+        QCOMPARE(ReadLine(first), QStringLiteral("OK"));
+        QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "hub"), kClient.toString());
+
+        QTcpSocket second;
+        second.connectToHost(kServerA, ports_.hub);
+        QVERIFY(second.waitForConnected(kReplyTimeoutMs));
+        second.write("USE 1\n");
+        QCOMPARE(ReadLine(second), QStringLiteral("BUSY"));
+
+        // Closing the connection ends its use.
+        first.disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(StateField(emulator_->Control("state 127.0.0.2"), "hub"), QStringLiteral("-"), kReplyTimeoutMs);
+        second.write("USE 1\n");
+        QCOMPARE(ReadLine(second), QStringLiteral("OK"));
+        second.write("STOP 1\n");
+        QCOMPARE(ReadLine(second), QStringLiteral("OK"));
+        QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "hub"), QStringLiteral("-"));
+    }
+
+    void silentServerAnswersNothingUntilItIsNormalAgain()
+    {
+        QCOMPARE(emulator_->Control("behaviour 127.0.0.3 silent"), QStringLiteral("OK"));
+        QCOMPARE(StateField(emulator_->Control("state 127.0.0.3"), "behaviour"), QStringLiteral("silent"));
+        client_->Send(kServerB, ports_.server, Search, {});
+        QVERIFY(!client_->Receive(kSilenceMs));
+        // Only that server went silent.
+        QVERIFY(Exchange(*client_, kServerA, Search, {}));
+
+        QCOMPARE(emulator_->Control("behaviour 127.0.0.3 normal"), QStringLiteral("OK"));
+        const std::optional<Reply> reply = Exchange(*client_, kServerB, Search, {});
+        QVERIFY(reply);
+        QCOMPARE(reply->sender, kServerB);
+    }
+
+    void silentHubAnswersNothing()
+    {
+        QCOMPARE(emulator_->Control("behaviour 127.0.0.2 silent"), QStringLiteral("OK"));
+        QTcpSocket hub;
+        hub.connectToHost(kServerA, ports_.hub);
+        QVERIFY(hub.waitForConnected(kReplyTimeoutMs));
+        hub.write("HUB\n");
+        QVERIFY(!hub.waitForReadyRead(kSilenceMs));
+    }
+
+    void faultyAnswers_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("garbage") << "garbage" << false;
+        QTest::newRow("wrong keys") << "wrong-keys" << false;
+        QTest::newRow("slow") << "slow 300" << true;
+    }
+    void faultyAnswers()
+    {
+        QFETCH(QString, behaviour);
+        QFETCH(bool, readable);
+        QCOMPARE(emulator_->Control("behaviour 127.0.0.2 " + behaviour), QStringLiteral("OK"));
+        const std::optional<Reply> reply = Exchange(*client_, kServerA, Login, Account());
+        QVERIFY(reply);
+        QCOMPARE(reply->sender, kServerA);
+        QCOMPARE(reply->decoded.parsed, readable);
+        if (readable)
+            QCOMPARE(reply->decoded.data.value("Result").toString(), QStringLiteral("Success"));
+    }
+
+    void busyDeviceThroughControl()
+    {
+        QCOMPARE(emulator_->Control("behaviour 127.0.0.2 busy"), QStringLiteral("OK"));
+        const std::optional<Reply> state = Exchange(*client_, kServerA, QueryState, Account());
+        QVERIFY(state);
+        QCOMPARE(state->decoded.data.value("State"), QJsonValue(2));
+        QCOMPARE(ResultOf(*client_, kServerA, Request, WithTime("60")), QStringLiteral("Fail"));
+        QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "device"), QStringLiteral("busy"));
+    }
+
+    void controlErrors_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("unknown server") << "state 10.9.9.9";
+        QTest::newRow("unknown behaviour") << "behaviour 127.0.0.2 sleepy";
+        QTest::newRow("slow without delay") << "behaviour 127.0.0.2 slow";
+        QTest::newRow("delay for another behaviour") << "behaviour 127.0.0.2 silent 50";
+        QTest::newRow("unknown command") << "reboot";
+    }
+    void controlErrors()
+    {
+        QFETCH(QString, command);
+        QVERIFY(emulator_->Control(command).startsWith(QLatin1String("ERROR ")));
+        QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "behaviour"), QStringLiteral("normal"));
+    }
+
+    void datagramLogNamesActionAndAddressesButNoPassword()
+    {
+        QCOMPARE(ResultOf(*client_, kServerA, Login, Account()), QStringLiteral("Success"));
+        QVERIFY(emulator_->Quit());
+        const QString log = QString::fromUtf8(emulator_->StandardError());
+        QVERIFY2(log.contains("127.0.0.2: action 2 from 127.0.0.1, requester Ip 127.0.0.1"), qPrintable(log));
+        QVERIFY(!log.contains(kPassword));
+        // cleanup() quits again: start a fresh one for it.
+        emulator_ = std::make_unique<EmulatorProcess>();
+        QCOMPARE(emulator_->Start(kConfig, ports_), QString());
+    }
+
+    void badConfigurationEndsWithAMessage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("mentions");
+        const QString port = QString::number(ports_.server);
+        QTest::newRow("no servers") << QStringList{} << 2 << "no servers";
+        QTest::newRow("missing file") << QStringList{"--config", "/nonexistent/emulator.json"} << 2 << "cannot read";
+        QTest::newRow("bad address") << QStringList{"--server", "127.0.0"} << 2 << "--server 127.0.0";
+        QTest::newRow("twice") << QStringList{"--server", "127.0.0.9", "--server", "127.0.0.9"} << 2 << "twice";
+        QTest::newRow("bad port") << QStringList{"--server", "127.0.0.9", "--hub-port", "0"} << 2 << "--hub-port";
+        QTest::newRow("stray argument") << QStringList{"--server", "127.0.0.9", "extra"} << 2 << "extra";
+        QTest::newRow("address not local") << QStringList{"--server", "192.0.2.1", "--server-port", port} << 3 << "192.0.2.1";
+        // The running emulator holds the server port on 127.0.0.2.
+        QTest::newRow("port taken") << QStringList{"--server", "127.0.0.2", "--server-port", port} << 3 << "127.0.0.2:" + port;
+    }
+    void badConfigurationEndsWithAMessage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, mentions);
+        const EmulatorRun run = RunEmulator(arguments);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.standardError.contains(mentions), qPrintable(run.standardError));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_EmulatorProcess)
+#include "tst_EmulatorProcess.moc"
