@@ -5,6 +5,7 @@
 #include "app/WindowHosts.h"
 #include "app/log/ZarnLog.h"
 #include "devices/DeviceTableView.h"
+#include "devices/PeriodicTicks.h"
 #include "dialogs/AddDevice.h"
 #include "protocol/ActionCode.h"
 #include "protocol/ReplyHandler.h"
@@ -25,6 +26,7 @@
 #include <QHostInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QSpinBox>
 #include <QThread>
@@ -79,8 +81,10 @@ void ZarnVirtualUSB::InitData1()
     const bool is64Bit = Is64BitSystem();
     ZINFO();
 
+    // The standard folders above the data folder may be missing on a new account;
+    // they are made too, so a fresh home does not stop the program.
     const QString dataDir = DataDirectory();
-    if (!QDir(dataDir).exists() && !QDir().mkdir(dataDir))
+    if (!QDir(dataDir).exists() && !QDir().mkpath(dataDir))
         FailStartUp(tr("Failed to create path."));
     const QString clientDir = QDir(dataDir).absoluteFilePath(QStringLiteral("Resource"));
     if (!QDir(clientDir).exists() && !QDir().mkdir(clientDir))
@@ -117,6 +121,7 @@ void ZarnVirtualUSB::InitData2()
     tableView = std::make_unique<DeviceTableView>(ui->tbwDevice, mapTimeBar, this);
     tableView->Configure();
     replyHandler = std::make_unique<ReplyHandler>(mapInfo, mapMutex, *hosts);
+    ticks = std::make_unique<PeriodicTicks>(mapInfo, mapMutex, mapTimeBar, *hosts);
 
     connect(ui->cbbIp, &QComboBox::currentTextChanged, this, &ZarnVirtualUSB::SlotCbbIpCurrentTextChange);
     connect(ui->btnAdd, &QPushButton::clicked, this, &ZarnVirtualUSB::SlotBtnAddClicked);
@@ -179,9 +184,9 @@ void ZarnVirtualUSB::timerEvent(QTimerEvent *event)
     if (id == searchTimerId)
         SearchCountdownStep();
     else if (id == pollTimerId)
-        PollTick(mapInfo, mapMutex, *hosts);
+        ticks->PollTick();
     else if (id == countdownTimerId)
-        CountdownTick(mapInfo, mapTimeBar, *hosts);
+        ticks->CountdownTick();
     else if (id == watchdogTimerId)
         ReceiveWatchdogTick();
 }

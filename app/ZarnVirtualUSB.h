@@ -24,6 +24,7 @@ class ConfigStore;
 class DeviceTableView;
 class FdControl;
 class LoadObject;
+class PeriodicTicks;
 class PipeTransport;
 class QActionGroup;
 class QMessageBox;
@@ -125,6 +126,7 @@ private:
     std::unique_ptr<WindowHosts> hosts;
     std::unique_ptr<RequestSender> requestSender;
     std::unique_ptr<ReplyHandler> replyHandler;
+    std::unique_ptr<PeriodicTicks> ticks;
     // At most one "Device disconnected by" box per server is open at a time.
     std::map<QString, QPointer<QMessageBox>> disconnectedBoxes;
     bool passwordStoreWarned = false;

@@ -1,0 +1,40 @@
+#include "app/WindowHosts.h"
+
+#include "app/ZarnVirtualUSB.h"
+#include "devices/DeviceTableView.h"
+#include "usbclient/FdControl.h"
+
+QString WindowHosts::CurrentLocalIp() const
+{
+    return window.currentLocalIp;
+}
+
+void WindowHosts::UpdateDeviceToTable(const QString &strIp)
+{
+    window.tableView->UpdateDeviceToTable(strIp);
+}
+
+void WindowHosts::SendUdp(int iAction, DeviceInfo info)
+{
+    window.SendUdp(iAction, std::move(info));
+}
+
+void WindowHosts::DisConnectVhui(DeviceInfo info)
+{
+    window.fdControl->DisConnectVhui(std::move(info));
+}
+
+void WindowHosts::ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp)
+{
+    window.ShowDisconnectedBy(strIp, strCpuName, strByIp);
+}
+
+bool WindowHosts::ConnectVhui(DeviceInfo info)
+{
+    return window.fdControl->ConnectVhui(std::move(info));
+}
+
+void WindowHosts::ResizeColumns()
+{
+    window.tableView->ScheduleResizeColumns();
+}

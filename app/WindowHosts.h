@@ -1,0 +1,24 @@
+#pragma once
+// The main window as the reply handler and the periodic ticks see it.
+
+#include "devices/TickHost.h"
+#include "protocol/ReplyHost.h"
+
+class ZarnVirtualUSB;
+
+class WindowHosts final : public ReplyHost, public TickHost
+{
+public:
+    explicit WindowHosts(ZarnVirtualUSB &window) : window(window) {}
+
+    QString CurrentLocalIp() const override;
+    void UpdateDeviceToTable(const QString &strIp) override;
+    void SendUdp(int iAction, DeviceInfo info) override;
+    void DisConnectVhui(DeviceInfo info) override;
+    void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp) override;
+    bool ConnectVhui(DeviceInfo info) override;
+    void ResizeColumns() override;
+
+private:
+    ZarnVirtualUSB &window;
+};

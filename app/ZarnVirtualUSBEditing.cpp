@@ -1,0 +1,115 @@
+// The main window's device list editing: Add (with its search countdown), Delete,
+// Set Info and the occupancy-time spin box.
+
+#include "app/ZarnVirtualUSB.h"
+#include "app/log/ZarnLog.h"
+#include "devices/DeviceTableView.h"
+#include "dialogs/AddDevice.h"
+#include "protocol/ActionCode.h"
+#include "settings/ConfigStore.h"
+#include "ui_ZarnVirtualUSB.h"
+
+#include <QMessageBox>
+#include <QMutexLocker>
+
+void ZarnVirtualUSB::SlotBtnAddClicked()
+{
+    ZTRACE();
+    ZLOCK_BEFORE();
+    {
+        QMutexLocker lock(&mapMutex);
+        ZLOCK_AFTER();
+        // Servers only found by an earlier search are forgotten; added ones stay.
+        for (auto it = mapInfo.begin(); it != mapInfo.end();)
+            it = it->second.saved ? std::next(it) : mapInfo.erase(it);
+    }
+
+    addDevice->setWindowTitle(tr("Add Device"));
+    addDevice->SetLoadingState();
+    SendUdp(Search, DeviceInfo());
+    addDevice->setModal(true);
+    searchCountdown = 3;
+    if (searchTimerId)
+        killTimer(searchTimerId);
+    searchTimerId = startTimer(1000, Qt::CoarseTimer);
+
+    if (addDevice->exec() != QDialog::Accepted)
+        return;
+    ZTRACE() << ":accept";
+    const QString ip = addDevice->GetIp();
+    QMutexLocker lock(&mapMutex);
+    DeviceInfo *record = mapInfo.find(ip);
+    if (!record)
+        return;
+    WriteMapInfoToConfigSetting(record);
+    // A server added again keeps its one row: rows and records stay one to one.
+    if (tableView->RowOfIp(ip) < 0)
+        tableView->AddDeviceToTable(record);
+    SendUdp(Login, *record);
+}
+
+void ZarnVirtualUSB::SearchCountdownStep()
+{
+    if (searchCountdown > 0) {
+        SendUdp(Search, DeviceInfo());
+        --searchCountdown;
+    } else {
+        killTimer(searchTimerId);
+        searchTimerId = 0;
+        // A Set Info edit opened meanwhile keeps its state.
+        if (!addDevice->IsEditState())
+            addDevice->SetInputState();
+    }
+    emit SigUpdateDeviceList();
+}
+
+void ZarnVirtualUSB::SlotBtnDelClicked()
+{
+    const int row = ui->tbwDevice->currentRow();
+    if (row < 0) {
+        QMessageBox::information(nullptr, tr("Warning"), tr("Please select a device."));
+        return;
+    }
+    const QTableWidgetItem *addressItem = ui->tbwDevice->item(row, 2);
+    const QString ip = addressItem ? addressItem->text() : QString();
+    ZTRACE();
+    ZLOCK_BEFORE();
+    QMutexLocker lock(&mapMutex);
+    ZLOCK_AFTER();
+    if (mapInfo.erase(ip))
+        settings->RemoveServer(ip);
+    tableView->RemoveRow(row);
+}
+
+void ZarnVirtualUSB::SlotTbwDeviceDoubleClicked(const QModelIndex &index)
+{
+    if (!ui->tbwDevice->item(index.row(), 0))
+        return;
+    DeviceInfo *record = tableView->RecordAt(index.row());
+    if (!record)
+        return;
+    addDevice->setWindowTitle(tr("Set Info"));
+    addDevice->SetEditState(record);
+    const int ret = addDevice->exec();
+    ZTRACE() << ret;
+    if (ret != QDialog::Accepted)
+        return;
+    ZTRACE() << ":accept";
+    const QPair<QString, QString> account = addDevice->GetUserInfo();
+    record->userName = account.first;
+    record->password = account.second;
+    WriteMapInfoToConfigSetting(record);
+    SendUdp(Login, *record);
+}
+
+void ZarnVirtualUSB::SlotSpinBoxValueChanged(int iValue)
+{
+    ZTRACE() << iValue;
+    const int row = tableView->RowOfSpinBox(sender());
+    if (row < 0)
+        return;
+    if (DeviceInfo *record = tableView->RecordAt(row)) {
+        record->time = QString::number(iValue);
+        WriteMapInfoToConfigSetting(record);
+    }
+}
