@@ -17,14 +17,22 @@ EnvelopeCodec::EnvelopeCodec(QByteArray key1, QByteArray key2)
     Q_ASSERT(!key1_.isEmpty() && !key2_.isEmpty());
 }
 
-// In place, so encoding and decoding copy no buffer they already own.
+// In place, so encoding and decoding copy no buffer they already own. The key
+// positions wrap by comparison instead of a division per byte.
 static void scrambleInPlace(QByteArray &bytes, const QByteArray &key1, const QByteArray &key2)
 {
+    const char *k1 = key1.constData();
+    const char *k2 = key2.constData();
     const int n1 = key1.size();
     const int n2 = key2.size();
     char *d = bytes.data();
-    for (int i = 0, n = bytes.size(); i < n; ++i)
-        d[i] = char(d[i] ^ key1.at(i % n1) ^ key2.at(i % n2));
+    for (int i = 0, j1 = 0, j2 = 0, n = bytes.size(); i < n; ++i) {
+        d[i] = char(d[i] ^ k1[j1] ^ k2[j2]);
+        if (++j1 == n1)
+            j1 = 0;
+        if (++j2 == n2)
+            j2 = 0;
+    }
 }
 
 QByteArray EnvelopeCodec::ScrambleBytes(const QByteArray &bytes) const
