@@ -1,0 +1,410 @@
+// The Add Device dialog with real widgets on the offscreen platform.
+#include "dialogs/AddDevice.h"
+#include "dialogs/ServerAddress.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList kAllWidgets = {"lbTips",  "label",      "cbbIp",      "label_2",  "label_3",
+                                 "leUserName", "lePassword", "okButton", "cancelButton"};
+
+} // namespace
+
+class TestAddDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void construction();
+    void stateVisibility_data();
+    void stateVisibility();
+    void loadingClearsInput();
+    void showClearsListButKeepsFields();
+    void listUpdateShowsFoundServersOnce();
+    void listUpdateIgnoredWhileEditing();
+    void choosingFillsAccount();
+    void okWithEmptyAddress();
+    void okWithNewAddress();
+    void okWithFoundAddressKeepsItsFields();
+    void okInEditState();
+    void cancelRejects();
+    void canonicalIpv4_data();
+    void canonicalIpv4();
+    void typedAddress_data();
+    void typedAddress();
+    void refusedAddressKeepsExecRunning();
+    void languageChangeRetranslates();
+
+private:
+    template <typename T>
+    T *child(const char *name) const
+    {
+        T *pWidget = dialog_->findChild<T *>(QLatin1String(name));
+        Q_ASSERT(pWidget != nullptr);
+        return pWidget;
+    }
+    QStringList visibleWidgets() const;
+    QStringList entries() const;
+    void clickOk() { QTest::mouseClick(child<QPushButton>("okButton"), Qt::LeftButton); }
+
+    std::unique_ptr<DeviceRegistry> registry_;
+    std::unique_ptr<AddDevice> dialog_;
+};
+
+void TestAddDevice::init()
+{
+    registry_ = std::make_unique<DeviceRegistry>();
+    dialog_ = std::make_unique<AddDevice>(registry_.get());
+}
+
+void TestAddDevice::cleanup()
+{
+    dialog_.reset();
+    registry_.reset();
+}
+
+QStringList TestAddDevice::visibleWidgets() const
+{
+    QStringList visible;
+    for (const QString &name : kAllWidgets)
+        if (!dialog_->findChild<QWidget *>(name)->isHidden())
+            visible << name;
+    return visible;
+}
+
+QStringList TestAddDevice::entries() const
+{
+    QStringList texts;
+    const QComboBox *pBox = child<QComboBox>("cbbIp");
+    for (int i = 0; i < pBox->count(); ++i)
+        texts << pBox->itemText(i);
+    return texts;
+}
+
+void TestAddDevice::construction()
+{
+    QCOMPARE(dialog_->objectName(), QStringLiteral("AddDevice"));
+    QCOMPARE(dialog_->windowTitle(), QStringLiteral("Add Device"));
+    QCOMPARE(dialog_->size(), QSize(287, 186));
+    QVERIFY(dialog_->windowFlags().testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(dialog_->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(dialog_->parentWidget() == nullptr);
+    QCOMPARE(child<QLineEdit>("lePassword")->echoMode(), QLineEdit::Password);
+    QCOMPARE(child<QLabel>("lbTips")->text(), QStringLiteral("Loading. . ."));
+    QVERIFY(child<QComboBox>("cbbIp")->isEditable());
+    QVERIFY(!dialog_->IsEditState());
+    QVERIFY(child<QLabel>("lbAddressError")->isHidden());
+}
+
+void TestAddDevice::stateVisibility_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QStringList>("visible");
+    QTest::addColumn<bool>("editing");
+    const QStringList input = kAllWidgets.mid(1);
+    QTest::newRow("input") << "input" << input << false;
+    QTest::newRow("loading") << "loading" << QStringList{"lbTips"} << false;
+    QTest::newRow("edit after input")
+        << "edit" << QStringList{"label_2", "label_3", "leUserName", "lePassword", "okButton", "cancelButton"} << true;
+    // The edit state leaves the account rows and buttons as the state before left them.
+    QTest::newRow("edit after loading") << "loading,edit" << QStringList() << true;
+    QTest::newRow("input after edit") << "edit,input" << input << false;
+}
+
+void TestAddDevice::stateVisibility()
+{
+    QFETCH(QString, state);
+    QFETCH(QStringList, visible);
+    QFETCH(bool, editing);
+    DeviceInfo record;
+    for (const QString &step : state.split(QLatin1Char(','))) {
+        if (step == QLatin1String("input"))
+            dialog_->SetInputState();
+        else if (step == QLatin1String("loading"))
+            dialog_->SetLoadingState();
+        else
+            dialog_->SetEditState(&record);
+    }
+    QCOMPARE(visibleWidgets(), visible);
+    QCOMPARE(dialog_->IsEditState(), editing);
+}
+
+void TestAddDevice::loadingClearsInput()
+{
+    child<QComboBox>("cbbIp")->addItems({"192.0.2.1", "192.0.2.2"});
+    child<QLineEdit>("leUserName")->setText("u");
+    child<QLineEdit>("lePassword")->setText("p");
+    dialog_->SetLoadingState();
+    QCOMPARE(child<QComboBox>("cbbIp")->count(), 0);
+    QVERIFY(child<QLineEdit>("leUserName")->text().isEmpty());
+    QVERIFY(child<QLineEdit>("lePassword")->text().isEmpty());
+}
+
+void TestAddDevice::showClearsListButKeepsFields()
+{
+    for (int i = 1; i <= 5; ++i)
+        registry_->getOrInsert(QStringLiteral("192.0.2.%1").arg(i)).userName = QStringLiteral("found%1").arg(i);
+    dialog_->SlotUpdateDeviceList();
+    QCOMPARE(child<QComboBox>("cbbIp")->count(), 5);
+    child<QLineEdit>("leUserName")->setText("typed user");
+    child<QLineEdit>("lePassword")->setText("typed pw");
+
+    dialog_->show();
+    QCOMPARE(child<QComboBox>("cbbIp")->count(), 0);
+    QVERIFY(child<QComboBox>("cbbIp")->currentText().isEmpty());
+    QCOMPARE(child<QLineEdit>("leUserName")->text(), QStringLiteral("typed user"));
+    QCOMPARE(child<QLineEdit>("lePassword")->text(), QStringLiteral("typed pw"));
+}
+
+void TestAddDevice::listUpdateShowsFoundServersOnce()
+{
+    DeviceInfo &added = registry_->getOrInsert("192.0.2.10");
+    added.saved = true;
+    DeviceInfo &found = registry_->getOrInsert("192.0.2.11");
+    found.userName = "finder";
+    found.password = "foundpw";
+    dialog_->SlotUpdateDeviceList();
+    dialog_->SlotUpdateDeviceList();
+    QCOMPARE(entries(), QStringList{"192.0.2.11"});
+    QCOMPARE(child<QComboBox>("cbbIp")->currentIndex(), 0);
+    QCOMPARE(child<QLineEdit>("leUserName")->text(), QStringLiteral("finder"));
+    QCOMPARE(child<QLineEdit>("lePassword")->text(), QStringLiteral("foundpw"));
+
+    // A later server is appended; the first entry becomes current again.
+    registry_->getOrInsert("192.0.2.12");
+    child<QComboBox>("cbbIp")->setCurrentIndex(-1);
+    dialog_->SlotUpdateDeviceList();
+    QCOMPARE(entries(), (QStringList{"192.0.2.11", "192.0.2.12"}));
+    QCOMPARE(child<QComboBox>("cbbIp")->currentText(), QStringLiteral("192.0.2.11"));
+}
+
+void TestAddDevice::listUpdateIgnoredWhileEditing()
+{
+    DeviceInfo edited;
+    edited.userName = "editing";
+    edited.password = "editpw";
+    registry_->getOrInsert("192.0.2.20").userName = "someone else";
+    dialog_->SetEditState(&edited);
+    dialog_->SlotUpdateDeviceList();
+    QCOMPARE(child<QComboBox>("cbbIp")->count(), 0);
+    QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("editing"), QStringLiteral("editpw")));
+}
+
+void TestAddDevice::choosingFillsAccount()
+{
+    DeviceInfo &known = registry_->getOrInsert("192.0.2.30");
+    known.userName = "known";
+    known.password = "knownpw";
+    child<QLineEdit>("leUserName")->setText("before");
+    child<QLineEdit>("lePassword")->setText("beforepw");
+    QComboBox *pBox = child<QComboBox>("cbbIp");
+
+    QTest::keyClicks(pBox, "192.0.2.3");
+    QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("before"), QStringLiteral("beforepw")));
+    QTest::keyClicks(pBox, "0");
+    QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("known"), QStringLiteral("knownpw")));
+}
+
+void TestAddDevice::okWithEmptyAddress()
+{
+    registry_->getOrInsert("192.0.2.40");
+    dialog_->show();
+    clickOk();
+    QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(registry_->size(), std::size_t(1));
+    QVERIFY(!registry_->find("192.0.2.40")->saved);
+}
+
+void TestAddDevice::okWithNewAddress()
+{
+    dialog_->show();
+    child<QComboBox>("cbbIp")->setEditText("192.0.2.50");
+    child<QLineEdit>("leUserName")->setText("bob");
+    child<QLineEdit>("lePassword")->setText(QString::fromUtf8("秘密"));
+    clickOk();
+    QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(dialog_->GetIp(), QStringLiteral("192.0.2.50"));
+    const DeviceInfo *pRecord = registry_->find("192.0.2.50");
+    QVERIFY(pRecord != nullptr);
+    const DeviceInfo defaults;
+    QVERIFY(pRecord->saved);
+    QCOMPARE(pRecord->userName, QStringLiteral("bob"));
+    QCOMPARE(pRecord->password, QString::fromUtf8("秘密"));
+    QCOMPARE(pRecord->ip, QStringLiteral("192.0.2.50"));
+    QCOMPARE(pRecord->state, defaults.state);
+    QCOMPARE(pRecord->time, defaults.time);
+    QCOMPARE(pRecord->device, defaults.device);
+    QCOMPARE(pRecord->mac, defaults.mac);
+    QVERIFY(!pRecord->attached && !pRecord->awaitingReply && !pRecord->refreshRow);
+}
+
+void TestAddDevice::okWithFoundAddressKeepsItsFields()
+{
+    DeviceInfo &found = registry_->getOrInsert("192.0.2.60");
+    found.ip = "192.0.2.60";
+    found.mac = "AA:BB";
+    found.device = "Lobby";
+    dialog_->show();
+    dialog_->SlotUpdateDeviceList();
+    child<QLineEdit>("leUserName")->setText("carol");
+    child<QLineEdit>("lePassword")->setText("pw");
+    clickOk();
+    QCOMPARE(registry_->size(), std::size_t(1));
+    QVERIFY(found.saved);
+    QCOMPARE(found.userName, QStringLiteral("carol"));
+    QCOMPARE(found.password, QStringLiteral("pw"));
+    QCOMPARE(found.mac, QStringLiteral("AA:BB"));
+    QCOMPARE(found.device, QStringLiteral("Lobby"));
+}
+
+void TestAddDevice::okInEditState()
+{
+    DeviceInfo &record = registry_->getOrInsert("192.0.2.70");
+    record.saved = true;
+    record.userName = "old";
+    record.password = "oldpw";
+    dialog_->SetEditState(&record);
+    dialog_->show();
+    QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("old"), QStringLiteral("oldpw")));
+    child<QLineEdit>("lePassword")->setText("newpw");
+    clickOk();
+    QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+    QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("old"), QStringLiteral("newpw")));
+    // The window applies the edit; the dialog leaves the registry alone.
+    QCOMPARE(registry_->size(), std::size_t(1));
+    QCOMPARE(record.password, QStringLiteral("oldpw"));
+}
+
+void TestAddDevice::cancelRejects()
+{
+    dialog_->show();
+    child<QComboBox>("cbbIp")->setEditText("192.0.2.80");
+    QTest::mouseClick(child<QPushButton>("cancelButton"), Qt::LeftButton);
+    QCOMPARE(dialog_->result(), int(QDialog::Rejected));
+    QVERIFY(!dialog_->isVisible());
+    QVERIFY(registry_->empty());
+}
+
+void TestAddDevice::canonicalIpv4_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("plain") << "192.168.1.10" << "192.168.1.10";
+    QTest::newRow("blanks around") << " \t10.0.0.7 " << "10.0.0.7";
+    QTest::newRow("edges") << "0.0.0.0" << "0.0.0.0";
+    QTest::newRow("top") << "255.255.255.255" << "255.255.255.255";
+    QTest::newRow("three parts") << "10.0.0" << "";
+    QTest::newRow("two parts") << "10.1" << "";
+    QTest::newRow("leading zero") << "010.0.0.7" << "";
+    QTest::newRow("part too big") << "300.1.1.1" << "";
+    QTest::newRow("prefix") << "10.0.0.7/24" << "";
+    QTest::newRow("host name") << "host.lan" << "";
+    QTest::newRow("blank inside") << "10.0. 0.7" << "";
+    QTest::newRow("IPv6") << "::1" << "";
+    QTest::newRow("mapped IPv4") << "::ffff:10.0.0.7" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestAddDevice::canonicalIpv4()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, address);
+    QCOMPARE(CanonicalIpv4(typed), address);
+}
+
+void TestAddDevice::typedAddress_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("recorded"); // empty: refused
+    QTest::newRow("blanks trimmed") << " 10.0.0.7 " << "10.0.0.7";
+    QTest::newRow("three parts") << "10.0.0" << "";
+    QTest::newRow("host name") << "host.lan" << "";
+    QTest::newRow("prefix") << "10.0.0.7/24" << "";
+    QTest::newRow("part too big") << "300.1.1.1" << "";
+}
+
+void TestAddDevice::typedAddress()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, recorded);
+    QLabel *pError = child<QLabel>("lbAddressError");
+    dialog_->show();
+    child<QComboBox>("cbbIp")->setEditText(typed);
+    clickOk();
+    if (!recorded.isEmpty()) {
+        QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+        QVERIFY(!dialog_->isVisible());
+        QCOMPARE(dialog_->GetIp(), recorded);
+        QVERIFY(registry_->find(recorded) != nullptr);
+        QCOMPARE(registry_->find(recorded)->ip, recorded);
+        QCOMPARE(registry_->size(), std::size_t(1));
+        return;
+    }
+    QVERIFY(dialog_->isVisible());
+    QVERIFY(dialog_->result() != QDialog::Accepted);
+    QVERIFY(registry_->empty());
+    QVERIFY(!pError->isHidden());
+    QVERIFY(!pError->text().isEmpty());
+    // Correcting the address hides the message, and OK then goes through.
+    child<QComboBox>("cbbIp")->setEditText("10.0.0.8");
+    QVERIFY(pError->isHidden());
+    clickOk();
+    QVERIFY(!dialog_->isVisible());
+    QVERIFY(registry_->find("10.0.0.8") != nullptr);
+}
+
+void TestAddDevice::refusedAddressKeepsExecRunning()
+{
+    bool stayedOpen = false;
+    QTimer::singleShot(0, dialog_.get(), [this, &stayedOpen] {
+        child<QComboBox>("cbbIp")->setEditText("host.lan");
+        clickOk();
+        stayedOpen = dialog_->isVisible();
+        child<QComboBox>("cbbIp")->setEditText("192.0.2.90");
+        clickOk();
+    });
+    // Ends a run that the clicks did not end, so the test cannot hang.
+    QTimer::singleShot(5000, dialog_.get(), &QDialog::reject);
+    QCOMPARE(dialog_->exec(), int(QDialog::Accepted));
+    QVERIFY(stayedOpen);
+    QCOMPARE(dialog_->GetIp(), QStringLiteral("192.0.2.90"));
+    QVERIFY(registry_->find("192.0.2.90") != nullptr);
+    QVERIFY(registry_->find("host.lan") == nullptr);
+}
+
+void TestAddDevice::languageChangeRetranslates()
+{
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(ZARN_TEST_QM)));
+    QLabel *pTips = child<QLabel>("lbTips");
+
+    // The language change is posted: wait (bounded) until it has reached the dialog.
+    QVERIFY(QCoreApplication::installTranslator(&chinese));
+    QTRY_COMPARE(pTips->text(), QString::fromUtf8("搜索设备中。。。"));
+    QCOMPARE(dialog_->windowTitle(), QString::fromUtf8("添加设备"));
+    QCOMPARE(child<QPushButton>("okButton")->text(), QString::fromUtf8("确定"));
+    QCOMPARE(child<QLabel>("label")->text(), QStringLiteral("IP:"));
+
+    // Back in English the label reads the form's text, no longer the constructor's.
+    QVERIFY(QCoreApplication::removeTranslator(&chinese));
+    QTRY_COMPARE(pTips->text(), QStringLiteral("Loading..."));
+    QCOMPARE(dialog_->windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(child<QLabel>("label_2")->text(), QStringLiteral("Account:"));
+}
+
+QTEST_MAIN(TestAddDevice)
+#include "test_add_device.moc"
