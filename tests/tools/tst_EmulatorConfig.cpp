@@ -39,6 +39,28 @@ private slots:
         QCOMPARE(ValidateConfig(config), QString());
     }
 
+    void dottedAddressesOnly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("dotted") << "10.0.0.2" << true;
+        QTest::newRow("short form") << "10.1" << false;
+        QTest::newRow("three parts") << "127.0.0" << false;
+        QTest::newRow("octet too big") << "10.0.0.256" << false;
+        QTest::newRow("spaces") << " 10.0.0.2" << false;
+        QTest::newRow("host name") << "printer" << false;
+        QTest::newRow("IPv6") << "::ffff:10.0.0.2" << false;
+    }
+    void dottedAddressesOnly()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        const std::optional<QHostAddress> address = ParseIpv4(text);
+        QCOMPARE(bool(address), valid);
+        if (valid)
+            QCOMPARE(address->toString(), text);
+    }
+
     void defaultsAreDistinctPerAddress()
     {
         const ServerConfig a = MakeDefaultServer(QHostAddress("10.0.0.2"));

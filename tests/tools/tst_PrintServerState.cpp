@@ -303,6 +303,7 @@ private slots:
         QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined);
         QTest::newRow("empty") << QJsonValue("");
         QTest::newRow("host name") << QJsonValue("office-pc");
+        QTest::newRow("short form") << QJsonValue("10.1"); // the system parser reads 10.0.0.1
         QTest::newRow("IPv6") << QJsonValue("::1");
         QTest::newRow("a JSON number") << QJsonValue(10);
     }

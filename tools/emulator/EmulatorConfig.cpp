@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
@@ -146,15 +145,6 @@ QString ReadServer(const QJsonValue &value, const QString &where, ServerConfig &
 }
 
 } // namespace
-
-std::optional<QHostAddress> ParseIpv4(const QString &text)
-{
-    static const QRegularExpression dotted(QStringLiteral("^\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    const QHostAddress address(text);
-    if (!dotted.match(text).hasMatch() || address.protocol() != QAbstractSocket::IPv4Protocol)
-        return std::nullopt;
-    return address;
-}
 
 ServerConfig MakeDefaultServer(const QHostAddress &address)
 {

@@ -3,14 +3,13 @@
 // (format in tools/emulator/README.md) and from the command line.
 
 #include "tools/emulator/Behaviour.h"
+#include "tools/emulator/Ipv4Text.h"
 #include "tools/emulator/PrintServerState.h"
 
 #include <QHash>
 #include <QHostAddress>
 #include <QString>
 #include <QVector>
-
-#include <optional>
 
 struct ServerConfig
 {
@@ -29,9 +28,6 @@ struct EmulatorConfig
     quint16 hubPort = 7575;
     QVector<ServerConfig> servers;
 };
-
-// Only the full dotted form "a.b.c.d": the system parser also takes "10.0.0" or "10.1" as addresses.
-std::optional<QHostAddress> ParseIpv4(const QString &text);
 
 // A server with derived names and the factory account "admin".
 ServerConfig MakeDefaultServer(const QHostAddress &address);
