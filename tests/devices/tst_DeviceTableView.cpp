@@ -4,6 +4,7 @@
 #include "devices/DeviceTableView.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -123,6 +124,7 @@ void TestDeviceTableView::Redraw(DeviceInfo *info)
 
 void TestDeviceTableView::configureSetsColumnsAndBehaviour()
 {
+    AddRow(QStringLiteral("10.0.0.1"));
     QCOMPARE(table->columnCount(), 5);
     QVERIFY(table->horizontalHeader()->isHidden());
     QVERIFY(table->verticalHeader()->isHidden());
@@ -571,6 +573,9 @@ void TestDeviceTableView::duplicateAddressFindsTopRow()
 void TestDeviceTableView::columnResizeIsDeferredToEventLoop()
 {
     const int row = AddRow(QStringLiteral("10.14.0.1"));
+    QCoreApplication::sendPostedEvents();
+    QTest::qWait(1);
+    table->horizontalHeader()->setMinimumSectionSize(1);
     table->setColumnWidth(4, 3);
     view->SetTimeState(row, Offline);
     view->SetTimeState(row, LoginFailed);
