@@ -198,7 +198,7 @@ void ReplyHandler::HandleDisconnect(DeviceInfo &info, const QJsonObject &data)
     ZTRACE();
     if (IsSuccess(data)) {
         info.state = Offline;
-        deferred_.push_back({DeferredEffect::Detach, info});
+        deferred_.push_back({DeferredEffect::Detach, info, {}, {}});
         info.attached = false;
         ZINFO() << QStringLiteral("Disconnect device %1 succeed").arg(info.ip);
     } else {
@@ -220,7 +220,7 @@ void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const QJsonObject &da
     if (IsSuccess(data)) {
         // The answer to this computer's own force release.
         info.state = Offline;
-        deferred_.push_back({DeferredEffect::Detach, info});
+        deferred_.push_back({DeferredEffect::Detach, info, {}, {}});
         info.attached = false;
         ZINFO() << QStringLiteral("Force disconnect other device %1 succeed").arg(info.ip);
         host_.UpdateDeviceToTable(info.ip);
