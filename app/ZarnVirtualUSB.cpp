@@ -243,7 +243,6 @@ void ZarnVirtualUSB::ShowDisconnectedBy(const QString &strIp, const QString &str
     box->setModal(true);
     open = box;
     box->show();
-    ZTRACE() << tr("out messagebox");
 }
 
 void ZarnVirtualUSB::closeEvent(QCloseEvent *event)
