@@ -61,17 +61,18 @@ EmulatorProcess::~EmulatorProcess()
     }
 }
 
-QString EmulatorProcess::Start(const QByteArray &configJson, const EmulatorPorts &ports)
+QString EmulatorProcess::Start(const QByteArray &configJson, const EmulatorPorts &ports, const QStringList &extraArguments)
 {
     const QString path = dir_.filePath(QStringLiteral("emulator.json"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(configJson) != configJson.size())
         return QStringLiteral("cannot write %1").arg(path);
     file.close();
-    process_.setArguments({QStringLiteral("--config"), path,
+    process_.setArguments(QStringList{QStringLiteral("--config"), path,
                            QStringLiteral("--server-port"), QString::number(ports.server),
                            QStringLiteral("--client-port"), QString::number(ports.client),
-                           QStringLiteral("--hub-port"), QString::number(ports.hub)});
+                           QStringLiteral("--hub-port"), QString::number(ports.hub)}
+                           + extraArguments);
     process_.start();
     if (!process_.waitForStarted(kStartTimeoutMs))
         return QStringLiteral("cannot start the emulator: %1").arg(process_.errorString());

@@ -24,9 +24,9 @@ public:
     EmulatorProcess();
     ~EmulatorProcess();
 
-    // Writes `configJson` to a file of its own, starts the emulator with it and the given ports
-    // and waits for its "READY" line. Returns an error message, empty on success.
-    QString Start(const QByteArray &configJson, const EmulatorPorts &ports);
+    // Writes `configJson` to a file of its own, starts the emulator with it, the given ports and
+    // `extraArguments`, and waits for its "READY" line. Returns an error message, empty on success.
+    QString Start(const QByteArray &configJson, const EmulatorPorts &ports, const QStringList &extraArguments = {});
 
     // One control command and its one-line answer (empty when none came in time).
     QString Control(const QString &command);

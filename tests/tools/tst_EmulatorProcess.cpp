@@ -7,6 +7,7 @@
 #include "protocol/EnvelopeCodec.h"
 
 #include <QJsonObject>
+#include <QLocalSocket>
 #include <QNetworkDatagram>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -324,6 +325,32 @@ private slots:
         QFETCH(QString, command);
         QVERIFY(emulator_->Control(command).startsWith(QLatin1String("ERROR ")));
         QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "behaviour"), QStringLiteral("normal"));
+    }
+
+    void controlSocketTakesTheSameCommands()
+    {
+        // A second emulator beside the first, on another address, with a local control socket.
+        QTemporaryDir dir;
+        const QString socketPath = dir.filePath("control");
+        EmulatorProcess second;
+        const QString error = second.Start(R"({"Servers": [{"Address": "127.0.0.5"}]})", ports_,
+                                           {"--control-socket", socketPath});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QLocalSocket control;
+        control.connectToServer(socketPath);
+        QVERIFY(control.waitForConnected(kReplyTimeoutMs));
+        auto ask = [&control](const QByteArray &command) {
+            control.write(command + '\n');
+            QDeadlineTimer deadline(kReplyTimeoutMs);
+            while (!control.canReadLine() && !deadline.hasExpired())
+                control.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+            return QString::fromUtf8(control.readLine()).trimmed();
+        };
+        QCOMPARE(ask("behaviour 127.0.0.5 busy"), QStringLiteral("OK"));
+        QCOMPARE(StateField(ask("state 127.0.0.5"), "device"), QStringLiteral("busy"));
+        // Standard input still works beside it.
+        QCOMPARE(StateField(second.Control("state 127.0.0.5"), "behaviour"), QStringLiteral("busy"));
+        QVERIFY(second.Quit());
     }
 
     void datagramLogNamesActionAndAddressesButNoPassword()
