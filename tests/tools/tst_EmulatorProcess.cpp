@@ -319,6 +319,8 @@ private slots:
         QTest::newRow("slow without delay") << "behaviour 127.0.0.2 slow";
         QTest::newRow("delay for another behaviour") << "behaviour 127.0.0.2 silent 50";
         QTest::newRow("unknown command") << "reboot";
+        // Read in several pieces; its tail must not run as a command of its own.
+        QTest::newRow("overlong line") << QString(10000, QLatin1Char('x')) + "state 127.0.0.2";
     }
     void controlErrors()
     {

@@ -38,12 +38,17 @@ void ControlChannel::ReadStdin()
     while ((end = stdinBuffer_.indexOf('\n')) >= 0) {
         const QString line = QString::fromUtf8(stdinBuffer_.left(end));
         stdinBuffer_.remove(0, end + 1);
-        const QByteArray answer = executor_(line).toUtf8() + '\n';
+        // The tail of a line too long to be a command is no command either, but gets its answer.
+        const QString text = skippingLongLine_ ? QStringLiteral("ERROR line too long") : executor_(line);
+        skippingLongLine_ = false;
+        const QByteArray answer = text.toUtf8() + '\n';
         std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout);
         std::fflush(stdout);
     }
-    if (stdinBuffer_.size() > kMaxLineBytes)
+    if (stdinBuffer_.size() > kMaxLineBytes) {
         stdinBuffer_.clear();
+        skippingLongLine_ = true;
+    }
 }
 
 QString ControlChannel::ListenLocal(const QString &name)

@@ -32,6 +32,7 @@ private:
 
     Executor executor_;
     QByteArray stdinBuffer_;
+    bool skippingLongLine_ = false;
     QSocketNotifier *stdinNotifier_ = nullptr;
     QLocalServer *localServer_ = nullptr;
 };
