@@ -86,11 +86,26 @@ bool WaitReadable(int fd, int timeoutMs)
     }
 }
 
-// Drops bytes left from an earlier, longer reply whose writer had not closed yet.
-void DiscardStale(int fd)
+// How long the client may take to close its end after writing a reply.
+constexpr int kWriterCloseMs = 200;
+
+// The reply is usually read before the client has closed its end of the FIFO. Wait for
+// that close, dropping whatever did not fit, before the next command: Linux reports
+// end-of-file to a non-blocking reader that was opened while a writer was attached as
+// soon as that writer goes, so the next reply would otherwise seem empty.
+void WaitForWriterClose(int fd)
 {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kWriterCloseMs);
     char scrap[PipeTransport::kReplyCapacity];
-    while (read(fd, scrap, sizeof scrap) > 0) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd watch {fd, POLLIN, 0};
+        const int ready = poll(&watch, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || read(fd, scrap, sizeof scrap) == 0)
+            return;
     }
 }
 
@@ -120,8 +135,6 @@ int FifoPipeTransport::Write(int fd, const std::string &command)
     // Opening for reading without blocking succeeds with no writer yet; the client then
     // finds this reader when it opens the FIFO for its reply.
     responseFd = OpenOwnFifo(responsePath, O_RDONLY);
-    if (responseFd >= 0)
-        DiscardStale(responseFd);
     const std::string bytes = command + '\n';
     const ssize_t written = WriteWithoutSigpipe(fd, bytes.data(), bytes.size());
     commandSent = written == static_cast<ssize_t>(bytes.size());
@@ -139,8 +152,9 @@ int FifoPipeTransport::Read(int, char *buffer, int capacity)
     if (WaitReadable(responseFd, replyTimeoutMs)) {
         const ssize_t count = read(responseFd, buffer, static_cast<size_t>(capacity));
         result = count < 0 ? -1 : static_cast<int>(count);
+        if (count > 0)
+            WaitForWriterClose(responseFd);
     }
-    // Whatever did not fit is dropped with the descriptor, so it never mixes into the next reply.
     CloseResponse();
     return result;
 }

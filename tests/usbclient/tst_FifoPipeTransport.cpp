@@ -1,0 +1,129 @@
+// The POSIX channel refuses what is not a FIFO of this user, fails at once without a
+// reader, and survives a client that goes away mid-command.
+
+#include "FakeClient.h"
+#include "usbclient/FifoPipeTransport_posix.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class FifoPipeTransportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void refusedRequestPaths_data();
+    void refusedRequestPaths();
+    void fifoOfAnotherUserRefused();
+    void responseThatIsNoFifoFailsAtOnce();
+    void clientGoneBeforeWriteIsAFailedWrite();
+
+private:
+    FifoPipeTransport Transport(int timeoutMs = 400) const
+    {
+        return FifoPipeTransport(request.toStdString(), response.toStdString(), timeoutMs);
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString request;
+    QString response;
+};
+
+void FifoPipeTransportTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    request = dir->filePath(QStringLiteral("vhclient"));
+    response = dir->filePath(QStringLiteral("vhclient_response"));
+}
+
+void FifoPipeTransportTest::refusedRequestPaths_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("fifo without reader") << "fifo";
+    QTest::newRow("regular file") << "file";
+    QTest::newRow("symbolic link to a served fifo") << "link";
+}
+
+void FifoPipeTransportTest::refusedRequestPaths()
+{
+    QFETCH(QString, kind);
+    std::unique_ptr<FakeClient> served;
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(request).constData(), 0600), 0);
+    } else if (kind == QLatin1String("file")) {
+        QFile file(request);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+    } else if (kind == QLatin1String("link")) {
+        const QString target = dir->filePath(QStringLiteral("real"));
+        served = std::make_unique<FakeClient>(target, dir->filePath(QStringLiteral("real_response")), QList<QByteArray> {});
+        QVERIFY(served->IsServing());
+        QVERIFY(QFile::link(target, request));
+    }
+
+    FifoPipeTransport transport = Transport();
+    QVERIFY(transport.Open() < 0);
+    if (kind == QLatin1String("file")) {
+        QFile file(request);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("keep"));
+    }
+}
+
+void FifoPipeTransportTest::fifoOfAnotherUserRefused()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root to give a FIFO to another user");
+    FakeClient served(request, response, {"OK"});
+    QVERIFY(served.IsServing());
+    QCOMPARE(chown(QFile::encodeName(request).constData(), 65534, 65534), 0);
+    FifoPipeTransport transport = Transport();
+    QVERIFY(transport.Open() < 0);
+    QVERIFY(served.Commands().isEmpty());
+}
+
+void FifoPipeTransportTest::responseThatIsNoFifoFailsAtOnce()
+{
+    const QString fakeResponse = dir->filePath(QStringLiteral("unused_response"));
+    FakeClient served(request, fakeResponse, {"OK"});
+    QVERIFY(served.IsServing());
+    QFile file(response);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    // A long bound: the failure must not wait for it.
+    FifoPipeTransport transport = Transport(60000);
+    const int fd = transport.Open();
+    QVERIFY(fd >= 0);
+    transport.Write(fd, "LIST");
+    char buffer[PipeTransport::kReplyCapacity];
+    QCOMPARE(transport.Read(fd, buffer, sizeof buffer), -1);
+    transport.Close(fd);
+}
+
+void FifoPipeTransportTest::clientGoneBeforeWriteIsAFailedWrite()
+{
+    auto served = std::make_unique<FakeClient>(request, response, QList<QByteArray> {"OK"});
+    QVERIFY(served->IsServing());
+    FifoPipeTransport transport = Transport(60000);
+    const int fd = transport.Open();
+    QVERIFY(fd >= 0);
+    served.reset();
+
+    // Without care the write would raise SIGPIPE and end this process.
+    QVERIFY(transport.Write(fd, "LIST") < 0);
+    char buffer[PipeTransport::kReplyCapacity];
+    QCOMPARE(transport.Read(fd, buffer, sizeof buffer), -1);
+    transport.Close(fd);
+}
+
+QTEST_MAIN(FifoPipeTransportTest)
+#include "tst_FifoPipeTransport.moc"
