@@ -161,6 +161,7 @@ void ReplyHandler::HandleLogin(DeviceInfo &info, const QJsonObject &data)
 void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
 {
     ZTRACE();
+    const qint32 before = info.state;
     const QJsonValue stateValue = data.value(QLatin1String("State"));
     const bool hasState = !stateValue.isUndefined();
     const int reported = JsonIntegerOrZero(stateValue);
@@ -188,6 +189,12 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
     } else if (HasText(data, QLatin1String("Result"), QLatin1String("Fail"))) {
         info.refreshRow = info.state != LoginFailed;
         info.state = LoginFailed;
+    }
+    // The server no longer gives the device to this computer (its time ran out before
+    // our release arrived, say): the USB client must drop it too.
+    if (before == OccupiedBySelf && info.state != OccupiedBySelf && info.attached) {
+        deferred_.push_back({DeferredEffect::Detach, info, {}, {}});
+        info.attached = false;
     }
     info.awaitingReply = false;
     host_.UpdateDeviceToTable(info.ip);

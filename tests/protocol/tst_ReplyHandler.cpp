@@ -143,7 +143,7 @@ private slots:
                                        << Expect{Free, false, false, false, false, true, 0, t, u};
         QTest::newRow("State 0 after unlimited own: re-request")
             << Start{OccupiedBySelf, true, false} << int(QueryState) << StateData(0)
-            << Expect{Free, true, false, true, false, true, 0, "-1", {kReRequest, kUpdate}};
+            << Expect{Free, true, false, true, false, false, 0, "-1", {kReRequest, kUpdate, kDetach}};
         QTest::newRow("State as string counts as 0") << Start{Offline, false, false} << int(QueryState)
                                                      << StateData("1", self)
                                                      << Expect{Free, true, false, false, false, true, 0, t, u};
@@ -165,7 +165,7 @@ private slots:
             << Expect{OccupiedByOther, false, false, false, false, true, 0, t, u};
         QTest::newRow("State 1 taken over by other") << Start{OccupiedBySelf, false, false} << int(QueryState)
                                                      << StateData(1, other)
-                                                     << Expect{OccupiedByOther, true, false, false, false, true, 0, t, u};
+                                                     << Expect{OccupiedByOther, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("State 1 other, now own") << Start{OccupiedByOther, false, false} << int(QueryState)
                                                 << StateData(1, self)
                                                 << Expect{OccupiedBySelf, true, false, false, false, true, 0, t, u};
@@ -271,6 +271,40 @@ private slots:
         QCOMPARE(host_.detached.size(), std::size_t(1));
         QCOMPARE(host_.detached.front().ip, kServerIp);
         QCOMPARE(host_.detached.front().state, qint32(Offline));
+    }
+
+    // The server ended this computer's occupancy on its own (its time ran out before
+    // our release arrived): the device must not stay attached in the USB client.
+    void occupancyEndedByServerDetaches_data()
+    {
+        QTest::addColumn<int>("reported");
+        QTest::addColumn<bool>("attached");
+        QTest::addColumn<int>("detaches");
+        QTest::newRow("free, attached") << 0 << true << 1;
+        QTest::newRow("busy, attached") << 2 << true << 1;
+        QTest::newRow("free, not attached") << 0 << false << 0;
+    }
+
+    void occupancyEndedByServerDetaches()
+    {
+        QFETCH(int, reported);
+        QFETCH(bool, attached);
+        QFETCH(int, detaches);
+        DeviceInfo &info = AddServer(kServerIp, {OccupiedBySelf, false, false});
+        info.attached = attached;
+        Receive(QueryState, StateData(reported));
+        QCOMPARE(int(host_.detached.size()), detaches);
+        QVERIFY(!info.attached);
+        if (detaches)
+            QVERIFY(host_.calls.last().startsWith(QStringLiteral("detach %1 unlocked").arg(kServerIp)));
+    }
+
+    void stillOccupiedBySelfKeepsAttachment()
+    {
+        DeviceInfo &info = AddServer(kServerIp, {OccupiedBySelf, false, false});
+        Receive(QueryState, StateData(1, host_.localIp, QStringLiteral("30")));
+        QVERIFY(host_.detached.empty());
+        QVERIFY(info.attached);
     }
 
     // The real sender behind the host: the automatic re-request reaches the
