@@ -288,5 +288,5 @@ void FdControlTest::lockFreeWhileWarningOpen()
     QCOMPARE(warnings, QStringList {QStringLiteral("Warning|initialization failed(1)")});
 }
 
-QTEST_MAIN(FdControlTest)
+QTEST_GUILESS_MAIN(FdControlTest)
 #include "tst_FdControl.moc"

@@ -125,5 +125,5 @@ void FifoPipeTransportTest::clientGoneBeforeWriteIsAFailedWrite()
     transport.Close(fd);
 }
 
-QTEST_MAIN(FifoPipeTransportTest)
+QTEST_GUILESS_MAIN(FifoPipeTransportTest)
 #include "tst_FifoPipeTransport.moc"

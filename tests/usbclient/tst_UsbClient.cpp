@@ -323,5 +323,5 @@ void UsbClientTest::longListFitsOneReply()
     QVERIFY(warnings.isEmpty());
 }
 
-QTEST_MAIN(UsbClientTest)
+QTEST_GUILESS_MAIN(UsbClientTest)
 #include "tst_UsbClient.moc"
