@@ -26,10 +26,9 @@ public:
     // soon as the hub has told its devices (or did not answer in time).
     void Handle(const QString &command, std::function<void(const QByteArray &)> reply);
 
+private:
     // The lines joined by "\n", cut after the last whole line that fits kMaxReplyBytes.
     static QByteArray FitReply(const QStringList &lines);
-
-private:
     QByteArray HubList() const;
     QByteArray DeviceList();
     void AddHub(const QString &ip, std::function<void(const QByteArray &)> reply);
