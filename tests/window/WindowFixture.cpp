@@ -1,0 +1,105 @@
+#include "tests/window/WindowFixture.h"
+
+#include "app/DataDirectory.h"
+#include "devices/DeviceInfo.h"
+#include "settings/ConfigStore.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+WindowFixture::WindowFixture(const QString &localIp, const QString &dataDir)
+{
+    RegisterDeviceMetaTypes();
+    qRegisterMetaType<ELanguage>("ELanguage");
+    dataDirPath = dataDir.isEmpty() ? tempDir.filePath(QStringLiteral("ZarnVirtualUSB")) : dataDir;
+    SetDataDirectory(dataDirPath);
+
+    const QList<QHostAddress> loopback{QHostAddress(QStringLiteral("127.0.0.1"))};
+    ports.server = FreeUdpPort(loopback);
+    ports.client = FreeUdpPort(loopback);
+    ports.hub = 7575; // our USB client reaches hubs on their fixed port
+
+    WindowOptions options;
+    options.serverPort = ports.server;
+    options.clientPort = ports.client;
+    window = std::make_unique<ZarnVirtualUSB>(nullptr, options);
+    window->InitData2();
+    if (!localIp.isEmpty()) {
+        QComboBox *box = AddressBox();
+        if (box->findText(localIp) < 0)
+            box->addItem(localIp);
+        box->setCurrentText(localIp);
+    }
+}
+
+WindowFixture::~WindowFixture()
+{
+    DestroyWindow();
+    emulator.Quit();
+}
+
+QString WindowFixture::ConfigPath() const
+{
+    return ConfigStore::ConfigFilePath(dataDirPath);
+}
+
+QString WindowFixture::StartServers(const QByteArray &serversJson)
+{
+    return emulator.Start("{\"Servers\": " + serversJson + "}", ports);
+}
+
+QTableWidget *WindowFixture::Table() const
+{
+    return window->findChild<QTableWidget *>(QStringLiteral("tbwDevice"));
+}
+
+QComboBox *WindowFixture::AddressBox() const
+{
+    return window->findChild<QComboBox *>(QStringLiteral("cbbIp"));
+}
+
+QPushButton *WindowFixture::Button(const char *objectName) const
+{
+    return window->findChild<QPushButton *>(QLatin1String(objectName));
+}
+
+void WindowFixture::DestroyWindow()
+{
+    window.reset();
+}
+
+class ModalBoxCloser::Watcher : public QObject
+{
+public:
+    explicit Watcher(QStringList &texts) : texts(texts) {}
+
+protected:
+    void timerEvent(QTimerEvent *) override
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible()) {
+                texts << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        }
+    }
+
+private:
+    QStringList &texts;
+};
+
+ModalBoxCloser::ModalBoxCloser(int periodMs)
+    : watcher(std::make_unique<Watcher>(texts))
+{
+    timerId = watcher->startTimer(periodMs);
+}
+
+ModalBoxCloser::~ModalBoxCloser()
+{
+    watcher->killTimer(timerId);
+}
