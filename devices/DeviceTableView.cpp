@@ -91,15 +91,34 @@ void DeviceTableView::Configure()
     table->setColumnCount(ColumnCount);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setVisible(false);
+    ApplyHeaderSizing();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setShowGrid(false);
+    configured = true;
+}
+
+void DeviceTableView::ApplyHeaderSizing()
+{
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     QHeaderView *header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Stretch);
     header->setSectionResizeMode(IconColumn, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(IpColumn, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(OperateColumn, QHeaderView::Fixed);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setShowGrid(false);
+}
+
+// A shown table measures every row again for each row added while its
+// headers size to contents; rows added in one pass of the event loop are
+// measured once, when the deferred column sizing puts the modes back.
+void DeviceTableView::SuspendHeaderSizing()
+{
+    if (!configured || headerSizingSuspended || !table->isVisible())
+        return;
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    headerSizingSuspended = true;
+    ScheduleResizeColumns();
 }
 
 bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
@@ -113,6 +132,7 @@ bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
     if (info.device.isEmpty())
         info.device = info.ip;
 
+    SuspendHeaderSizing();
     const int row = table->rowCount();
     table->insertRow(row);
 
@@ -433,6 +453,11 @@ void DeviceTableView::ScheduleResizeColumns()
 void DeviceTableView::ResizeColumnsToContents()
 {
     resizeTimer.stop();
-    if (table)
-        table->resizeColumnsToContents();
+    if (!table)
+        return;
+    if (headerSizingSuspended) {
+        headerSizingSuspended = false;
+        ApplyHeaderSizing();
+    }
+    table->resizeColumnsToContents();
 }

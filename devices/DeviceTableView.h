@@ -80,6 +80,8 @@ private:
         bool complete() const { return stateLabel && spinBox && spareLabel && timeBar && button; }
     };
 
+    void ApplyHeaderSizing();
+    void SuspendHeaderSizing();
     RowWidgets WidgetsAt(int row) const;
     QWidget *NewIconCell(const DeviceInfo &info);
     QWidget *NewTimeCell(const DeviceInfo &info, QSpinBox *&spinBox);
@@ -98,4 +100,6 @@ private:
     QHash<const QObject *, QPersistentModelIndex> rowOfWidget;
     QMetaObject::Connection rowsRemovedConnection;
     QTimer resizeTimer;
+    bool configured = false;
+    bool headerSizingSuspended = false;
 };

@@ -66,6 +66,7 @@ private slots:
     void rowLookupsFollowRemovals();
     void duplicateAddressFindsTopRow();
     void columnResizeIsDeferredToEventLoop();
+    void shownTableSizesRowsOncePerPass();
 
 private:
     DeviceInfo *NewRecord(const QString &ip, int state = Offline);
@@ -587,6 +588,28 @@ void TestDeviceTableView::columnResizeIsDeferredToEventLoop()
     view->ScheduleResizeColumns();
     view->ResizeColumnsToContents();
     QVERIFY(table->columnWidth(4) > 3);
+}
+
+void TestDeviceTableView::shownTableSizesRowsOncePerPass()
+{
+    table->resize(600, 400);
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    for (int i = 0; i < 20; ++i)
+        AddRow(QStringLiteral("10.15.0.%1").arg(i));
+    DeviceInfo *wide = NewRecord(QStringLiteral("10.15.100.200"));
+    QVERIFY(view->AddDeviceToTable(wide));
+
+    // After the pass the table sizes itself as configured again.
+    QTRY_COMPARE_WITH_TIMEOUT(table->horizontalHeader()->sectionResizeMode(2), QHeaderView::ResizeToContents, 2000);
+    QCOMPARE(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    QCOMPARE(table->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
+    QCOMPARE(table->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch);
+    QCOMPARE(table->horizontalHeader()->sectionResizeMode(4), QHeaderView::Fixed);
+    QCOMPARE(table->verticalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    QVERIFY(table->columnWidth(2) > QFontMetrics(table->font()).horizontalAdvance(wide->ip));
+    const int lastRow = table->rowCount() - 1;
+    QVERIFY(table->rowHeight(lastRow) >= table->cellWidget(lastRow, 3)->sizeHint().height());
 }
 
 QTEST_MAIN(TestDeviceTableView)
