@@ -2,7 +2,8 @@
 // The rows of the device table: one per added server, built from its record
 // and redrawn from it. Works on the main window's table widget; each row's
 // spin box and operate button are connected to the receiver's slots
-// "SlotSpinBoxValueChanged(int)" and "SlotBtnOperateClicked()".
+// "SlotSpinBoxValueChanged(int)" and "SlotBtnOperateClicked()". The view
+// lives no longer than the table. GUI thread only; takes no lock.
 //
 // Row layout (other code may rely on it):
 //   column 0: container with the state icon label; item whose Qt::UserRole
