@@ -39,6 +39,10 @@
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Enter the server&apos;s IPv4 address, such as 192.168.1.10.</source>
+        <translation>Enter the server&apos;s IPv4 address, such as 192.168.1.10.</translation>
+    </message>
 </context>
 <context>
     <name>FdControl</name>
@@ -68,6 +72,17 @@
     <message>
         <source>Warning</source>
         <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>Splash</name>
+    <message>
+        <source>Splash</source>
+        <translation>Splash</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
 </context>
 <context>
@@ -156,6 +171,10 @@
         <source>out messagebox</source>
         <translation>out messagebox</translation>
     </message>
+    <message>
+        <source>Passwords cannot be saved: no secret store is available. They are kept until the program ends.</source>
+        <translation>Passwords cannot be saved: no secret store is available. They are kept until the program ends.</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>
@@ -182,6 +201,10 @@
     <message>
         <source>English</source>
         <translation>English</translation>
+    </message>
+    <message>
+        <source>ZarnVirtualUSB</source>
+        <translation>ZarnVirtualUSB</translation>
     </message>
 </context>
 </TS>

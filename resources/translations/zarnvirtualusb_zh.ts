@@ -39,6 +39,10 @@
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Enter the server&apos;s IPv4 address, such as 192.168.1.10.</source>
+        <translation>请输入服务器的 IPv4 地址，例如 192.168.1.10。</translation>
+    </message>
 </context>
 <context>
     <name>FdControl</name>
@@ -68,6 +72,17 @@
     <message>
         <source>Warning</source>
         <translation>告警</translation>
+    </message>
+</context>
+<context>
+    <name>Splash</name>
+    <message>
+        <source>Splash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -156,6 +171,10 @@
         <source>out messagebox</source>
         <translation>out messagebox</translation>
     </message>
+    <message>
+        <source>Passwords cannot be saved: no secret store is available. They are kept until the program ends.</source>
+        <translation>无法保存密码：没有可用的密钥存储。密码仅保留到程序退出。</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>
@@ -181,6 +200,10 @@
     </message>
     <message>
         <source>English</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZarnVirtualUSB</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
