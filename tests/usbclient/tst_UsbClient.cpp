@@ -108,6 +108,7 @@ private slots:
 
     void fifosMadeAndRemovedOnSignal_data();
     void fifosMadeAndRemovedOnSignal();
+    void endsWhenItsProgramIsGone();
     void staleFifosReplaced();
     void foreignFileRefused();
     void secondClientRefused();
@@ -160,6 +161,20 @@ void UsbClientTest::fifosMadeAndRemovedOnSignal()
     QVERIFY(IsFifoWithMode(client.response, 0600));
 
     QCOMPARE(::kill(static_cast<pid_t>(client.process.processId()), signalNumber), 0);
+    QVERIFY(client.process.waitForFinished(kEndMs));
+    QCOMPARE(client.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client.process.exitCode(), 0);
+    QVERIFY(!QFile::exists(client.request));
+    QVERIFY(!QFile::exists(client.response));
+}
+
+// The program keeps the client's standard input open; when the program dies (even by
+// SIGKILL, without stopping the client) that input ends and the client cleans up.
+void UsbClientTest::endsWhenItsProgramIsGone()
+{
+    ClientRun client(*dir, 7575);
+    QVERIFY(client.Start());
+    client.process.closeWriteChannel();
     QVERIFY(client.process.waitForFinished(kEndMs));
     QCOMPARE(client.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(client.process.exitCode(), 0);

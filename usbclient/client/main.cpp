@@ -4,6 +4,7 @@
 #include "usbclient/client/CommandFifo.h"
 #include "usbclient/client/HubCommands.h"
 #include "usbclient/client/QuitOnSignal.h"
+#include "usbclient/client/QuitWithParent.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
         qCritical() << "cannot handle SIGTERM/SIGINT";
         return 1;
     }
+
+    QuitWithParent quitWithParent;
 
     HubCommands commands(static_cast<quint16>(port));
     CommandFifo fifo(parser.value(QStringLiteral("request")), parser.value(QStringLiteral("response")), commands);
