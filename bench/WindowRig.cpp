@@ -1,0 +1,152 @@
+#include "bench/WindowRig.h"
+
+#include "settings/ConfigStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QLocalSocket>
+#include <QSettings>
+#include <QUdpSocket>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr quint32 kFirstServer = 0x7f000101; // 127.0.1.1
+constexpr int kAnswerTimeoutMs = 5000;
+constexpr int kCheckPeriodMs = 10;
+
+} // namespace
+
+WindowRig::WindowRig(int count, int receiveBufferBytes)
+{
+    clock.start();
+    for (int i = 0; i < count; ++i)
+        addresses << QHostAddress(kFirstServer + quint32(i)).toString();
+    controlName = QStringLiteral("zarn-bench-%1").arg(QCoreApplication::applicationPid());
+    const QString dataDir = dataRoot.filePath(QStringLiteral("ZarnVirtualUSB"));
+    WriteServersToSettings(dataDir);
+    fixture = std::make_unique<WindowFixture>(QStringLiteral("127.0.0.1"), dataDir);
+    Window().show();
+    if (receiveBufferBytes > 0) {
+        const auto enlarge = [this, receiveBufferBytes] {
+            for (QUdpSocket *socket : Window().findChildren<QUdpSocket *>(QString(), Qt::FindDirectChildrenOnly)) {
+                const QVariant now = socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption);
+                if (socket->state() == QAbstractSocket::BoundState && now.toInt() < receiveBufferBytes)
+                    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, receiveBufferBytes);
+            }
+        };
+        enlarge();
+        QObject::connect(&bufferKeeper, &QTimer::timeout, enlarge);
+        bufferKeeper.start(100);
+    }
+}
+
+WindowRig::~WindowRig()
+{
+    fixture.reset();
+}
+
+// The servers as the Add action stores them, without a password key: the window
+// then uses the factory password the emulator's servers accept. Written in one go;
+// the window reads them at start-up.
+void WindowRig::WriteServersToSettings(const QString &dataDir)
+{
+    QDir().mkpath(QDir(dataDir).absoluteFilePath(QStringLiteral("Resource")));
+    QSettings file(ConfigStore::ConfigFilePath(dataDir), QSettings::IniFormat);
+    int n = 0;
+    for (const QString &ip : addresses) {
+        file.beginGroup(ip);
+        file.setValue(QStringLiteral("userName"), QStringLiteral("admin"));
+        file.setValue(QStringLiteral("device"), QStringLiteral("PRINTER_%1").arg(n++));
+        file.setValue(QStringLiteral("ip"), ip);
+        file.setValue(QStringLiteral("time"), QStringLiteral("500"));
+        file.endGroup();
+    }
+    file.sync();
+}
+
+QString WindowRig::Start()
+{
+    const QString range = QStringLiteral("%1+%2").arg(addresses.value(0)).arg(addresses.size());
+    return fixture->Servers().Start("{}", fixture->Ports(),
+                                    {QStringLiteral("--range"), range, QStringLiteral("--quiet"),
+                                     QStringLiteral("--control-socket"), controlName});
+}
+
+int WindowRig::CountInState(int state)
+{
+    int n = 0;
+    for (const auto &entry : Window().Registry())
+        n += entry.second.saved && entry.second.state == state ? 1 : 0;
+    return n;
+}
+
+bool WindowRig::RunUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QElapsedTimer wait;
+    wait.start();
+    QEventLoop loop;
+    QTimer check;
+    bool held = false;
+    // A nested loop sleeps between checks, so the wait itself costs no CPU.
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        held = done();
+        if (held || wait.elapsed() >= timeoutMs)
+            loop.quit();
+    });
+    check.start(kCheckPeriodMs);
+    loop.exec();
+    return held;
+}
+
+void WindowRig::RunFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int WindowRig::ControlAll(const QStringList &commands)
+{
+    std::atomic<bool> finished{false};
+    std::atomic<int> failures{0};
+    const QString name = controlName;
+    std::thread worker([&] {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(kAnswerTimeoutMs)) {
+            failures = commands.size();
+            finished = true;
+            return;
+        }
+        for (const QString &command : commands) {
+            socket.write(command.toUtf8() + '\n');
+            socket.flush();
+            while (!socket.canReadLine() && socket.waitForReadyRead(kAnswerTimeoutMs)) {
+            }
+            if (!socket.readLine().startsWith("OK"))
+                ++failures;
+        }
+        socket.disconnectFromServer();
+        finished = true;
+    });
+    // The worker's waits are bounded, so this ends.
+    RunUntil([&] { return finished.load(); }, 24 * 3600 * 1000);
+    worker.join();
+    return failures;
+}
+
+int WindowRig::SetBehaviourOfAll(const QString &behaviour)
+{
+    QStringList commands;
+    for (const QString &ip : addresses)
+        commands << QStringLiteral("behaviour %1 %2").arg(ip, behaviour);
+    return ControlAll(commands);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The real main window (shown, offscreen) with `count` added servers on loopback
+// addresses from 127.0.1.1 on, answered by the real emulator. The window keeps its
+// settings in a private data folder, so the user's own program is not touched.
+
+#include "bench/StallProbe.h"
+#include "tests/window/WindowFixture.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class WindowRig
+{
+public:
+    // receiveBufferBytes > 0 stands in for a larger receive buffer of the window's
+    // sockets (applied again whenever the window makes a new one).
+    explicit WindowRig(int count, int receiveBufferBytes = 0);
+    ~WindowRig();
+
+    // Starts the emulator; an error message, empty on success.
+    QString Start();
+
+    ZarnVirtualUSB &Window() { return fixture->Window(); }
+    WindowFixture &Fixture() { return *fixture; }
+    StallProbe &Probe() { return probe; }
+    const QStringList &Addresses() const { return addresses; }
+
+    // Added servers whose record is in `state`.
+    int CountInState(int state);
+    // Runs the event loop until `done` holds or `timeoutMs` passed; whether it holds.
+    bool RunUntil(const std::function<bool()> &done, int timeoutMs);
+    void RunFor(int ms);
+
+    // Sends each command on the emulator's control socket from another thread while
+    // this one keeps serving the window; the number of commands not answered "OK".
+    int ControlAll(const QStringList &commands);
+    // "behaviour <ip> <name>" for every server.
+    int SetBehaviourOfAll(const QString &behaviour);
+
+    // Milliseconds since the rig started.
+    double NowMs() const { return double(clock.nsecsElapsed()) / 1e6; }
+
+private:
+    void WriteServersToSettings(const QString &dataDir);
+
+    QTemporaryDir dataRoot;
+    QStringList addresses;
+    QString controlName;
+    std::unique_ptr<WindowFixture> fixture;
+    StallProbe probe;
+    QElapsedTimer clock;
+    QTimer bufferKeeper;
+};
