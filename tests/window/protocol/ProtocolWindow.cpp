@@ -72,6 +72,8 @@ ProtocolWindow::ProtocolWindow(const QString &localIp, const QByteArray &storedS
     : WindowFixture(localIp, PrepareDataDir(storedServers))
 {
     Window().show();
+    QObject::connect(&boxWatch, &QTimer::timeout, [this] { CloseOverdueBoxes(); });
+    boxWatch.start(50);
     if (!QTest::qWaitForWindowExposed(&Window()))
         qWarning("window not exposed");
     if (!WaitForClientChannel(5000))
@@ -176,6 +178,26 @@ bool ProtocolWindow::KillClient()
     while (ClientPid() != 0 && !deadline.hasExpired())
         QTest::qWait(20);
     return ClientPid() == 0;
+}
+
+void ProtocolWindow::CloseOverdueBoxes()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (!box || !box->isVisible()) {
+            openBoxes.remove(widget);
+            continue;
+        }
+        auto seen = openBoxes.find(widget);
+        if (seen == openBoxes.end()) {
+            openBoxes[widget].start();
+        } else if (seen->elapsed() > boxPatienceMs) {
+            qWarning("closing a message box left open: %s", qPrintable(box->text()));
+            closedBoxTexts << box->text();
+            openBoxes.erase(seen);
+            box->done(QMessageBox::Ok);
+        }
+    }
 }
 
 QList<QMessageBox *> VisibleBoxes(const QString &text)

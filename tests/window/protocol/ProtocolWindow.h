@@ -5,7 +5,11 @@
 
 #include "tests/window/WindowFixture.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
+#include <QPointer>
+#include <QTimer>
 
 class QLabel;
 class QMessageBox;
@@ -41,6 +45,19 @@ public:
     qint64 ClientPid() const;
     // Kills it the way a crash would: its channel files stay, with no reader.
     bool KillClient();
+
+    // A message box left open longer than this is closed, so a test fails instead of
+    // hanging in it; its text is kept in ClosedBoxTexts().
+    void SetBoxPatience(int ms) { boxPatienceMs = ms; }
+    QStringList ClosedBoxTexts() const { return closedBoxTexts; }
+
+private:
+    void CloseOverdueBoxes();
+
+    QTimer boxWatch;
+    int boxPatienceMs = 3000;
+    QHash<QWidget *, QElapsedTimer> openBoxes;
+    QStringList closedBoxTexts;
 };
 
 // The visible message boxes, top-level, whose text is `text`.
