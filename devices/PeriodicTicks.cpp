@@ -109,7 +109,9 @@ void PeriodicTicks::CountDown(const QString &strIp)
             bar->setFormat(SelfOccupiedText());
         } else if (next <= 0) {
             // The bar stays at 1: the release is sent again every second until a reply ends the occupancy.
-            info->attached = false;
+            // The device stays marked attached: the reply that ends the occupancy detaches it (also when
+            // the server's own clock ended it first and so refuses the release); clearing the mark here
+            // would attach it again on the next tick and leave it attached for good.
             host.SendUdp(Disconnect, *info);
         } else {
             bar->setFormat(SelfOccupiedText(QString::number(next)));

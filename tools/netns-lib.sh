@@ -6,6 +6,10 @@
 #                                    namespaces ("computers"), each joined to it by a veth pair
 #   zarn_netns_add_server IP         one more server address on the bridge (198.18.0.x)
 #   zarn_netns_servers CMD...        runs CMD in the servers namespace, in the background
+#   zarn_netns_start_emulator EMULATOR CONFIG
+#                                    the print-server emulator with CONFIG in the servers namespace,
+#                                    control socket $ZARN_RUN_DIR/emulator.ctl, datagram log
+#                                    $ZARN_RUN_DIR/emulator.log; fails unless READY within 10 s
 #   zarn_netns_computer K NAME CMD...
 #                                    runs CMD on computer K (1-based) in the foreground: its own
 #                                    network, mount, IPC and host-name namespaces, a private /tmp
@@ -89,6 +93,21 @@ zarn_netns_servers()
 {
     ip netns exec "$ZARN_NS_SERVERS" "$@" &
     ZARN_NETNS_PIDS+=($!)
+}
+
+zarn_netns_start_emulator()
+{
+    local emulator=$1 config=$2
+    zarn_netns_servers "$emulator" --config "$config" --control-socket "$ZARN_RUN_DIR/emulator.ctl" \
+        < /dev/null > "$ZARN_RUN_DIR/emulator.out" 2> "$ZARN_RUN_DIR/emulator.log"
+    local _
+    for _ in $(seq 1 100); do
+        grep -q '^READY' "$ZARN_RUN_DIR/emulator.out" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    echo "the print-server emulator did not start:" >&2
+    cat "$ZARN_RUN_DIR/emulator.log" >&2
+    return 1
 }
 
 zarn_netns_computer()

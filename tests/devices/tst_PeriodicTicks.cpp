@@ -255,14 +255,15 @@ void TestPeriodicTicks::selfCountdownEndsInRepeatedDisconnect()
 
     ticks->CountdownTick();
     QCOMPARE(host->ActionsTo(ip), (Actions{Disconnect}));
-    QVERIFY(!info.attached);
+    // Still attached: the reply that ends the occupancy detaches it.
+    QVERIFY(info.attached);
     QCOMPARE(bar->value(), 1);
     QCOMPARE(bar->format(), QStringLiteral("Occupied:1s"));
 
-    // Until a reply ends the occupancy: attach again, release again, every second.
+    // Until a reply ends the occupancy: release again every second, never attach again.
     ticks->CountdownTick();
     QCOMPARE(host->ActionsTo(ip), (Actions{Disconnect, Disconnect}));
-    QCOMPARE(host->attaches.size(), 2);
+    QCOMPARE(host->attaches.size(), 1);
     QCOMPARE(bar->value(), 1);
     QCOMPARE(host->resizes, 4);
 }

@@ -41,17 +41,7 @@ for ip in $servers; do zarn_netns_add_server "$ip"; done
     echo ']}'
 } > "$run/servers.json"
 
-zarn_netns_servers "$emulator" --config "$run/servers.json" --control-socket "$run/emulator.ctl" \
-    < /dev/null > "$run/emulator.out" 2> "$run/emulator.log"
-for _ in $(seq 1 100); do
-    grep -q '^READY' "$run/emulator.out" 2>/dev/null && break
-    sleep 0.1
-done
-if ! grep -q '^READY' "$run/emulator.out"; then
-    echo "the emulator did not start:" >&2
-    cat "$run/emulator.log" >&2
-    exit 1
-fi
+zarn_netns_start_emulator "$emulator" "$run/servers.json" || exit 1
 
 export ZARN_EMULATOR_CONTROL=$run/emulator.ctl ZARN_EMULATOR_LOG=$run/emulator.log
 export ZARN_SYNC_DIR=$run/sync ZARN_SERVERS=$servers

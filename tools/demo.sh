@@ -1,0 +1,110 @@
+#!/bin/bash
+# Try the program without hardware: three virtual print servers and the real window.
+#   sudo tools/demo.sh BUILD_DIR
+# Servers (network 198.18.0.0/24, private to the demo):
+#   198.18.0.2 PS-Front-Desk  free
+#   198.18.0.3 PS-Accounts    held by the computer PC-ACCOUNTS for five minutes
+#   198.18.0.4 PS-Lab         account admin, password "lab-password" (the factory one is refused)
+# The window runs on this display when DISPLAY names a local X server, else on a
+# virtual one. Everything goes away when the window closes or on Ctrl-C.
+# Sourced (by tools/screenshot.sh) it only defines the zarn_demo_* functions.
+
+ZARN_DEMO_TOOLS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$ZARN_DEMO_TOOLS/netns-lib.sh"
+
+ZARN_DEMO_FREE=198.18.0.2
+ZARN_DEMO_HELD=198.18.0.3
+ZARN_DEMO_LOCKED=198.18.0.4
+
+# Checks BUILD_DIR and sets ZARN_DEMO_PROGRAM, ZARN_DEMO_EMULATOR, ZARN_DEMO_OTHER.
+zarn_demo_find_programs()
+{
+    local build
+    build=$(cd "$1" 2>/dev/null && pwd) || { echo "no build folder $1" >&2; return 1; }
+    ZARN_DEMO_PROGRAM=$build/ZarnVirtualUSB
+    ZARN_DEMO_EMULATOR=$build/tools/emulator/zarn-print-server-emulator
+    ZARN_DEMO_OTHER=$build/tests/system/zarn-other-computer
+    local file
+    for file in "$ZARN_DEMO_PROGRAM" "$ZARN_DEMO_EMULATOR" "$ZARN_DEMO_OTHER"; do
+        if [ ! -x "$file" ]; then
+            echo "missing $file: build first (cmake --build $build; tests enabled)" >&2
+            return 1
+        fi
+    done
+}
+
+# Namespaces for the user's computer (1) and PC-ACCOUNTS (2), the servers, and the hold.
+zarn_demo_start_servers()
+{
+    zarn_netns_setup 2 || return 1
+    local ip
+    for ip in "$ZARN_DEMO_FREE" "$ZARN_DEMO_HELD" "$ZARN_DEMO_LOCKED"; do
+        zarn_netns_add_server "$ip" || return 1
+    done
+    cat > "$ZARN_RUN_DIR/servers.json" <<EOF
+{"Servers": [
+  {"Address": "$ZARN_DEMO_FREE", "HostName": "PS-Front-Desk", "Product": "Laser Printer P1"},
+  {"Address": "$ZARN_DEMO_HELD", "HostName": "PS-Accounts", "Product": "Label Printer L2"},
+  {"Address": "$ZARN_DEMO_LOCKED", "HostName": "PS-Lab", "Product": "Photo Printer C3",
+   "Accounts": {"admin": "lab-password"}}
+]}
+EOF
+    zarn_netns_start_emulator "$ZARN_DEMO_EMULATOR" "$ZARN_RUN_DIR/servers.json" || return 1
+    # The other computer takes its printer before this one starts looking.
+    zarn_netns_computer 2 PC-ACCOUNTS "$ZARN_DEMO_OTHER" "$ZARN_DEMO_HELD" "${ZARN_CLIENT_IPS[1]}" 300
+}
+
+# Runs CMD on the user's computer with DISPLAY set: this display when it is a local
+# X server, else an Xvfb of the computer's own (its private /tmp holds the socket).
+zarn_demo_on_display()
+{
+    local home="$ZARN_RUN_DIR/computer1/home"
+    if [ -n "${DISPLAY:-}" ] && [[ $DISPLAY == :* ]]; then
+        if [ -n "${XAUTHORITY:-}" ] && [ -r "$XAUTHORITY" ]; then
+            cp "$XAUTHORITY" "$home/.Xauthority"
+        elif [ -r "${HOME:-/root}/.Xauthority" ]; then
+            cp "$HOME/.Xauthority" "$home/.Xauthority"
+        fi
+        XAUTHORITY="$home/.Xauthority" ZARN_SHARE_X11=1 zarn_netns_computer 1 DEMO-PC "$@"
+    else
+        if [ -n "${DISPLAY:-}" ]; then
+            echo "DISPLAY=$DISPLAY is not a local X server; using a virtual display" >&2
+        fi
+        if ! command -v Xvfb >/dev/null; then
+            echo "no DISPLAY and no Xvfb (Debian package xvfb)" >&2
+            return 1
+        fi
+        zarn_netns_computer 1 DEMO-PC bash -c '
+            Xvfb :1 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+            for _ in $(seq 1 50); do [ -S /tmp/.X11-unix/X1 ] && break; sleep 0.1; done
+            DISPLAY=:1 exec "$@"' zarn-display "$@"
+    fi
+}
+
+zarn_demo_main()
+{
+    if [ $# -ne 1 ]; then
+        echo "usage: sudo $0 BUILD_DIR" >&2
+        exit 2
+    fi
+    if ! zarn_netns_require_root; then
+        echo "The demo makes private network namespaces for its servers; run it as root:" >&2
+        echo "  sudo $0 $1" >&2
+        exit 1
+    fi
+    zarn_demo_find_programs "$1" || exit 1
+    zarn_demo_start_servers || exit 1
+    cat <<EOF
+Demo network ready. In the window, press Add, wait for the search, and pick a server:
+  $ZARN_DEMO_FREE  PS-Front-Desk  free: Connect takes it, Disconnect gives it back
+  $ZARN_DEMO_HELD  PS-Accounts    held by PC-ACCOUNTS for five minutes: Forced Disconnect
+  $ZARN_DEMO_LOCKED  PS-Lab         password "lab-password" (double-click the row to change it)
+Close the window or press Ctrl-C to end the demo.
+EOF
+    zarn_demo_on_display "$ZARN_DEMO_TOOLS/../scripts/with-secret-store.sh" "$ZARN_DEMO_PROGRAM"
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -u
+    zarn_demo_main "$@"
+fi
