@@ -1,0 +1,89 @@
+#include "tests/window/WindowFixture.h"
+#include "tests/window/editing/EditingSupport.h"
+
+#include "devices/DeviceTableView.h"
+#include "splash/ProductInfo.h"
+
+#include <QAction>
+#include <QHostInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+// Switching the interface language through the menu of the real window.
+class TestWindowLanguage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menuSwitchesTexts();
+};
+
+namespace {
+
+struct Texts
+{
+    QString add, del, settings, language, computer, state, operate;
+};
+
+Texts Shown(WindowFixture &fixture)
+{
+    ZarnVirtualUSB &window = fixture.Window();
+    return {fixture.Button("btnAdd")->text(),
+            fixture.Button("btnDel")->text(),
+            window.findChild<QMenu *>(QStringLiteral("menuSettings"))->title(),
+            window.findChild<QMenu *>(QStringLiteral("menuLanguage"))->title(),
+            window.findChild<QLabel *>(QStringLiteral("lbComputerName"))->text(),
+            window.Table().StateLabelAt(0)->text(),
+            window.Table().OperateButtonAt(0)->text()};
+}
+
+bool operator==(const Texts &a, const Texts &b)
+{
+    return a.add == b.add && a.del == b.del && a.settings == b.settings && a.language == b.language &&
+           a.computer == b.computer && a.state == b.state && a.operate == b.operate;
+}
+
+char *toString(const Texts &t)
+{
+    return QTest::toString(QStringList{t.add, t.del, t.settings, t.language, t.computer, t.state, t.operate}
+                               .join(QLatin1Char('|')));
+}
+
+} // namespace
+
+void TestWindowLanguage::menuSwitchesTexts()
+{
+    QTemporaryDir root;
+    const QString dataDir = root.filePath(QStringLiteral("data"));
+    QVERIFY(WriteConfigFile(dataDir, "[Settings]\nlanguage=0\n[127.0.0.5]\nip=127.0.0.5\ndevice=PS-Five\n"));
+    WindowFixture fixture(QStringLiteral("127.0.0.1"), dataDir);
+    ZarnVirtualUSB &window = fixture.Window();
+    window.setWindowTitle(WindowTitle());
+    auto *chinese = window.findChild<QAction *>(QStringLiteral("actionChinese"));
+    auto *english = window.findChild<QAction *>(QStringLiteral("actionEnglish"));
+    const QString host = QHostInfo::localHostName();
+    const Texts englishTexts{"Add", "Delete", "Settings", "Language", "Computer Name:" + host, "Offline", "Connect"};
+    const Texts chineseTexts{"添加", "删除", "设置", "语言", "计算机名: " + host, "离线", "连接"};
+    QTRY_COMPARE(Shown(fixture), englishTexts);
+
+    // Back and forth twice: each switch shows only the chosen language.
+    for (int round = 0; round < 2; ++round) {
+        chinese->trigger();
+        QTRY_COMPARE(Shown(fixture), chineseTexts);
+        QCOMPARE(ConfigValue(fixture.ConfigPath(), QStringLiteral("Settings/language")), QStringLiteral("1"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Halvane打印机服务器扫描工具 V1.0.25"));
+        QCOMPARE(QCoreApplication::translate("ZarnVirtualUSB", "Offline"), QStringLiteral("离线"));
+
+        english->trigger();
+        QTRY_COMPARE(Shown(fixture), englishTexts);
+        QCOMPARE(ConfigValue(fixture.ConfigPath(), QStringLiteral("Settings/language")), QStringLiteral("0"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Halvane打印机服务器扫描工具 V1.0.25"));
+        QCOMPARE(QCoreApplication::translate("ZarnVirtualUSB", "Offline"), QStringLiteral("Offline"));
+        QVERIFY(english->isChecked() && !chinese->isChecked());
+    }
+}
+
+QTEST_MAIN(TestWindowLanguage)
+#include "tst_WindowLanguage.moc"
