@@ -234,8 +234,9 @@ void ZarnVirtualUSB::SlotBtnOperateClicked()
 
 void ZarnVirtualUSB::ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp)
 {
+    // A box the user has just closed is only deleted later: it no longer counts as open.
     QPointer<QMessageBox> &open = disconnectedBoxes[strIp];
-    if (open)
+    if (open && open->isVisible())
         return;
     auto *box = new QMessageBox(QMessageBox::Information, tr("Warning"),
                                 tr("Device disconnected by %1:%2").arg(strCpuName, strByIp), QMessageBox::Ok);
