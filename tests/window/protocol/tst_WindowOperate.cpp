@@ -1,0 +1,179 @@
+// The operate button by real clicks, with the real emulator and our real USB client:
+// request, attach, release, detach, and forcing another computer off a device.
+
+#include "tests/window/protocol/PlayedServer.h"
+#include "tests/window/protocol/ProtocolWindow.h"
+
+#include "devices/DeviceInfo.h"
+#include "protocol/ActionCode.h"
+
+#include <QHostInfo>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QNetworkDatagram>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString kLocalIp = QStringLiteral("127.0.0.1");
+const QString kServerIp = QStringLiteral("127.0.0.2");
+const QString kOtherIp = QStringLiteral("127.0.0.4");
+const QByteArray kServers = R"([{"Address": "127.0.0.2", "HostName": "PS-Two"}])";
+
+// The emulator's view of its server, e.g. "device=occupied" or "hub=127.0.0.1".
+QString ServerState(ProtocolWindow &fixture)
+{
+    return fixture.Servers().Control(QStringLiteral("state ") + kServerIp);
+}
+
+// Another computer at 127.0.0.4: it speaks to the emulator and receives its answers.
+class OtherComputer
+{
+public:
+    explicit OtherComputer(ProtocolWindow &fixture)
+        : serverPort(fixture.Ports().server)
+    {
+        // The server answers to the client port of the requester's "Ip": bind there.
+        inbox.bind(QHostAddress(kOtherIp), fixture.Ports().client);
+    }
+
+    void Send(int iAction, QJsonObject data)
+    {
+        data.insert("CpuName", "OTHER-PC");
+        data.insert("Ip", kOtherIp);
+        data.insert("UserName", DefaultUserName());
+        data.insert("PassWord", DefaultDevicePassword());
+        outbox.writeDatagram(codec.Encode(iAction, data), QHostAddress(kServerIp), serverPort);
+    }
+
+    // The next message the server sent to this computer.
+    EnvelopeCodec::Decoded Next()
+    {
+        const QDeadlineTimer deadline(5000);
+        while (!inbox.hasPendingDatagrams() && !deadline.hasExpired())
+            QTest::qWait(10);
+        return inbox.hasPendingDatagrams() ? codec.Decode(inbox.receiveDatagram().data()) : EnvelopeCodec::Decoded();
+    }
+
+private:
+    QUdpSocket outbox;
+    QUdpSocket inbox;
+    quint16 serverPort;
+    EnvelopeCodec codec;
+};
+
+} // namespace
+
+class TestWindowOperate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void requestAttachReleaseDetach();
+    void forceAnotherComputerOff();
+    void loserSeesOneBoxPerServer();
+
+private:
+    void TakeDevice(ProtocolWindow &fixture);
+};
+
+// Free → click → granted → attached through the client → click → released → detached.
+void TestWindowOperate::TakeDevice(ProtocolWindow &fixture)
+{
+    QCOMPARE(fixture.StartServers(kServers), QString());
+    fixture.AddServer(kServerIp, QStringLiteral("PS-Two"));
+    QVERIFY(fixture.WaitForState(kServerIp, Free));
+    fixture.ClickOperate(kServerIp);
+    QVERIFY(!fixture.OperateButton(kServerIp)->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains("device=occupied holder=127.0.0.1"), 3000);
+    QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf));
+    QCOMPARE(fixture.OperateButton(kServerIp)->text(), QStringLiteral("Disconnect"));
+    QVERIFY(fixture.OperateButton(kServerIp)->isEnabled());
+}
+
+void TestWindowOperate::requestAttachReleaseDetach()
+{
+    ProtocolWindow fixture(kLocalIp);
+    TakeDevice(fixture);
+    // The emulator counts whole seconds left, rounded up, from its grant on.
+    QVERIFY(fixture.Bar(kServerIp)->maximum() >= 498 && fixture.Bar(kServerIp)->maximum() <= 500);
+
+    // The next countdown tick attaches the device: the hub sees our client use it.
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.Record(kServerIp)->attached, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains("hub=127.0.0.1"), 3000);
+
+    fixture.ClickOperate(kServerIp);
+    QVERIFY(fixture.WaitForState(kServerIp, Offline));
+    QVERIFY(!fixture.Record(kServerIp)->attached);
+    QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains("hub=-"), 3000);
+    QVERIFY(ServerState(fixture).contains("device=free"));
+    // After the poll pause the server is polled again and shows Free.
+    QVERIFY(fixture.WaitForState(kServerIp, Free, 10000));
+    QVERIFY(fixture.ClosedBoxTexts().isEmpty());
+}
+
+void TestWindowOperate::forceAnotherComputerOff()
+{
+    ProtocolWindow fixture(kLocalIp);
+    QCOMPARE(fixture.StartServers(kServers), QString());
+    OtherComputer other(fixture);
+    other.Send(Request, {{"UserTime", "300"}});
+    QCOMPARE(other.Next().data.value("Result").toString(), QStringLiteral("Success"));
+
+    fixture.AddServer(kServerIp, QStringLiteral("PS-Two"));
+    QVERIFY(fixture.WaitForState(kServerIp, OccupiedByOther));
+    QCOMPARE(fixture.Record(kServerIp)->occupiedIp, kOtherIp);
+    QCOMPARE(fixture.OperateButton(kServerIp)->text(), QStringLiteral("Forced Disconnect"));
+    QVERIFY(fixture.Bar(kServerIp)->format().startsWith(QStringLiteral("OTHER-PC Occupied:")));
+
+    fixture.ClickOperate(kServerIp);
+    QVERIFY(fixture.WaitForState(kServerIp, Offline));
+    const EnvelopeCodec::Decoded lost = other.Next();
+    QCOMPARE(lost.action, int(ForceDisconnect));
+    QCOMPARE(lost.data.value("CpuName").toString(), QHostInfo::localHostName());
+    QCOMPARE(lost.data.value("Ip").toString(), kLocalIp);
+    QVERIFY(ServerState(fixture).contains("device=free"));
+    // The winner is shown no box.
+    QVERIFY(VisibleBoxes(QStringLiteral("Device disconnected by OTHER-PC:127.0.0.4")).isEmpty());
+}
+
+// Losing the device shows one box; a repeated notice changes the state again but
+// opens no second box for the same server while the first is open.
+void TestWindowOperate::loserSeesOneBoxPerServer()
+{
+    ProtocolWindow fixture(kLocalIp);
+    TakeDevice(fixture);
+    OtherComputer other(fixture);
+    other.Send(ForceDisconnect, {});
+    QCOMPARE(other.Next().data.value("Result").toString(), QStringLiteral("Success"));
+
+    const QString text = QStringLiteral("Device disconnected by OTHER-PC:127.0.0.4");
+    QVERIFY(fixture.WaitForState(kServerIp, Offline));
+    QTRY_COMPARE_WITH_TIMEOUT(VisibleBoxes(text).size(), 1, 2000);
+    QMessageBox *box = VisibleBoxes(text).first();
+    QCOMPARE(box->windowTitle(), QStringLiteral("Warning"));
+    QVERIFY(box->isModal());
+
+    // The same notice again, from the server's address, after the row went back to Free.
+    PlayedServer sameServer(kServerIp, 0, fixture.Ports().client);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        sameServer.Send(QueryState, {{"State", 0}});
+        QVERIFY(fixture.WaitForState(kServerIp, Free, 3000));
+        sameServer.Send(ForceDisconnect, {{"CpuName", "OTHER-PC"}, {"Ip", kOtherIp}, {"Result", "Disconnected"}});
+        QVERIFY(fixture.WaitForState(kServerIp, Offline, 3000));
+        QCOMPARE(fixture.Record(kServerIp)->pollPause, 2);
+        QCOMPARE(VisibleBoxes(text).size(), 1);
+    }
+    // Once it is closed, the next notice shows a box again, even in the same event-loop
+    // pass, before the closed box is deleted.
+    box->done(QMessageBox::Ok);
+    QVERIFY(VisibleBoxes(text).isEmpty());
+    sameServer.Send(ForceDisconnect, {{"CpuName", "OTHER-PC"}, {"Ip", kOtherIp}, {"Result", "Disconnected"}});
+    QTRY_COMPARE_WITH_TIMEOUT(VisibleBoxes(text).size(), 1, 2000);
+    CloseAllBoxes();
+}
+
+QTEST_MAIN(TestWindowOperate)
+#include "tst_WindowOperate.moc"
