@@ -216,7 +216,11 @@ void ReplyHandler::HandleDisconnect(DeviceInfo &info, const QJsonObject &data)
     }
     host_.UpdateDeviceToTable(info.ip);
     info.selfUnlimited = false;
-    info.pollPause = 2;
+    // Polling pauses while the server settles a release it made. A refused release
+    // changed nothing there; pausing for it would keep the state from ever being asked
+    // again while the countdown repeats the release every second.
+    if (IsSuccess(data))
+        info.pollPause = 2;
 }
 
 void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const QJsonObject &data)
@@ -242,6 +246,9 @@ void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const QJsonObject &da
         info.otherUnlimited = false;
         info.selfUnlimited = false;
         deferred_.push_back({DeferredEffect::NotifyDisconnectedBy, info, cpuName, byIp});
+    } else {
+        // Refused: nothing changed at the server, so polling goes on (see HandleDisconnect).
+        return;
     }
     info.pollPause = 2;
 }

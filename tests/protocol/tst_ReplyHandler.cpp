@@ -215,7 +215,7 @@ private slots:
             << Expect{Offline, true, true, false, false, false, 2, t, {kUpdate, kDetach}};
         QTest::newRow("release refused") << Start{OccupiedBySelf, true, false} << int(Disconnect)
                                          << Result("Denied")
-                                         << Expect{OccupiedBySelf, true, true, false, false, true, 2, t, u};
+                                         << Expect{OccupiedBySelf, true, true, false, false, true, 0, t, u};
 
         QTest::newRow("force success: detached after unlock")
             << Start{OccupiedByOther, true, true} << int(ForceDisconnect) << Result("Success")
@@ -227,7 +227,7 @@ private slots:
                       {kUpdate, "notify 192.168.1.50 PC-7:192.168.1.9 unlocked"}};
         QTest::newRow("force refused without Ip") << Start{OccupiedByOther, false, true} << int(ForceDisconnect)
                                                   << Result("Fail")
-                                                  << Expect{OccupiedByOther, true, true, false, true, true, 2, t, {}};
+                                                  << Expect{OccupiedByOther, true, true, false, true, true, 0, t, {}};
 
         QTest::newRow("action 7") << Start{Free, true, true} << 7 << Result("Success")
                                   << Expect{Free, true, true, true, true, true, 0, t, {}};
