@@ -154,7 +154,10 @@ qint64 ProtocolWindow::ClientPid() const
         const qint64 pid = entry.toLongLong(&isPid);
         if (!isPid)
             continue;
-        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+        char target[4096] = {};
+        const QByteArray link = QStringLiteral("/proc/%1/exe").arg(pid).toLocal8Bit();
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target - 1);
+        const QString exe = length > 0 ? QString::fromLocal8Bit(target, int(length)) : QString();
         if (!exe.startsWith(clientDir))
             continue;
         // Only a child of this test process: never another program's client.
