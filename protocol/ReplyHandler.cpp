@@ -245,6 +245,12 @@ void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const QJsonObject &da
         host_.UpdateDeviceToTable(info.ip);
         info.otherUnlimited = false;
         info.selfUnlimited = false;
+        // The server gave the device to the other computer: our USB client lets go of it,
+        // so the winner can use it and a later grant to us attaches it again.
+        if (info.attached) {
+            deferred_.push_back({DeferredEffect::Detach, info, {}, {}});
+            info.attached = false;
+        }
         deferred_.push_back({DeferredEffect::NotifyDisconnectedBy, info, cpuName, byIp});
     } else {
         // Refused: nothing changed at the server, so polling goes on (see HandleDisconnect).

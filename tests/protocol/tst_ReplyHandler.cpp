@@ -221,10 +221,10 @@ private slots:
             << Start{OccupiedByOther, true, true} << int(ForceDisconnect) << Result("Success")
             << Expect{Offline, true, true, false, true, false, 2, t, {kUpdate, kDetach}};
         const QJsonObject lost{{"Result", "Fail"}, {"CpuName", "PC-7"}, {"Ip", "192.168.1.9"}};
-        QTest::newRow("force notification: notice after unlock, no detach")
+        QTest::newRow("force notification: detach, then notice, after unlock")
             << Start{OccupiedBySelf, true, true} << int(ForceDisconnect) << lost
-            << Expect{Offline, true, true, false, false, true, 2, t,
-                      {kUpdate, "notify 192.168.1.50 PC-7:192.168.1.9 unlocked"}};
+            << Expect{Offline, true, true, false, false, false, 2, t,
+                      {kUpdate, kDetach, "notify 192.168.1.50 PC-7:192.168.1.9 unlocked"}};
         QTest::newRow("force refused without Ip") << Start{OccupiedByOther, false, true} << int(ForceDisconnect)
                                                   << Result("Fail")
                                                   << Expect{OccupiedByOther, true, true, false, true, true, 0, t, {}};
@@ -369,6 +369,7 @@ private slots:
         };
         Receive(Disconnect, Result("Success"));
         QCOMPARE(host_.calls, (QStringList{kUpdate, kDetach, "update 192.168.1.77 locked",
+                                           "detach 192.168.1.77 unlocked",
                                            "notify 192.168.1.77 PC-7:192.168.1.9 unlocked"}));
         QCOMPARE(second.state, qint32(Offline));
         // Later effects still run once each.

@@ -53,7 +53,9 @@ void TestSystemForce::initTestCase()
     guard = std::make_unique<SingleInstanceGuard>(ProductTitle());
     QVERIFY(!guard->AnotherInstanceRuns());
 
-    SystemWindow::StoreServer(server, QStringLiteral("Shared printer"), 120);
+    // The stored display name is the server's host name: the USB client names the
+    // server's devices after it, so attaching finds them.
+    SystemWindow::StoreServer(server, QStringLiteral("PS-1"), 120);
     window = std::make_unique<SystemWindow>(site.localIp);
     QCOMPARE(window->Window().CurrentLocalIp(), site.localIp);
 }
@@ -71,7 +73,11 @@ void TestSystemForce::Holder()
     ModalBoxCloser boxes;
     QTRY_COMPARE_WITH_TIMEOUT(window->State(server), int(Free), 10000);
     window->ClickOperate(server);
-    QTRY_VERIFY_WITH_TIMEOUT(window->Attached(server), 10000);
+    // The release frees the device; this computer then takes it like any free device.
+    QTRY_COMPARE_WITH_TIMEOUT(window->State(server), int(Free), 15000);
+    QCOMPARE(window->OperateButton(server)->text(), QStringLiteral("Connect"));
+    window->ClickOperate(server);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Attached(server), 15000);
     QCOMPARE(StateField(EmulatorState(), QStringLiteral("hub")), site.localIp);
     Signal(site, QStringLiteral("holder-attached"));
 
@@ -84,7 +90,8 @@ void TestSystemForce::Holder()
     // This computer let go of the device and now sees the other one holding it.
     QTRY_VERIFY_WITH_TIMEOUT(!window->Attached(server), 5000);
     QVERIFY(!UsbClientCommand(QStringLiteral("MANUAL HUB LIST")).contains(server));
-    QTRY_COMPARE_WITH_TIMEOUT(window->State(server), int(OccupiedByOther), 6000);
+    // The forcer takes the device once it is free.
+    QTRY_COMPARE_WITH_TIMEOUT(window->State(server), int(OccupiedByOther), 20000);
     QVERIFY2(window->StateText(server).startsWith(forcerName + QStringLiteral(" Occupied")),
              qPrintable(window->StateText(server)));
     QCOMPARE(window->OperateButton(server)->text(), QStringLiteral("Forced Disconnect"));
@@ -101,7 +108,11 @@ void TestSystemForce::Forcer()
     QCOMPARE(window->OperateButton(server)->text(), QStringLiteral("Forced Disconnect"));
 
     window->ClickOperate(server);
-    QTRY_VERIFY_WITH_TIMEOUT(window->Attached(server), 10000);
+    // The release frees the device; this computer then takes it like any free device.
+    QTRY_COMPARE_WITH_TIMEOUT(window->State(server), int(Free), 15000);
+    QCOMPARE(window->OperateButton(server)->text(), QStringLiteral("Connect"));
+    window->ClickOperate(server);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Attached(server), 15000);
     QCOMPARE(window->State(server), int(OccupiedBySelf));
     const QString state = EmulatorState();
     QCOMPARE(StateField(state, QStringLiteral("holder")), site.localIp);
