@@ -5,6 +5,7 @@
 #include "protocol/EnvelopeCodec.h"
 #include "protocol/ReplyHandler.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 
 namespace {
@@ -79,6 +80,9 @@ void ReceivePathHarness::Feed(const QByteArray &input)
     const QByteArray payload = (selector & 4) ? body : EnvelopeCodec().ScrambleBytes(body).toBase64();
     handler->HandleDatagram(payload, sender);
     ticks->CountdownTick();
+    // One pass of the event loop, as after each datagram in the window: the deferred
+    // column sizing runs and posted events do not pile up between inputs.
+    QCoreApplication::processEvents();
 }
 
 QString ReceivePathHarness::CurrentLocalIp() const
