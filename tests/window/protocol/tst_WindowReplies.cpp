@@ -133,8 +133,8 @@ void TestWindowReplies::transition()
     QTRY_COMPARE_WITH_TIMEOUT(fixture.Record(kPlayedIp)->state, state, 3000);
     if (reply.action == QueryState)
         QVERIFY(!fixture.Record(kPlayedIp)->awaitingReply);
-    // A release answer, even a refused one, pauses the polls.
-    if (reply.action == Disconnect || reply.action == ForceDisconnect)
+    // A release that succeeded pauses the polls while the server settles.
+    if ((reply.action == Disconnect || reply.action == ForceDisconnect) && reply.data.value("Result") == "Success")
         QTRY_COMPARE_WITH_TIMEOUT(fixture.Record(kPlayedIp)->pollPause, 2, 3000);
 
     QLabel *stateLabel = fixture.StateLabel(kPlayedIp);

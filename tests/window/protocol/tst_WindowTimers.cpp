@@ -1,0 +1,150 @@
+// The window's real timers: a silent server goes Offline and is logged in again,
+// occupancy countdowns, a paused poll, and a GUI thread that never waits on a server.
+
+#include "tests/window/protocol/PlayedServer.h"
+#include "tests/window/protocol/ProtocolWindow.h"
+
+#include "devices/DeviceInfo.h"
+#include "protocol/ActionCode.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QtTest>
+
+namespace {
+
+const QString kLocalIp = QStringLiteral("127.0.0.1");
+
+QJsonObject HeldBy(const QString &strIp, const char *cpuName, const char *remain)
+{
+    return {{"State", 1}, {"OccupiedIp", strIp}, {"OccupiedCpuName", cpuName}, {"RemainTime", remain}};
+}
+
+} // namespace
+
+class TestWindowTimers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void silentServerOfflineAndLoggedInAgain();
+    void ownCountdownRepeatsRelease();
+    void otherCountdownRestsAtZero();
+    void releasePausesPolls();
+    void slowAndSilentServersDoNotBlock();
+};
+
+void TestWindowTimers::silentServerOfflineAndLoggedInAgain()
+{
+    ProtocolWindow fixture(kLocalIp);
+    const QString ip = QStringLiteral("127.0.0.2");
+    QCOMPARE(fixture.StartServers(R"([{"Address": "127.0.0.2"}])"), QString());
+    fixture.AddServer(ip);
+    QVERIFY(fixture.WaitForState(ip, Free));
+    QCOMPARE(fixture.Servers().Control("behaviour 127.0.0.2 silent"), QStringLiteral("OK"));
+
+    QVERIFY(fixture.WaitForState(ip, Offline, 8000));
+    QCOMPARE(fixture.StateLabel(ip)->text(), QStringLiteral("Offline"));
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.Servers().StandardError().contains(
+                                 "127.0.0.2: action 2 from 127.0.0.1, requester Ip 127.0.0.1 (silent: ignored)"), 3000);
+    // Answering again brings the row back without any user action.
+    QCOMPARE(fixture.Servers().Control("behaviour 127.0.0.2 normal"), QStringLiteral("OK"));
+    QVERIFY(fixture.WaitForState(ip, Free, 8000));
+}
+
+// From 3 seconds: 2, 1, then the release every second with the bar resting at 1.
+void TestWindowTimers::ownCountdownRepeatsRelease()
+{
+    ProtocolWindow fixture(kLocalIp);
+    const QString ip = QStringLiteral("127.0.0.51");
+    PlayedServer server(ip, fixture.Ports().server, fixture.Ports().client);
+    server.AnswerStateQueries(HeldBy(kLocalIp, "me", "3"));
+    fixture.AddServer(ip);
+    server.Send(QueryState, HeldBy(kLocalIp, "me", "3"));
+    QVERIFY(fixture.WaitForState(ip, OccupiedBySelf));
+    QProgressBar *bar = fixture.Bar(ip);
+    QStringList seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (seen.isEmpty() || seen.last() != bar->format())
+            seen << bar->format();
+    });
+    watch.start(20);
+    QVERIFY(server.WaitForCount(Disconnect, 2, 6000));
+    QCOMPARE(bar->value(), 1);
+    QCOMPARE(bar->format(), QStringLiteral("Occupied:1s"));
+    QCOMPARE(seen.mid(seen.indexOf("Occupied:2s")), QStringList({"Occupied:2s", "Occupied:1s"}));
+    QVERIFY(!seen.contains("Occupied:0s"));
+}
+
+void TestWindowTimers::otherCountdownRestsAtZero()
+{
+    ProtocolWindow fixture(kLocalIp);
+    const QString ip = QStringLiteral("127.0.0.51");
+    PlayedServer server(ip, fixture.Ports().server, fixture.Ports().client);
+    server.AnswerStateQueries(HeldBy("127.0.0.9", "PC-7", "2"));
+    fixture.AddServer(ip);
+    server.Send(QueryState, HeldBy("127.0.0.9", "PC-7", "2"));
+    QVERIFY(fixture.WaitForState(ip, OccupiedByOther));
+    QProgressBar *bar = fixture.Bar(ip);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->format(), QStringLiteral("PC-7 Occupied:0s"), 4000);
+    QTest::qWait(3500);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(bar->format(), QStringLiteral("PC-7 Occupied:0s"));
+    QCOMPARE(server.Count(ForceDisconnect), 0);
+    QCOMPARE(fixture.Record(ip)->state, int(OccupiedByOther));
+}
+
+// A release answer pauses the poll for two ticks, and the pause ends the whole tick:
+// a server after it in address order is not polled either.
+void TestWindowTimers::releasePausesPolls()
+{
+    ProtocolWindow fixture(kLocalIp);
+    PlayedServer first(QStringLiteral("127.0.0.51"), fixture.Ports().server, fixture.Ports().client);
+    PlayedServer second(QStringLiteral("127.0.0.52"), fixture.Ports().server, fixture.Ports().client);
+    first.AnswerStateQueries({{"State", 0}});
+    second.AnswerStateQueries({{"State", 0}});
+    fixture.AddServer(first.Ip());
+    fixture.AddServer(second.Ip());
+    QVERIFY(second.WaitForCount(QueryState, 1));
+    first.Send(Disconnect, {{"Result", "Success"}});
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.Record(first.Ip())->pollPause > 0, 3000);
+    first.Clear();
+    second.Clear();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.Record(first.Ip())->pollPause, 0, 6000);
+    QCOMPARE(first.Count(QueryState), 0);
+    QCOMPARE(second.Count(QueryState), 0);
+    QVERIFY(first.WaitForCount(QueryState, 1, 3000));
+    QVERIFY(second.WaitForCount(QueryState, 1, 1000));
+}
+
+// While servers answer late or never, a probe timer on the GUI thread stays on time.
+void TestWindowTimers::slowAndSilentServersDoNotBlock()
+{
+    ProtocolWindow fixture(kLocalIp);
+    QCOMPARE(fixture.StartServers(R"([{"Address": "127.0.0.2", "Behaviour": "slow", "DelayMs": 1500},
+                                      {"Address": "127.0.0.3", "Behaviour": "silent"}])"), QString());
+    fixture.AddServer(QStringLiteral("127.0.0.2"));
+    fixture.AddServer(QStringLiteral("127.0.0.3"));
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        worst = qMax(worst, now - last);
+        last = now;
+    });
+    clock.start();
+    probe.start(50);
+    QTest::qWait(7000); // three poll cycles: a re-login of the silent one, slow answers
+    // A bound far above any scheduling noise: a blocking wait for a server would exceed it.
+    QVERIFY2(worst < 1000, qPrintable(QString::number(worst)));
+    QVERIFY(fixture.WaitForState(QStringLiteral("127.0.0.2"), Free, 5000));
+    QCOMPARE(fixture.Record(QStringLiteral("127.0.0.3"))->state, int(Offline));
+}
+
+QTEST_MAIN(TestWindowTimers)
+#include "tst_WindowTimers.moc"
