@@ -35,6 +35,12 @@
 
 #include <cstdlib>
 
+namespace {
+constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+// How many poll requests go out before the replies that arrived meanwhile are taken in.
+constexpr int kPollSendsBetweenReads = 32;
+}
+
 ZarnVirtualUSB::ZarnVirtualUSB(QWidget *parent, WindowOptions windowOptions)
     : QMainWindow(parent)
     , ui(new Ui::ZarnVirtualUSBClass)
@@ -159,6 +165,8 @@ void ZarnVirtualUSB::RecreateReceiveSocket(const QString &strIp)
     receiveSocket = new QUdpSocket(this);
     const QHostAddress address = strIp.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(strIp);
     const bool bound = receiveSocket->bind(address, options.clientPort);
+    // Room for the replies of many servers to one poll (the system may grant less).
+    receiveSocket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
     ZINFO() << "bind" << strIp << options.clientPort << (bound ? "true" : "false");
     connect(receiveSocket, &QUdpSocket::readyRead, this, &ZarnVirtualUSB::SlotMessageReceive, Qt::DirectConnection);
 }
@@ -166,14 +174,40 @@ void ZarnVirtualUSB::RecreateReceiveSocket(const QString &strIp)
 void ZarnVirtualUSB::SendUdp(int iAction, DeviceInfo info)
 {
     requestSender->SendUdp(iAction, std::move(info), currentLocalIp);
+    if (pollSending && ++pollSent % kPollSendsBetweenReads == 0)
+        BufferPendingReplies();
+}
+
+void ZarnVirtualUSB::BufferPendingReplies()
+{
+    while (receiveSocket && receiveSocket->hasPendingDatagrams()) {
+        bufferedReplies.push_back(receiveSocket->receiveDatagram());
+        ++repliesRead;
+    }
+}
+
+void ZarnVirtualUSB::PollTick()
+{
+    pollSending = true;
+    pollSent = 0;
+    ticks->PollTick();
+    pollSending = false;
+    SlotMessageReceive();
 }
 
 void ZarnVirtualUSB::SlotMessageReceive()
 {
+    // Replies taken off the socket during the poll come first, in the order they came.
+    while (!bufferedReplies.empty()) {
+        const QNetworkDatagram datagram = std::move(bufferedReplies.front());
+        bufferedReplies.pop_front();
+        replyHandler->HandleDatagram(datagram.data(), datagram.senderAddress());
+    }
     // Every pending datagram is handled; a box opened by a reply may replace the socket meanwhile.
     QPointer<QUdpSocket> socket = receiveSocket;
     while (socket && socket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = socket->receiveDatagram();
+        ++repliesRead;
         replyHandler->HandleDatagram(datagram.data(), datagram.senderAddress());
     }
 }
@@ -184,16 +218,20 @@ void ZarnVirtualUSB::timerEvent(QTimerEvent *event)
     if (id == searchTimerId)
         SearchCountdownStep();
     else if (id == pollTimerId)
-        ticks->PollTick();
+        PollTick();
     else if (id == countdownTimerId)
         ticks->CountdownTick();
     else if (id == watchdogTimerId)
         ReceiveWatchdogTick();
 }
 
+// A socket whose replies wait unread from one watchdog tick to the next is stuck and is
+// replaced. Replies that merely arrived since the last read are left to the reader.
 void ZarnVirtualUSB::ReceiveWatchdogTick()
 {
-    if (receiveSocket && receiveSocket->hasPendingDatagrams()) {
+    const bool nothingReadSinceLastTick = repliesRead == repliesReadAtWatchdog;
+    repliesReadAtWatchdog = repliesRead;
+    if (receiveSocket && receiveSocket->hasPendingDatagrams() && nothingReadSinceLastTick) {
         ZTRACE() << "接收不到数据，重启";
         RecreateReceiveSocket(currentLocalIp);
     }

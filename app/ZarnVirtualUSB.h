@@ -9,9 +9,11 @@
 
 #include <QMainWindow>
 #include <QMutex>
+#include <QNetworkDatagram>
 #include <QPointer>
 #include <QProcess>
 
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -95,6 +97,8 @@ private:
     void RecreateReceiveSocket(const QString &strIp);
     void SearchCountdownStep();
     void ReceiveWatchdogTick();
+    void PollTick();
+    void BufferPendingReplies();
     void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp);
     void TellPasswordsCannotBeSaved();
 
@@ -130,4 +134,13 @@ private:
     // At most one "Device disconnected by" box per server is open at a time.
     std::map<QString, QPointer<QMessageBox>> disconnectedBoxes;
     bool passwordStoreWarned = false;
+    // While the poll tick sends (holding the registry lock), replies are taken off the
+    // socket into this queue so a burst from many servers does not overflow it; they are
+    // handled when the tick is over.
+    bool pollSending = false;
+    int pollSent = 0;
+    std::deque<QNetworkDatagram> bufferedReplies;
+    // Datagrams read so far; the watchdog restarts a socket only when replies stay unread.
+    quint64 repliesRead = 0;
+    quint64 repliesReadAtWatchdog = 0;
 };
