@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: unit and widget tests, system tests (root), the
-# Windows layer syntax check, and the tests again under AddressSanitizer/UBSan.
+# Builds everything and runs every test: the Windows layer syntax check, the unit, widget
+# and window tests, the system tests (network namespaces; skipped without root), then the
+# tests again under AddressSanitizer/UBSan and a short fuzzing run of the receive path.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -14,3 +15,7 @@ echo "== Windows layer: mingw-w64 syntax check"
 
 echo "== tests"
 "$root/scripts/with-secret-store.sh" ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+"$root/scripts/sanitize.sh"
+"$root/scripts/fuzz.sh" 20
+echo "== all tests passed"
