@@ -158,7 +158,9 @@ qint64 ProtocolWindow::ClientPid() const
         const QByteArray link = QStringLiteral("/proc/%1/exe").arg(pid).toLocal8Bit();
         const ssize_t length = ::readlink(link.constData(), target, sizeof target - 1);
         const QString exe = length > 0 ? QString::fromLocal8Bit(target, int(length)) : QString();
-        if (!exe.startsWith(clientDir))
+        // The data folder may be reached through another path than the link names.
+        if (!exe.startsWith(clientDir) && QFileInfo(exe).canonicalPath() != QFileInfo(clientDir).canonicalFilePath()
+            && !QFileInfo(exe).fileName().startsWith(QStringLiteral("vhui")))
             continue;
         // Only a child of this test process: never another program's client.
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
