@@ -215,9 +215,21 @@ bool DeviceTableView::SetState(QLabel *label, int iState)
         ZTRACE() << ":iState is " << iState;
         return false;
     }
-    const QPixmap icon(path);
-    label->setPixmap(icon.isNull() ? icon : icon.scaled(20, 20, Qt::KeepAspectRatio, Qt::FastTransformation));
+    label->setPixmap(StateIcon(path));
     return true;
+}
+
+// Decoding and scaling an icon costs more than the rest of a row's redraw; each of the
+// three is made once and shared (pixmaps are implicitly shared).
+QPixmap DeviceTableView::StateIcon(const QString &path)
+{
+    static QHash<QString, QPixmap> icons;
+    auto it = icons.find(path);
+    if (it == icons.end()) {
+        const QPixmap icon(path);
+        it = icons.insert(path, icon.isNull() ? icon : icon.scaled(20, 20, Qt::KeepAspectRatio, Qt::FastTransformation));
+    }
+    return *it;
 }
 
 bool DeviceTableView::SetTimeState(int row, int state)

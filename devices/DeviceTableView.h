@@ -20,6 +20,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPersistentModelIndex>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QTableWidget>
@@ -83,6 +84,7 @@ private:
 
     void ApplyHeaderSizing();
     void SuspendHeaderSizing();
+    static QPixmap StateIcon(const QString &path);
     RowWidgets WidgetsAt(int row) const;
     QWidget *NewIconCell(const DeviceInfo &info);
     QWidget *NewTimeCell(const DeviceInfo &info, QSpinBox *&spinBox);
