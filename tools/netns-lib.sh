@@ -27,6 +27,7 @@
 # in the private /tmp (the demo on the real display).
 
 ZARN_SUBNET_PREFIX=198.18.0
+ZARN_NETNS_LIB_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ZARN_BRIDGE_IP=$ZARN_SUBNET_PREFIX.1
 ZARN_NS_CLIENTS=()
 ZARN_CLIENT_IPS=()
@@ -115,23 +116,31 @@ zarn_netns_computer()
     local k=$1 name=$2
     shift 2
     local ns=${ZARN_NS_CLIENTS[k - 1]} home="$ZARN_RUN_DIR/computer$k/home"
-    # The X sockets live below /tmp; a bind mount carries them over the private /tmp.
-    local x11=""
+    # The private /tmp hides the host's. What this computer needs from there stays
+    # visible through bind mounts: the folders below /tmp that hold the repository or
+    # any path on the command line (a checkout or build under /tmp), and the X sockets.
+    local hosttmp="$ZARN_RUN_DIR/computer$k/hosttmp" keep="" path top
+    mkdir -p "$hosttmp"
+    for path in "$ZARN_NETNS_LIB_ROOT" "$@"; do
+        case "$path" in
+            /tmp/?*) top=${path#/tmp/}; top=${top%%/*}; keep="$keep $top" ;;
+        esac
+    done
     if [ "${ZARN_SHARE_X11:-0}" = 1 ] && [ -d /tmp/.X11-unix ]; then
-        x11="$ZARN_RUN_DIR/computer$k/x11"
-        mkdir -p "$x11"
+        keep="$keep .X11-unix"
     fi
-    HOME="$home" ZARN_X11_KEEP="$x11" ip netns exec "$ns" \
+    HOME="$home" ZARN_HOST_TMP="$hosttmp" ZARN_TMP_KEEP="$keep" ip netns exec "$ns" \
         unshare --mount --ipc --uts --propagation private \
         bash -c '
             set -e
             name=$1; shift
-            if [ -n "$ZARN_X11_KEEP" ]; then mount --bind /tmp/.X11-unix "$ZARN_X11_KEEP"; fi
+            mount --bind /tmp "$ZARN_HOST_TMP"
             mount -t tmpfs -o mode=1777,size=256m zarn-tmp /tmp
-            if [ -n "$ZARN_X11_KEEP" ]; then
-                mkdir /tmp/.X11-unix && mount --bind "$ZARN_X11_KEEP" /tmp/.X11-unix
-            fi
-            unset ZARN_X11_KEEP
+            for entry in $ZARN_TMP_KEEP; do
+                [ -d /tmp/"$entry" ] && continue
+                mkdir -p /tmp/"$entry" && mount --bind "$ZARN_HOST_TMP/$entry" /tmp/"$entry"
+            done
+            unset ZARN_HOST_TMP ZARN_TMP_KEEP
             hostname "$name"
             cd "$HOME"
             exec "$@"' zarn-computer "$name" "$@"
