@@ -93,7 +93,7 @@ void ZarnVirtualUSB::InitData1()
     if (!QDir(dataDir).exists() && !QDir().mkpath(dataDir))
         FailStartUp(tr("Failed to create path."));
     const QString clientDir = QDir(dataDir).absoluteFilePath(QStringLiteral("Resource"));
-    if (!QDir(clientDir).exists() && !QDir().mkdir(clientDir))
+    if (!MakeDirectoryLevel(clientDir))
         FailStartUp(tr("Failed to create path."));
     const QString clientPath = QDir(clientDir).absoluteFilePath(ClientFileName(is64Bit));
     if (!QFile::exists(clientPath)) {
