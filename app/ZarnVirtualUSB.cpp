@@ -46,6 +46,10 @@ ZarnVirtualUSB::ZarnVirtualUSB(QWidget *parent, WindowOptions windowOptions)
     , ui(new Ui::ZarnVirtualUSBClass)
     , options(std::move(windowOptions))
 {
+    // Table rows carry record pointers and the language is a queued value: both types
+    // must be known before the first row or switch.
+    RegisterDeviceMetaTypes();
+    qRegisterMetaType<ELanguage>("ELanguage");
     loadObject = std::make_unique<LoadObject>();
     fdControl = std::make_unique<FdControl>(options.transport);
     ui->setupUi(this);

@@ -1,7 +1,6 @@
 #include "app/DataDirectory.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/ZarnVirtualUSB.h"
-#include "devices/DeviceInfo.h"
 #include "splash/ProductInfo.h"
 #include "splash/Splash.h"
 
@@ -15,8 +14,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ZarnVirtualUSB/Image/logo.jpg")));
     SetDataDirectory(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
-    RegisterDeviceMetaTypes();
-    qRegisterMetaType<ELanguage>("ELanguage");
 
     SingleInstanceGuard guard(ProductTitle());
     if (guard.AnotherInstanceRuns()) {

@@ -1,7 +1,6 @@
 #include "tests/window/WindowFixture.h"
 
 #include "app/DataDirectory.h"
-#include "devices/DeviceInfo.h"
 #include "settings/ConfigStore.h"
 
 #include <QApplication>
@@ -13,8 +12,6 @@
 
 WindowFixture::WindowFixture(const QString &localIp, const QString &dataDir)
 {
-    RegisterDeviceMetaTypes();
-    qRegisterMetaType<ELanguage>("ELanguage");
     dataDirPath = dataDir.isEmpty() ? tempDir.filePath(QStringLiteral("ZarnVirtualUSB")) : dataDir;
     SetDataDirectory(dataDirPath);
 
