@@ -1,7 +1,7 @@
 // The receive path: sender matching, the state transitions of every reply,
 // what runs under the registry lock and what only after it.
 
-#include "LogRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "RecordingHost.h"
 #include "ServerSocket.h"
 #include "protocol/ActionCode.h"

@@ -1,6 +1,6 @@
 // The "Data" of every request and the lines logged while building it.
 
-#include "LogRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "protocol/ActionCode.h"
 #include "protocol/RequestBuilder.h"
 

@@ -1,7 +1,7 @@
 // Requests on real UDP sockets over loopback: unicast, broadcast through
 // injected interface entries, and the cases in which nothing leaves.
 
-#include "LogRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "ServerSocket.h"
 #include "protocol/ActionCode.h"
 #include "protocol/RequestSender.h"

@@ -2,7 +2,7 @@
 // given reply, the reply decoding, and how it ends with a missing or hung client.
 
 #include "FakeClient.h"
-#include "LogRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "usbclient/FdControl.h"
 #include "usbclient/FifoPipeTransport_posix.h"
 

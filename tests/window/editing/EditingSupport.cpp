@@ -4,9 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QTimer>
 #include <QtTest>
@@ -42,57 +39,6 @@ int LoggedRequests(const QByteArray &emulatorLog, const QString &serverIp, int a
 {
     const QByteArray line = QStringLiteral("%1: action %2 from").arg(serverIp).arg(action).toLatin1();
     return emulatorLog.count(line);
-}
-
-namespace {
-QMutex logMutex;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-QLoggingCategory::CategoryFilter previousFilter = nullptr;
-
-// The environment of the tests turns debug lines off; the capture needs them.
-void EnableDefaultDebug(QLoggingCategory *category)
-{
-    if (previousFilter)
-        previousFilter(category);
-    if (qstrcmp(category->categoryName(), "default") == 0)
-        category->setEnabled(QtDebugMsg, true);
-}
-
-void CaptureMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker locker(&logMutex);
-        logLines << message;
-    }
-    if (type != QtDebugMsg && previousHandler)
-        previousHandler(type, context, message);
-}
-} // namespace
-
-LogCapture::LogCapture()
-{
-    {
-        QMutexLocker locker(&logMutex);
-        logLines.clear();
-    }
-    previousFilter = QLoggingCategory::installFilter(EnableDefaultDebug);
-    previousHandler = qInstallMessageHandler(CaptureMessage);
-}
-
-LogCapture::~LogCapture()
-{
-    qInstallMessageHandler(previousHandler);
-    QLoggingCategory::installFilter(previousFilter);
-}
-
-int LogCapture::Count(const QString &part) const
-{
-    QMutexLocker locker(&logMutex);
-    int count = 0;
-    for (const QString &line : logLines)
-        count += line.contains(part) ? 1 : 0;
-    return count;
 }
 
 void DriveWhenShown(QDialog *dialog, std::function<void()> drive)

@@ -20,15 +20,6 @@ QStringList ConfigGroups(const QString &configPath);
 // How many datagrams of `action` the emulator's server `serverIp` logged.
 int LoggedRequests(const QByteArray &emulatorLog, const QString &serverIp, int action);
 
-// Collects the program's log lines (debug included) while it lives.
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    int Count(const QString &part) const;
-};
-
 // Runs `drive` from the event loop as soon as `dialog` shows (inside its exec()), then
 // rejects the dialog if it is still open, so a failed check never leaves it hanging.
 void DriveWhenShown(QDialog *dialog, std::function<void()> drive);

@@ -7,6 +7,8 @@
 #include "protocol/EnvelopeCodec.h"
 #include "settings/PasswordCodec.h"
 
+#include "tests/support/LogRecorder.h"
+
 #include <QComboBox>
 #include <QJsonObject>
 #include <QLabel>
@@ -79,7 +81,7 @@ void TestDeviceEditing::addPurgesSearchesAndStoresFoundServer()
     // Found by an earlier search, never added.
     window.Registry().getOrInsert(QStringLiteral("127.0.0.8")).ip = QStringLiteral("127.0.0.8");
 
-    LogCapture log;
+    LogRecorder log;
     bool drove = false;
     DriveWhenShown(&Dialog(fixture), [&] {
         QVERIFY(!window.Registry().contains(QStringLiteral("127.0.0.8")));

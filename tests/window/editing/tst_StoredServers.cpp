@@ -4,6 +4,8 @@
 #include "devices/DeviceTableView.h"
 #include "protocol/ActionCode.h"
 
+#include "tests/support/LogRecorder.h"
+
 #include <QAction>
 #include <QLocale>
 #include <QPushButton>
@@ -42,7 +44,7 @@ void TestStoredServers::storedServersListedAndLoggedInOnce()
     QVERIFY(WriteConfigFile(DataDir(), TwoServerGroups()));
     // The logins leave while the window is made, before any emulator of the fixture could
     // run, so they are counted at the sender's trace line ("<action> <address>").
-    LogCapture log;
+    LogRecorder log;
     WindowFixture fixture(QStringLiteral("127.0.0.1"), DataDir());
     ZarnVirtualUSB &window = fixture.Window();
 

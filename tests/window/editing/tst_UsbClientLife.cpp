@@ -3,6 +3,8 @@
 
 #include "usbclient/PipeTransport.h"
 
+#include "tests/support/LogRecorder.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -95,7 +97,7 @@ void TestUsbClientLife::clientExtractedStartedAndEnded()
     QVERIFY(Command("MANUAL HUB ADD,127.0.0.5").size() > 0);
     QVERIFY(Command("MANUAL HUB LIST").contains(QLatin1String("127.0.0.5:7575")));
     {
-        LogCapture log;
+        LogRecorder log;
         ModalBoxCloser closer;
         second.Window().close();
         QCOMPARE(log.Count(QStringLiteral("FdControl::DisConnectAllVhui,")), 1);

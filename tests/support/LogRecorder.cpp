@@ -1,4 +1,4 @@
-#include "LogRecorder.h"
+#include "tests/support/LogRecorder.h"
 
 #include <QLoggingCategory>
 
@@ -45,16 +45,30 @@ LogRecorder::~LogRecorder()
     g_recorder = nullptr;
 }
 
-bool LogRecorder::AnyLineContains(const QString &fragment) const
+QStringList LogRecorder::Messages() const
 {
+    QMutexLocker lock(&mutex_);
+    return messages_;
+}
+
+QStringList LogRecorder::Lines() const
+{
+    QMutexLocker lock(&mutex_);
+    return lines_;
+}
+
+int LogRecorder::Count(const QString &fragment) const
+{
+    QMutexLocker lock(&mutex_);
+    int count = 0;
     for (const QString &line : lines_)
-        if (line.contains(fragment))
-            return true;
-    return false;
+        count += line.contains(fragment) ? 1 : 0;
+    return count;
 }
 
 void LogRecorder::Clear()
 {
+    QMutexLocker lock(&mutex_);
     messages_.clear();
     lines_.clear();
 }
@@ -66,8 +80,9 @@ void LogRecorder::Handler(QtMsgType type, const QMessageLogContext &context, con
             g_previousHandler(type, context, text);
         return;
     }
-    g_recorder->lines_ << text;
     const int space = text.indexOf(QLatin1Char(' '));
     const QString message = space < 0 ? QString() : text.mid(space + 1);
+    QMutexLocker lock(&g_recorder->mutex_);
+    g_recorder->lines_ << text;
     g_recorder->messages_ << QString(TypeLetter(type)) + QLatin1Char(':') + message;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Records the program's log lines while alive, with debug lines switched on
-// for the default category (the test environment switches them off).
+// Records the program's log lines while alive, from any thread, with debug lines
+// switched on for the default category (the test environment switches them off).
 
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -16,15 +17,18 @@ public:
 
     // Each line as "D:<message>" or "I:<message>" (W:, C:, F: for the others),
     // the message without the "<function>,<line>" or "<file>-<function>-<line>" prefix.
-    QStringList Messages() const { return messages_; }
+    QStringList Messages() const;
     // Whole lines, prefix included.
-    QStringList Lines() const { return lines_; }
-    bool AnyLineContains(const QString &fragment) const;
+    QStringList Lines() const;
+    bool AnyLineContains(const QString &fragment) const { return Count(fragment) > 0; }
+    // How many whole lines contain fragment.
+    int Count(const QString &fragment) const;
     void Clear();
 
 private:
     static void Handler(QtMsgType type, const QMessageLogContext &context, const QString &text);
 
+    mutable QMutex mutex_;
     QStringList messages_;
     QStringList lines_;
 };
