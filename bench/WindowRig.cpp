@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -22,7 +23,7 @@ constexpr int kCheckPeriodMs = 10;
 
 } // namespace
 
-WindowRig::WindowRig(int count, int receiveBufferBytes)
+WindowRig::WindowRig(int count)
 {
     clock.start();
     for (int i = 0; i < count; ++i)
@@ -32,18 +33,6 @@ WindowRig::WindowRig(int count, int receiveBufferBytes)
     WriteServersToSettings(dataDir);
     fixture = std::make_unique<WindowFixture>(QStringLiteral("127.0.0.1"), dataDir);
     Window().show();
-    if (receiveBufferBytes > 0) {
-        const auto enlarge = [this, receiveBufferBytes] {
-            for (QUdpSocket *socket : Window().findChildren<QUdpSocket *>(QString(), Qt::FindDirectChildrenOnly)) {
-                const QVariant now = socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption);
-                if (socket->state() == QAbstractSocket::BoundState && now.toInt() < receiveBufferBytes)
-                    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, receiveBufferBytes);
-            }
-        };
-        enlarge();
-        QObject::connect(&bufferKeeper, &QTimer::timeout, enlarge);
-        bufferKeeper.start(100);
-    }
 }
 
 WindowRig::~WindowRig()
@@ -70,12 +59,15 @@ void WindowRig::WriteServersToSettings(const QString &dataDir)
     file.sync();
 }
 
-QString WindowRig::Start()
+bool WindowRig::Start()
 {
     const QString range = QStringLiteral("%1+%2").arg(addresses.value(0)).arg(addresses.size());
-    return fixture->Servers().Start("{}", fixture->Ports(),
-                                    {QStringLiteral("--range"), range, QStringLiteral("--quiet"),
-                                     QStringLiteral("--control-socket"), controlName});
+    const QString error = fixture->Servers().Start("{}", fixture->Ports(),
+                                                   {QStringLiteral("--range"), range, QStringLiteral("--quiet"),
+                                                    QStringLiteral("--control-socket"), controlName});
+    if (!error.isEmpty())
+        std::printf("emulator did not start: %s\n", qPrintable(error));
+    return error.isEmpty();
 }
 
 int WindowRig::CountInState(int state)

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -17,13 +16,11 @@
 class WindowRig
 {
 public:
-    // receiveBufferBytes > 0 stands in for a larger receive buffer of the window's
-    // sockets (applied again whenever the window makes a new one).
-    explicit WindowRig(int count, int receiveBufferBytes = 0);
+    explicit WindowRig(int count);
     ~WindowRig();
 
-    // Starts the emulator; an error message, empty on success.
-    QString Start();
+    // Starts the emulator; false (with the reason printed) when it did not start.
+    bool Start();
 
     ZarnVirtualUSB &Window() { return fixture->Window(); }
     WindowFixture &Fixture() { return *fixture; }
@@ -54,5 +51,4 @@ private:
     std::unique_ptr<WindowFixture> fixture;
     StallProbe probe;
     QElapsedTimer clock;
-    QTimer bufferKeeper;
 };

@@ -1,7 +1,7 @@
 // Every row changes at once: all servers fall silent and turn "Offline", all come
 // back free, and the language is switched with every row shown. For each: the longest
 // event-loop stall and the time until the table is up to date.
-//   zarn_bench_mass_change [--servers 1000] [--receive-buffer BYTES]
+//   zarn_bench_mass_change [--servers 1000]
 
 #include "bench/BenchMain.h"
 #include "bench/BenchReport.h"
@@ -61,14 +61,10 @@ int main(int argc, char *argv[])
     const auto app = StartWindowBench(argc, argv, QStringLiteral("mass change"));
     const QStringList arguments = QApplication::arguments();
     const int servers = OptionValue(arguments, QStringLiteral("--servers"), QStringLiteral("1000")).toInt();
-    const int receiveBuffer = OptionValue(arguments, QStringLiteral("--receive-buffer"), QStringLiteral("0")).toInt();
     std::printf("-- %d servers\n", servers);
-    WindowRig rig(servers, receiveBuffer);
-    const QString error = rig.Start();
-    if (!error.isEmpty()) {
-        std::printf("emulator did not start: %s\n", qPrintable(error));
+    WindowRig rig(servers);
+    if (!rig.Start())
         return 1;
-    }
     if (!rig.RunUntil([&] { return rig.CountInState(Free) == servers; }, 60000)) {
         std::printf("only %d of %d servers turned free\n", rig.CountInState(Free), servers);
         return 1;

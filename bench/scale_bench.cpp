@@ -1,9 +1,7 @@
 // Steady state of the real window with 10, 100 and 1,000 servers: CPU time per
 // two-second poll cycle (this process only, the emulator excluded), the longest
 // event-loop stall and the resident memory.
-//   zarn_bench_scale [--servers 10,100,1000] [--cycles 5] [--receive-buffer BYTES]
-// --receive-buffer gives the window's sockets a larger receive buffer than the system's
-// default, to show what 1,000 servers cost once their burst of replies is not dropped.
+//   zarn_bench_scale [--servers 10,100,1000] [--cycles 5]
 
 #include "bench/BenchMain.h"
 #include "bench/BenchReport.h"
@@ -15,15 +13,12 @@ namespace {
 
 constexpr int kPollCycleMs = 2000;
 
-bool MeasureSteadyState(int servers, int cycles, int receiveBuffer)
+bool MeasureSteadyState(int servers, int cycles)
 {
     std::printf("-- %d servers\n", servers);
-    WindowRig rig(servers, receiveBuffer);
-    const QString error = rig.Start();
-    if (!error.isEmpty()) {
-        std::printf("emulator did not start: %s\n", qPrintable(error));
+    WindowRig rig(servers);
+    if (!rig.Start())
         return false;
-    }
     const double startMs = rig.NowMs();
     if (!rig.RunUntil([&] { return rig.CountInState(Free) == servers; }, 60000)) {
         std::printf("only %d of %d servers turned free\n", rig.CountInState(Free), servers);
@@ -52,9 +47,8 @@ int main(int argc, char *argv[])
     const auto app = StartWindowBench(argc, argv, QStringLiteral("scale"));
     const QStringList arguments = QApplication::arguments();
     const int cycles = OptionValue(arguments, QStringLiteral("--cycles"), QStringLiteral("5")).toInt();
-    const int receiveBuffer = OptionValue(arguments, QStringLiteral("--receive-buffer"), QStringLiteral("0")).toInt();
     bool ok = cycles > 0;
     for (const QString &count : OptionValue(arguments, QStringLiteral("--servers"), QStringLiteral("10,100,1000")).split(','))
-        ok = MeasureSteadyState(count.toInt(), cycles, receiveBuffer) && ok;
+        ok = MeasureSteadyState(count.toInt(), cycles) && ok;
     return ok ? 0 : 1;
 }

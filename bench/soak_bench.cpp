@@ -37,11 +37,8 @@ int main(int argc, char *argv[])
     const double minutes = OptionValue(arguments, QStringLiteral("--minutes"), QStringLiteral("10")).toDouble();
     const int servers = OptionValue(arguments, QStringLiteral("--servers"), QStringLiteral("100")).toInt();
     WindowRig rig(servers);
-    const QString error = rig.Start();
-    if (!error.isEmpty()) {
-        std::printf("emulator did not start: %s\n", qPrintable(error));
+    if (!rig.Start())
         return 1;
-    }
     if (!rig.RunUntil([&] { return rig.CountInState(Free) == servers; }, 60000)) {
         std::printf("only %d of %d servers turned free\n", rig.CountInState(Free), servers);
         return 1;
