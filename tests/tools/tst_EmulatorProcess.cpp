@@ -280,6 +280,68 @@ private slots:
         QVERIFY(!hub.waitForReadyRead(kSilenceMs));
     }
 
+    void hubGoesDownAndComesBack()
+    {
+        QTcpSocket user;
+        user.connectToHost(kServerA, ports_.hub);
+        QVERIFY(user.waitForConnected(kReplyTimeoutMs));
+        user.write("USE 1\n");
+        QCOMPARE(ReadLine(user), QStringLiteral("OK"));
+
+        // Down: the open connection is closed, its use ends, new connections are refused.
+        QCOMPARE(emulator_->Control("hub 127.0.0.2 down"), QStringLiteral("OK"));
+        QTRY_COMPARE_WITH_TIMEOUT(user.state(), QAbstractSocket::UnconnectedState, kReplyTimeoutMs);
+        QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "hub"), QStringLiteral("-"));
+        QTcpSocket refused;
+        refused.connectToHost(kServerA, ports_.hub);
+        QVERIFY(!refused.waitForConnected(kReplyTimeoutMs));
+        QCOMPARE(refused.error(), QAbstractSocket::ConnectionRefusedError);
+        // The other server's hub stays.
+        QTcpSocket other;
+        other.connectToHost(kServerB, ports_.hub);
+        QVERIFY(other.waitForConnected(kReplyTimeoutMs));
+
+        QCOMPARE(emulator_->Control("hub 127.0.0.2 up"), QStringLiteral("OK"));
+        QCOMPARE(emulator_->Control("hub 127.0.0.2 up"), QStringLiteral("OK"));
+        QTcpSocket back;
+        back.connectToHost(kServerA, ports_.hub);
+        QVERIFY(back.waitForConnected(kReplyTimeoutMs));
+        back.write("HUB\n");
+        QCOMPARE(ReadLine(back), QStringLiteral("NAME PS-Two"));
+    }
+
+    void floodingHubSendsLinesUntilCalm()
+    {
+        QTcpSocket open;
+        open.connectToHost(kServerA, ports_.hub);
+        QVERIFY(open.waitForConnected(kReplyTimeoutMs));
+        QCOMPARE(emulator_->Control("hub 127.0.0.2 flood 50"), QStringLiteral("OK"));
+        // An open connection is flooded too, and its answers still come.
+        const QString first = ReadLine(open);
+        QVERIFY2(first.startsWith(QLatin1String("FLOOD 0 x")), qPrintable(first));
+        QCOMPARE(first.size(), 49);
+        open.write("USE 1\n");
+        QTRY_COMPARE_WITH_TIMEOUT(StateField(emulator_->Control("state 127.0.0.2"), "hub"), kClient.toString(), kReplyTimeoutMs);
+
+        // Far more than the emulator keeps queued: the lines come as fast as they are read.
+        qint64 received = 0;
+        QDeadlineTimer deadline(kReplyTimeoutMs);
+        while (received < 4 * 1024 * 1024 && !deadline.hasExpired()) {
+            open.waitForReadyRead(100);
+            received += open.readAll().size();
+        }
+        QVERIFY2(received >= 4 * 1024 * 1024, qPrintable(QString::number(received)));
+
+        QCOMPARE(emulator_->Control("hub 127.0.0.2 calm"), QStringLiteral("OK"));
+        // What was queued drains, then nothing more comes.
+        while (open.waitForReadyRead(300))
+            open.readAll();
+        QVERIFY(!open.waitForReadyRead(300));
+        QCOMPARE(emulator_->Control("hub 127.0.0.2 flood 0"), QStringLiteral("ERROR flood takes a line length of 1 to 1048576 bytes"));
+        QVERIFY(emulator_->Control("hub 127.0.0.2 sideways").startsWith(QLatin1String("ERROR usage")));
+        QVERIFY(emulator_->Control("hub 127.0.0.9 down").startsWith(QLatin1String("ERROR no server")));
+    }
+
     void faultyAnswers_data()
     {
         QTest::addColumn<QString>("behaviour");

@@ -7,6 +7,10 @@
 
 namespace {
 
+// A flood line fills one read of a line-based peer; longer ones test the peer's line bound.
+constexpr int kDefaultFloodLineBytes = 1000;
+constexpr int kMaxFloodLineBytes = 1024 * 1024;
+
 // Every local IPv4 address with the broadcast address of its interface entry.
 QHash<quint32, QHostAddress> LocalBroadcasts()
 {
@@ -73,11 +77,13 @@ QString Emulator::Execute(const QString &line)
     }
     if (command == QLatin1String("behaviour") || command == QLatin1String("behavior"))
         return SetBehaviour(words);
+    if (command == QLatin1String("hub"))
+        return ControlHub(words);
     if (command == QLatin1String("state") && words.size() == 2) {
         const VirtualServer *server = Find(words.at(1));
         return server ? server->Describe() : QStringLiteral("ERROR no server at %1").arg(words.at(1));
     }
-    return QStringLiteral("ERROR unknown command (behaviour <ip> <name> [ms], state <ip>, quit)");
+    return QStringLiteral("ERROR unknown command (behaviour <ip> <name> [ms], state <ip>, hub <ip> <change>, quit)");
 }
 
 QString Emulator::SetBehaviour(const QStringList &words)
@@ -100,5 +106,38 @@ QString Emulator::SetBehaviour(const QStringList &words)
         return QStringLiteral("ERROR slow needs a delay in milliseconds");
     }
     server->SetBehaviour(setting);
+    return QStringLiteral("OK");
+}
+
+QString Emulator::ControlHub(const QStringList &words)
+{
+    static const QString usage = QStringLiteral("ERROR usage: hub <ip> down|up|flood [line bytes]|calm");
+    if (words.size() < 3 || words.size() > 4)
+        return usage;
+    VirtualServer *server = Find(words.at(1));
+    if (!server)
+        return QStringLiteral("ERROR no server at %1").arg(words.at(1));
+    const QString change = words.at(2).toLower();
+    if (change == QLatin1String("flood")) {
+        bool ok = true;
+        const int lineBytes = words.size() == 4 ? words.at(3).toInt(&ok) : kDefaultFloodLineBytes;
+        if (!ok || lineBytes < 1 || lineBytes > kMaxFloodLineBytes)
+            return QStringLiteral("ERROR flood takes a line length of 1 to %1 bytes").arg(kMaxFloodLineBytes);
+        server->Hub().SetFlood(lineBytes);
+        return QStringLiteral("OK");
+    }
+    if (words.size() != 3)
+        return usage;
+    if (change == QLatin1String("down")) {
+        server->Hub().Down();
+    } else if (change == QLatin1String("up")) {
+        const QString error = server->Hub().Up();
+        if (!error.isEmpty())
+            return QStringLiteral("ERROR ") + error;
+    } else if (change == QLatin1String("calm")) {
+        server->Hub().SetFlood(0);
+    } else {
+        return usage;
+    }
     return QStringLiteral("OK");
 }

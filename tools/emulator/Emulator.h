@@ -24,6 +24,7 @@ public:
     // One control command; returns its one-line answer:
     //   "behaviour <ip> <name> [ms]" -> "OK"
     //   "state <ip>"                 -> "STATE <ip> device=... holder=... remain=... behaviour=... hub=... cpu=..."
+    //   "hub <ip> down|up|flood [bytes]|calm" -> "OK"
     //   "quit"                       -> "BYE", then QuitRequested
     // Anything else answers "ERROR <reason>".
     QString Execute(const QString &line);
@@ -33,6 +34,7 @@ signals:
 
 private:
     QString SetBehaviour(const QStringList &words);
+    QString ControlHub(const QStringList &words);
     VirtualServer *Find(const QString &address) const;
 
     EmulatorConfig config_;
