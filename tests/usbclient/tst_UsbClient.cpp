@@ -2,12 +2,14 @@
 // talks to on loopback.
 
 #include "TestHub.h"
+#include "tests/tools/EmulatorProcess.h"
 #include "usbclient/FdControl.h"
 #include "usbclient/FifoPipeTransport_posix.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,6 +29,20 @@ DeviceInfo Server(const QString &ip, const QString &device)
     info.ip = ip;
     info.device = device;
     return info;
+}
+
+// The emulator's print server whose hub goes away and comes back in the tests below.
+const QString kBackIp = QStringLiteral("127.0.0.2");
+const QString kBackName = QStringLiteral("PS-Back");
+
+// Who uses the emulator server's device at its hub ("-" for nobody).
+QString HubUser(EmulatorProcess &emulator)
+{
+    const QString state = emulator.Control(QStringLiteral("state ") + kBackIp);
+    for (const QString &word : state.split(QLatin1Char(' ')))
+        if (word.startsWith(QLatin1String("hub=")))
+            return word.mid(4);
+    return QStringLiteral("<no state: %1>").arg(state);
 }
 
 bool IsFifoWithMode(const QString &path, mode_t mode)
@@ -87,6 +103,8 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    quint16 HubPort() const { return hubPort; }
+
     QProcess process;
     const QString request;
     const QString response;
@@ -118,8 +136,12 @@ private slots:
     void hubThatDoesNotAnswerIsListedWithoutDevices_data();
     void hubThatDoesNotAnswerIsListedWithoutDevices();
     void longListFitsOneReply();
+    void useTakenUpAgainWhenTheHubComesBack();
+    void useTakenUpOnceAnotherUserLetsGo();
 
 private:
+    // The emulator with kBackIp on free ports, and our client using its device.
+    void StartUsingEmulatorHub(EmulatorProcess &emulator, std::unique_ptr<ClientRun> &client);
     QString Exchange(FdControl &channel, PipeTransport &transport, const QString &command);
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -335,6 +357,87 @@ void UsbClientTest::longListFitsOneReply()
     QVERIFY(channel.ConnectVhui(Server(QStringLiteral("127.0.0.1"), QStringLiteral("bighub"))));
     const int shown = list.count(QStringLiteral("-->"));
     QTRY_COMPARE(hub.Lines().filter(QRegularExpression(QStringLiteral("^USE \\d+$"))).size(), shown);
+    QVERIFY(warnings.isEmpty());
+}
+
+void UsbClientTest::StartUsingEmulatorHub(EmulatorProcess &emulator, std::unique_ptr<ClientRun> &client)
+{
+    const QHostAddress server(kBackIp);
+    EmulatorPorts ports;
+    ports.server = FreeUdpPort({server});
+    ports.client = FreeUdpPort({QHostAddress(QHostAddress::LocalHost)});
+    ports.hub = FreeTcpPort({server});
+    QVERIFY(ports.server && ports.client && ports.hub);
+    const QString error = emulator.Start(
+        QStringLiteral(R"({"Servers": [{"Address": "%1", "HostName": "%2"}]})").arg(kBackIp, kBackName).toUtf8(), ports);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    client = std::make_unique<ClientRun>(*dir, ports.hub);
+    QVERIFY(client->Start());
+    FdControl channel(client->Transport());
+    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
+    QVERIFY(channel.ConnectVhui(Server(kBackIp, kBackName)));
+    QTRY_COMPARE(HubUser(emulator), QStringLiteral("127.0.0.1"));
+}
+
+// A network blip or a restart of the server: the use the program asked for comes back with
+// the hub, without a new command, and only removing the hub ends it for good.
+void UsbClientTest::useTakenUpAgainWhenTheHubComesBack()
+{
+    EmulatorProcess emulator;
+    std::unique_ptr<ClientRun> client;
+    StartUsingEmulatorHub(emulator, client);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(emulator.Control(QStringLiteral("hub %1 down").arg(kBackIp)), QStringLiteral("OK"));
+    QTRY_COMPARE(HubUser(emulator), QStringLiteral("-"));
+    const int attemptsBefore = client->Log().count("connection:");
+    QTest::qWait(3000);
+    // Tried again while away, at a bounded pace (one try each 1.5 s).
+    const int attemptsAway = client->Log().count("connection:") - attemptsBefore;
+    QVERIFY2(attemptsAway >= 1 && attemptsAway <= 3, qPrintable(QString::number(attemptsAway)));
+
+    QCOMPARE(emulator.Control(QStringLiteral("hub %1 up").arg(kBackIp)), QStringLiteral("OK"));
+    QTRY_COMPARE_WITH_TIMEOUT(HubUser(emulator), QStringLiteral("127.0.0.1"), 4000);
+    FdControl channel(client->Transport());
+    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
+    FifoPipeTransport transport(client->request.toStdString(), client->response.toStdString(), 3000);
+    QVERIFY(Exchange(channel, transport, QStringLiteral("LIST")).contains(kBackName + QStringLiteral(".1)")));
+
+    // Removed while away: nothing is taken up any more when the hub is back.
+    QCOMPARE(emulator.Control(QStringLiteral("hub %1 down").arg(kBackIp)), QStringLiteral("OK"));
+    QVERIFY(channel.DisConnectVhui(Server(kBackIp, kBackName)));
+    QCOMPARE(emulator.Control(QStringLiteral("hub %1 up").arg(kBackIp)), QStringLiteral("OK"));
+    const int attemptsRemoved = client->Log().count("connection:");
+    QTest::qWait(3000);
+    QCOMPARE(HubUser(emulator), QStringLiteral("-"));
+    QCOMPARE(client->Log().count("connection:"), attemptsRemoved);
+    QVERIFY(warnings.isEmpty());
+}
+
+// Back, but someone else took the device meanwhile ("BUSY"): the client goes on asking and
+// gets it once it is free.
+void UsbClientTest::useTakenUpOnceAnotherUserLetsGo()
+{
+    EmulatorProcess emulator;
+    std::unique_ptr<ClientRun> client;
+    StartUsingEmulatorHub(emulator, client);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(emulator.Control(QStringLiteral("hub %1 down").arg(kBackIp)), QStringLiteral("OK"));
+    QCOMPARE(emulator.Control(QStringLiteral("hub %1 up").arg(kBackIp)), QStringLiteral("OK"));
+    auto other = std::make_unique<QTcpSocket>();
+    other->bind(QHostAddress(QStringLiteral("127.0.0.3")));
+    other->connectToHost(QHostAddress(kBackIp), quint16(client->HubPort()));
+    QVERIFY(other->waitForConnected(3000));
+    other->write("USE 1\n");
+    QTRY_COMPARE(HubUser(emulator), QStringLiteral("127.0.0.3"));
+    QTRY_VERIFY_WITH_TIMEOUT(client->Log().contains("hub 127.0.0.2 -> BUSY"), 4000);
+
+    other.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(HubUser(emulator), QStringLiteral("127.0.0.1"), 4000);
     QVERIFY(warnings.isEmpty());
 }
 

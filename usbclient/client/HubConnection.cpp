@@ -20,6 +20,9 @@ HubConnection::HubConnection(const QString &hubIp, quint16 hubPort, QObject *par
         qInfo().noquote() << "hub" << ip << "did not answer in time";
         FinishLearning();
     });
+    retryTimer.setSingleShot(true);
+    retryTimer.setInterval(kRetryMs);
+    connect(&retryTimer, &QTimer::timeout, this, &HubConnection::Retry);
     connect(&socket, &QTcpSocket::connected, this, [this] { SendLine("HUB"); });
     connect(&socket, &QTcpSocket::readyRead, this, &HubConnection::ReadLines);
     connect(&socket, &QTcpSocket::disconnected, this, &HubConnection::Lost);
@@ -51,16 +54,27 @@ bool HubConnection::Use(int number)
 {
     if (!IsConnected() || devices.count(number) == 0)
         return false;
+    wanted.insert(number);
+    if (inUse.count(number) == 0)
+        SendUse(number);
+    return true;
+}
+
+void HubConnection::SendUse(int number)
+{
     SendLine("USE " + QByteArray::number(number));
     inUse.insert(number);
-    return true;
+    useAnswers.push_back(number);
 }
 
 void HubConnection::Close()
 {
     answerTimer.stop();
+    retryTimer.stop();
     learning = false;
     learned = nullptr;
+    wanted.clear();
+    useAnswers.clear();
     if (IsConnected()) {
         for (int number : inUse)
             SendLine("STOP " + QByteArray::number(number));
@@ -90,8 +104,17 @@ void HubConnection::ReadLines()
 void HubConnection::HandleLine(const QString &line)
 {
     qInfo().noquote() << "hub" << ip << "->" << line;
+    if ((line == QLatin1String("OK") || line == QLatin1String("BUSY")) && !useAnswers.empty()) {
+        const int number = useAnswers.front();
+        useAnswers.pop_front();
+        if (line == QLatin1String("BUSY")) {
+            inUse.erase(number);
+            retryTimer.start();
+        }
+        return;
+    }
     if (!learning)
-        return;  // "OK" / "BUSY" for a use: only logged
+        return;
     if (line.startsWith(QLatin1String("NAME "))) {
         name = line.mid(5).trimmed();
     } else if (line.startsWith(QLatin1String("DEVICE "))) {
@@ -112,14 +135,51 @@ void HubConnection::FinishLearning()
     learning = false;
     if (auto done = std::exchange(learned, nullptr))
         done();
+    ResumeUses();
 }
 
 void HubConnection::Lost()
 {
     if (!inUse.empty())
-        qInfo().noquote() << "hub" << ip << "lost, its devices are no longer in use";
+        qInfo().noquote() << "hub" << ip << "lost, its devices are no longer in use; trying again every"
+                          << kRetryMs << "ms";
     inUse.clear();
+    useAnswers.clear();
     devices.clear();
     if (learning)
         FinishLearning();
+    if (!wanted.empty())
+        retryTimer.start();
+}
+
+void HubConnection::ResumeUses()
+{
+    if (wanted.empty())
+        return;
+    if (!IsConnected()) {
+        // Refused, unreachable or still connecting after the answer time: start over later.
+        socket.abort();
+        retryTimer.start();
+        return;
+    }
+    bool missing = false;
+    for (int number : wanted) {
+        if (inUse.count(number) != 0)
+            continue;
+        if (devices.count(number) != 0)
+            SendUse(number);
+        else
+            missing = true;
+    }
+    // The hub did not list the device (yet): ask it again later.
+    if (missing)
+        retryTimer.start();
+}
+
+void HubConnection::Retry()
+{
+    if (wanted.empty() || learning)
+        return;
+    // Learning connects first when needed, and then takes the uses up again.
+    Learn(nullptr);
 }

@@ -2,12 +2,15 @@
 // One hub added to the client: the TCP line conversation with the server at its address.
 // Learns the hub's name and devices ("HUB" -> "NAME", "DEVICE"..., "END"), uses devices
 // ("USE <n>") and keeps the connection open while they are in use; closing it stops them.
+// A device once asked for stays wanted until Close(): when the connection drops or the hub
+// answers "BUSY", the hub is tried again every kRetryMs until the use is back.
 
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -17,6 +20,8 @@ class HubConnection : public QObject
 public:
     // How long learning may take before the hub counts as not answering.
     static constexpr int kAnswerTimeoutMs = 400;
+    // How often a hub with a wanted device that is not in use is tried again.
+    static constexpr int kRetryMs = 1500;
 
     HubConnection(const QString &ip, quint16 port, QObject *parent = nullptr);
     ~HubConnection() override;
@@ -32,9 +37,10 @@ public:
     const std::map<int, QString> &Devices() const { return devices; }
     bool IsConnected() const { return socket.state() == QAbstractSocket::ConnectedState; }
 
-    // Asks the hub for device `number`; false when it has no such device or is not connected.
+    // Asks the hub for device `number` and keeps wanting it; false when the hub has no such
+    // device or is not connected.
     bool Use(int number);
-    // Gives back every device in use and closes the connection.
+    // Gives back every device in use, wants none any more and closes the connection.
     void Close();
 
 private:
@@ -43,14 +49,24 @@ private:
     void HandleLine(const QString &line);
     void FinishLearning();
     void Lost();
+    // Asks again for every wanted device that is not in use; retries later what it cannot.
+    void ResumeUses();
+    void Retry();
+    void SendUse(int number);
 
     const QString ip;
     const quint16 port;
     QTcpSocket socket;
     QTimer answerTimer;
+    QTimer retryTimer;
     QString name;
     std::map<int, QString> devices;
+    // Asked for by the program; kept across lost connections.
+    std::set<int> wanted;
+    // "USE" sent on this connection and not answered "BUSY".
     std::set<int> inUse;
+    // "USE" lines waiting for their answer, in the order sent.
+    std::deque<int> useAnswers;
     std::function<void()> learned;
     bool learning = false;
 };
