@@ -17,9 +17,36 @@
 
 namespace {
 
-bool IsOwnFifo(const struct stat &info)
+// Why `info` is not a FIFO of the current user; null when it is one.
+const char *FifoRefusal(const struct stat &info)
 {
-    return S_ISFIFO(info.st_mode) && info.st_uid == geteuid();
+    if (S_ISLNK(info.st_mode))
+        return "a symbolic link, not a FIFO";
+    if (!S_ISFIFO(info.st_mode))
+        return "not a FIFO";
+    if (info.st_uid != geteuid())
+        return "a FIFO of another user";
+    return nullptr;
+}
+
+void LogRefusal(const std::string &path, const char *reason)
+{
+    ZINFO() << QStringLiteral("channel refused %1: %2").arg(QString::fromStdString(path), QLatin1String(reason));
+}
+
+// True when `path` is a FIFO of the current user now (logs why not).
+bool IsOwnFifo(const std::string &path)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        LogRefusal(path, "missing");
+        return false;
+    }
+    if (const char *reason = FifoRefusal(info)) {
+        LogRefusal(path, reason);
+        return false;
+    }
+    return true;
 }
 
 // Opens `path` without blocking, only when it is a FIFO of the current user. The path is
@@ -27,18 +54,14 @@ bool IsOwnFifo(const struct stat &info)
 // after (so a swap in between is caught).
 int OpenOwnFifo(const std::string &path, int mode)
 {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0)
+    if (!IsOwnFifo(path))
         return -1;
-    if (!IsOwnFifo(info)) {
-        ZINFO() << "refused, not a FIFO of this user:" << QString::fromStdString(path);
-        return -1;
-    }
     const int fd = open(path.c_str(), mode | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (fstat(fd, &info) != 0 || !IsOwnFifo(info)) {
-        ZINFO() << "refused, not a FIFO of this user:" << QString::fromStdString(path);
+    struct stat info {};
+    if (const char *reason = fstat(fd, &info) != 0 ? "unreadable" : FifoRefusal(info)) {
+        LogRefusal(path, reason);
         close(fd);
         return -1;
     }
@@ -126,7 +149,13 @@ FifoPipeTransport::~FifoPipeTransport()
 int FifoPipeTransport::Open()
 {
     // Non-blocking: with no client reading the request FIFO this fails at once (ENXIO).
-    return OpenOwnFifo(requestPath, O_WRONLY);
+    const int fd = OpenOwnFifo(requestPath, O_WRONLY);
+    // A channel whose replies could come from anywhere is no channel: no command goes out.
+    if (fd >= 0 && !IsOwnFifo(responsePath)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 int FifoPipeTransport::Write(int fd, const std::string &command)
@@ -135,6 +164,8 @@ int FifoPipeTransport::Write(int fd, const std::string &command)
     // Opening for reading without blocking succeeds with no writer yet; the client then
     // finds this reader when it opens the FIFO for its reply.
     responseFd = OpenOwnFifo(responsePath, O_RDONLY);
+    if (responseFd < 0)
+        return -1;
     const std::string bytes = command + '\n';
     const ssize_t written = WriteWithoutSigpipe(fd, bytes.data(), bytes.size());
     commandSent = written == static_cast<ssize_t>(bytes.size());

@@ -2,6 +2,8 @@
 // reader, and survives a client that goes away mid-command.
 
 #include "FakeClient.h"
+#include "tests/support/LogRecorder.h"
+#include "usbclient/FdControl.h"
 #include "usbclient/FifoPipeTransport_posix.h"
 
 #include <QFile>
@@ -21,7 +23,8 @@ private slots:
     void refusedRequestPaths_data();
     void refusedRequestPaths();
     void fifoOfAnotherUserRefused();
-    void responseThatIsNoFifoFailsAtOnce();
+    void refusedResponsePaths_data();
+    void refusedResponsePaths();
     void clientGoneBeforeWriteIsAFailedWrite();
 
 private:
@@ -90,23 +93,55 @@ void FifoPipeTransportTest::fifoOfAnotherUserRefused()
     QVERIFY(served.Commands().isEmpty());
 }
 
-void FifoPipeTransportTest::responseThatIsNoFifoFailsAtOnce()
+void FifoPipeTransportTest::refusedResponsePaths_data()
 {
-    const QString fakeResponse = dir->filePath(QStringLiteral("unused_response"));
-    FakeClient served(request, fakeResponse, {"OK"});
-    QVERIFY(served.IsServing());
-    QFile file(response);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("regular file") << "file" << "not a FIFO";
+    QTest::newRow("missing") << "missing" << "missing";
+    QTest::newRow("symbolic link to a fifo of this user") << "link" << "a symbolic link, not a FIFO";
+    QTest::newRow("fifo of another user") << "foreign" << "a FIFO of another user";
+}
 
-    // A long bound: the failure must not wait for it.
+// A reply could come from anyone: the channel is refused before any command goes out, and
+// the log says which path and why.
+void FifoPipeTransportTest::refusedResponsePaths()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    if (kind == QLatin1String("foreign") && geteuid() != 0)
+        QSKIP("needs root to give a FIFO to another user");
+    const QString served = dir->filePath(QStringLiteral("served_response"));
+    FakeClient client(request, served, {"OK", "OK", "OK"});
+    QVERIFY(client.IsServing());
+    if (kind == QLatin1String("file")) {
+        QFile file(response);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(served, response));
+    } else if (kind == QLatin1String("foreign")) {
+        QCOMPARE(mkfifo(QFile::encodeName(response).constData(), 0600), 0);
+        QCOMPARE(chown(QFile::encodeName(response).constData(), 65534, 65534), 0);
+    }
+
+    // A long bound: the refusal must not wait for it.
     FifoPipeTransport transport = Transport(60000);
-    const int fd = transport.Open();
-    QVERIFY(fd >= 0);
-    transport.Write(fd, "LIST");
-    char buffer[PipeTransport::kReplyCapacity];
-    QCOMPARE(transport.Read(fd, buffer, sizeof buffer), -1);
-    transport.Close(fd);
+    LogRecorder log;
+    QVERIFY(transport.Open() < 0);
+    QVERIFY2(log.AnyLineContains(QStringLiteral("channel refused %1: %2").arg(response, reason)),
+             qPrintable(log.Lines().join(QLatin1Char('\n'))));
+
+    QStringList warnings;
+    FdControl channel(std::make_shared<FifoPipeTransport>(request.toStdString(), response.toStdString(), 60000));
+    channel.SetWarningPresenter([&](const QString &, const QString &text) { warnings << text; });
+    DeviceInfo server;
+    server.ip = QStringLiteral("127.0.0.2");
+    server.device = QStringLiteral("hub");
+    QVERIFY(!channel.ConnectVhui(server));
+    QVERIFY(!channel.DisConnectVhui(server));
+    channel.DisConnectAllVhui();
+    QCOMPARE(warnings, (QStringList {"initialization failed(1)", "initialization failed(2)", "initialization failed(4)"}));
+    QVERIFY(client.Commands().isEmpty());
 }
 
 void FifoPipeTransportTest::clientGoneBeforeWriteIsAFailedWrite()
