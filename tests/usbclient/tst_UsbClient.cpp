@@ -45,6 +45,18 @@ QString HubUser(EmulatorProcess &emulator)
     return QStringLiteral("<no state: %1>").arg(state);
 }
 
+// The resident memory of a process in KiB, from /proc; -1 when it cannot be read.
+qint64 ResidentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
 bool IsFifoWithMode(const QString &path, mode_t mode)
 {
     struct stat info {};
@@ -138,6 +150,8 @@ private slots:
     void longListFitsOneReply();
     void useTakenUpAgainWhenTheHubComesBack();
     void useTakenUpOnceAnotherUserLetsGo();
+    void floodingHubKeepsTheClientBounded_data();
+    void floodingHubKeepsTheClientBounded();
 
 private:
     // The emulator with kBackIp on free ports, and our client using its device.
@@ -437,6 +451,60 @@ void UsbClientTest::useTakenUpOnceAnotherUserLetsGo()
     QTRY_VERIFY_WITH_TIMEOUT(client->Log().contains("hub 127.0.0.2 -> BUSY"), 4000);
 
     other.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(HubUser(emulator), QStringLiteral("127.0.0.1"), 4000);
+    QVERIFY(warnings.isEmpty());
+}
+
+void UsbClientTest::floodingHubKeepsTheClientBounded_data()
+{
+    QTest::addColumn<int>("lineBytes");
+    QTest::addColumn<bool>("keepsTheUse");
+    QTest::newRow("lines of 1000 bytes") << 1000 << true;
+    // Not the hub protocol: the connection is dropped (and tried again, flooded again).
+    QTest::newRow("lines of 100000 bytes") << 100000 << false;
+}
+
+// A hostile hub sends lines as fast as they are read, for seconds: the client's log grows by
+// a few lines a second, its memory stays, and it goes on serving the program.
+void UsbClientTest::floodingHubKeepsTheClientBounded()
+{
+    QFETCH(int, lineBytes);
+    QFETCH(bool, keepsTheUse);
+    EmulatorProcess emulator;
+    std::unique_ptr<ClientRun> client;
+    StartUsingEmulatorHub(emulator, client);
+    if (QTest::currentTestFailed())
+        return;
+
+    const qint64 pid = client->process.processId();
+    const qint64 memoryBefore = ResidentKiB(pid);
+    const int logBefore = client->Log().size();
+    QCOMPARE(emulator.Control(QStringLiteral("hub %1 flood %2").arg(kBackIp).arg(lineBytes)), QStringLiteral("OK"));
+    constexpr int kFloodMs = 4000;
+    QTest::qWait(kFloodMs);
+    const qint64 memoryAfter = ResidentKiB(pid);
+    const QByteArray log = client->Log();
+    const int logGrowth = log.size() - logBefore;
+    QCOMPARE(emulator.Control(QStringLiteral("hub %1 calm").arg(kBackIp)), QStringLiteral("OK"));
+    qInfo("flood of %d-byte lines for %d ms: client log +%d bytes, client memory %lld -> %lld KiB", lineBytes,
+          kFloodMs, logGrowth, memoryBefore, memoryAfter);
+
+    // At most ten lines a second of at most about 260 bytes each, and a count of the rest.
+    QVERIFY2(logGrowth < (kFloodMs / 1000 + 1) * 2 * 10 * 300, qPrintable(QString::number(logGrowth)));
+    QVERIFY(memoryBefore > 0);
+    QVERIFY2(memoryAfter - memoryBefore < 16 * 1024, qPrintable(QString::number(memoryAfter - memoryBefore)));
+    if (keepsTheUse) {
+        QVERIFY(log.contains("lines not logged"));
+        QVERIFY(log.contains("more bytes)"));
+    } else {
+        QVERIFY(log.contains("sends lines longer than 4096 bytes, dropped") || log.contains("sends no lines, dropped"));
+    }
+
+    // Still serving the program; the use is held (or, dropped, comes back once the hub is calm).
+    FdControl channel(client->Transport());
+    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
+    FifoPipeTransport transport(client->request.toStdString(), client->response.toStdString(), 3000);
+    QVERIFY(Exchange(channel, transport, QStringLiteral("MANUAL HUB LIST")).contains(kBackIp));
     QTRY_COMPARE_WITH_TIMEOUT(HubUser(emulator), QStringLiteral("127.0.0.1"), 4000);
     QVERIFY(warnings.isEmpty());
 }

@@ -7,17 +7,21 @@
 namespace {
 // A hub line is short; more than this without a line end is not the hub protocol.
 constexpr qint64 kMaxLineBytes = 4096;
+// What the socket keeps unread at most: a hub that sends faster than it is read waits.
+constexpr qint64 kReadBufferBytes = 4 * kMaxLineBytes;
 } // namespace
 
 HubConnection::HubConnection(const QString &hubIp, quint16 hubPort, QObject *parent)
     : QObject(parent)
     , ip(hubIp)
     , port(hubPort)
+    , log(hubIp)
 {
+    socket.setReadBufferSize(kReadBufferBytes);
     answerTimer.setSingleShot(true);
     answerTimer.setInterval(kAnswerTimeoutMs);
     connect(&answerTimer, &QTimer::timeout, this, [this] {
-        qInfo().noquote() << "hub" << ip << "did not answer in time";
+        log.Note(QStringLiteral("did not answer in time"));
         FinishLearning();
     });
     retryTimer.setSingleShot(true);
@@ -27,7 +31,7 @@ HubConnection::HubConnection(const QString &hubIp, quint16 hubPort, QObject *par
     connect(&socket, &QTcpSocket::readyRead, this, &HubConnection::ReadLines);
     connect(&socket, &QTcpSocket::disconnected, this, &HubConnection::Lost);
     connect(&socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        qInfo().noquote() << "hub" << ip << "connection:" << socket.errorString();
+        log.Note(QStringLiteral("connection: ") + socket.errorString());
         if (socket.state() != QAbstractSocket::ConnectedState)
             Lost();
     });
@@ -87,23 +91,32 @@ void HubConnection::Close()
 
 void HubConnection::SendLine(const QByteArray &line)
 {
-    qInfo().noquote() << "hub" << ip << "<-" << line;
+    log.Note(QStringLiteral("<- ") + QString::fromLatin1(line));
     socket.write(line + '\n');
 }
 
 void HubConnection::ReadLines()
 {
-    while (socket.canReadLine())
-        HandleLine(QString::fromUtf8(socket.readLine()).trimmed());
+    while (socket.canReadLine()) {
+        QByteArray line = socket.readLine(kMaxLineBytes + 1);
+        if (!line.endsWith('\n')) {
+            log.Note(QStringLiteral("sends lines longer than %1 bytes, dropped").arg(kMaxLineBytes));
+            socket.abort();
+            return;
+        }
+        line.chop(1);
+        HandleLine(line);
+    }
     if (socket.bytesAvailable() > kMaxLineBytes) {
-        qInfo().noquote() << "hub" << ip << "sends no lines, dropped";
+        log.Note(QStringLiteral("sends no lines, dropped"));
         socket.abort();
     }
 }
 
-void HubConnection::HandleLine(const QString &line)
+void HubConnection::HandleLine(const QByteArray &bytes)
 {
-    qInfo().noquote() << "hub" << ip << "->" << line;
+    log.Received(bytes);
+    const QString line = QString::fromUtf8(bytes).trimmed();
     if ((line == QLatin1String("OK") || line == QLatin1String("BUSY")) && !useAnswers.empty()) {
         const int number = useAnswers.front();
         useAnswers.pop_front();
@@ -141,8 +154,7 @@ void HubConnection::FinishLearning()
 void HubConnection::Lost()
 {
     if (!inUse.empty())
-        qInfo().noquote() << "hub" << ip << "lost, its devices are no longer in use; trying again every"
-                          << kRetryMs << "ms";
+        log.Note(QStringLiteral("lost, its devices are no longer in use; trying again every %1 ms").arg(kRetryMs));
     inUse.clear();
     useAnswers.clear();
     devices.clear();

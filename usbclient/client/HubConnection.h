@@ -5,6 +5,8 @@
 // A device once asked for stays wanted until Close(): when the connection drops or the hub
 // answers "BUSY", the hub is tried again every kRetryMs until the use is back.
 
+#include "usbclient/client/HubLog.h"
+
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
@@ -43,10 +45,12 @@ public:
     // Gives back every device in use, wants none any more and closes the connection.
     void Close();
 
+    // One line as the hub sent it (its line end taken off).
+    void HandleLine(const QByteArray &line);
+
 private:
     void SendLine(const QByteArray &line);
     void ReadLines();
-    void HandleLine(const QString &line);
     void FinishLearning();
     void Lost();
     // Asks again for every wanted device that is not in use; retries later what it cannot.
@@ -57,6 +61,7 @@ private:
     const QString ip;
     const quint16 port;
     QTcpSocket socket;
+    HubLog log;
     QTimer answerTimer;
     QTimer retryTimer;
     QString name;
