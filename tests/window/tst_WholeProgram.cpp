@@ -1,27 +1,40 @@
-// The built program as a user starts it: one copy per computer, and a copy killed
-// without warning never locks the user out.
+// The built program as a user starts it: what shows, in which order, one copy per
+// computer, and a copy killed without warning never locks the user out. A probe plugin
+// loaded into the unchanged program (tests/window/startupprobe) reports every window
+// shown or hidden and answers each dialog as a user pressing OK would.
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+
+namespace {
+
+const QString kWindowTitle = QStringLiteral("Halvane打印机服务器扫描工具 V1.0.25");
+
+} // namespace
 
 class TestWholeProgram : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void secondStartWarnsAndFirstRunsOn();
+    void startUpShowsSplashThenTheReadyWindow();
+    void secondStartWarnsAndEnds();
     void killedInstanceDoesNotLockOut();
 
 private:
-    void Start(QProcess &program);
-    // The first run writes the language once its settings are read, after the splash.
-    bool WaitUntilRunning(QProcess &program, int timeoutMs = 20000);
+    // Starts the program; the probe writes what shows to `probeLog`.
+    void Start(QProcess &program, const QString &probeLog);
+    // The probe's lines about the program's own windows, as "event class" plus details.
+    static QList<QJsonObject> Shown(const QString &probeLog);
+    // Waits until the main window has shown.
+    static bool WaitForWindow(QProcess &program, const QString &probeLog, int timeoutMs = 20000);
     static void Kill(QProcess &program);
     static QList<qint64> Children(qint64 pid);
     static bool Alive(qint64 pid);
@@ -30,27 +43,101 @@ private:
     QTemporaryDir home;
 };
 
-void TestWholeProgram::Start(QProcess &program)
+void TestWholeProgram::Start(QProcess &program, const QString &probeLog)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.remove(QStringLiteral("XDG_DATA_HOME"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ZARN_STARTUP_PROBE_PLUGINS));
+    environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("zarnstartupprobe:") + probeLog);
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(ZARN_PROGRAM), QStringList());
     QVERIFY(program.waitForStarted(5000));
 }
 
-bool TestWholeProgram::WaitUntilRunning(QProcess &program, int timeoutMs)
+QList<QJsonObject> TestWholeProgram::Shown(const QString &probeLog)
+{
+    QList<QJsonObject> lines;
+    QFile file(probeLog);
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (!line.isEmpty())
+            lines << QJsonDocument::fromJson(line).object();
+    return lines;
+}
+
+bool TestWholeProgram::WaitForWindow(QProcess &program, const QString &probeLog, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
-        if (QSettings(ConfigPath(), QSettings::IniFormat).contains(QStringLiteral("Settings/language")))
-            return true;
-        QTest::qWait(100);
+        for (const QJsonObject &line : Shown(probeLog))
+            if (line["event"] == "show" && line["class"] == "ZarnVirtualUSB")
+                return true;
+        QTest::qWait(50);
     }
     return false;
+}
+
+// The splash first, alone; then the window, titled, with its stored servers already listed.
+void TestWholeProgram::startUpShowsSplashThenTheReadyWindow()
+{
+    QDir().mkpath(QFileInfo(ConfigPath()).absolutePath());
+    QFile config(ConfigPath());
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[127.0.0.9]\ndevice=PS-Nine\nip=127.0.0.9\n");
+    config.close();
+
+    const QString probeLog = home.filePath("first.log");
+    QProcess program;
+    Start(program, probeLog);
+    QVERIFY(WaitForWindow(program, probeLog));
+    Kill(program);
+
+    QStringList order;
+    QJsonObject window;
+    for (const QJsonObject &line : Shown(probeLog)) {
+        const QString cls = line["class"].toString();
+        if (cls == "Splash" || cls == "ZarnVirtualUSB" || cls == "QMessageBox" || line["event"] == "loaded")
+            order << line["event"].toString() + ' ' + cls;
+        if (cls == "Splash" && line["event"] == "show")
+            QCOMPARE(line["title"].toString(), kWindowTitle);
+        if (cls == "ZarnVirtualUSB" && line["event"] == "show")
+            window = line;
+    }
+    QCOMPARE(order, QStringList({"loaded ", "show Splash", "hide Splash", "show ZarnVirtualUSB"}));
+    QCOMPARE(window["title"].toString(), kWindowTitle);
+    QCOMPARE(window["rows"].toInt(), 1);
+}
+
+// The second copy says so, in English, and ends with status 0 once the user presses OK,
+// before its own start-up (no splash, no window, no settings written); the first runs on.
+void TestWholeProgram::secondStartWarnsAndEnds()
+{
+    QFile::remove(ConfigPath());
+    QProcess first;
+    Start(first, home.filePath("first.log"));
+    QVERIFY(WaitForWindow(first, home.filePath("first.log")));
+    QTRY_VERIFY(QFile::exists(ConfigPath()));
+    const QDateTime written = QFileInfo(ConfigPath()).lastModified();
+
+    const QString probeLog = home.filePath("second.log");
+    QProcess second;
+    Start(second, probeLog);
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+
+    QStringList shown;
+    for (const QJsonObject &line : Shown(probeLog))
+        if (line["event"] == "show")
+            shown << QStringList{line["class"].toString(), line["title"].toString(), line["text"].toString()}.join('|');
+    QCOMPARE(shown, QStringList({"QMessageBox|Warning|Application is alreadly running!"}));
+    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(QFileInfo(ConfigPath()).lastModified(), written);
+    Kill(first);
 }
 
 void TestWholeProgram::Kill(QProcess &program)
@@ -61,36 +148,16 @@ void TestWholeProgram::Kill(QProcess &program)
     }
 }
 
-void TestWholeProgram::secondStartWarnsAndFirstRunsOn()
-{
-    QProcess first;
-    Start(first);
-    QVERIFY(WaitUntilRunning(first));
-
-    // Offscreen nobody can press OK: the second copy waits in its warning, does not
-    // reach its own start-up (no splash, no settings) and leaves the first alone.
-    QProcess second;
-    const QDateTime written = QFileInfo(ConfigPath()).lastModified();
-    Start(second);
-    QTest::qWait(1500);
-    QCOMPARE(second.state(), QProcess::Running);
-    QCOMPARE(first.state(), QProcess::Running);
-    QCOMPARE(QFileInfo(ConfigPath()).lastModified(), written);
-    Kill(second);
-    Kill(first);
-}
-
 void TestWholeProgram::killedInstanceDoesNotLockOut()
 {
     QProcess first;
-    Start(first);
-    QVERIFY(WaitUntilRunning(first));
+    Start(first, home.filePath("killed.log"));
+    QVERIFY(WaitForWindow(first, home.filePath("killed.log")));
     Kill(first);
-    QFile::remove(ConfigPath());
 
     QProcess next;
-    Start(next);
-    QVERIFY2(WaitUntilRunning(next), "a start after a killed instance did not get going");
+    Start(next, home.filePath("next.log"));
+    QVERIFY2(WaitForWindow(next, home.filePath("next.log")), "a start after a killed instance did not get going");
     // Its USB client ends with it, though a killed program could not stop it.
     const QList<qint64> clients = Children(next.processId());
     QCOMPARE(clients.size(), 1);
