@@ -61,6 +61,7 @@ void ReceivePathHarness::ResetRecords()
     }
     timeBars.clear();
     view->UpdateDeviceToTable(QString());
+    calls.clear();
 }
 
 void ReceivePathHarness::Feed(const QByteArray &input)
@@ -95,14 +96,24 @@ void ReceivePathHarness::UpdateDeviceToTable(const QString &strIp)
     view->UpdateDeviceToTable(strIp);
 }
 
-void ReceivePathHarness::SendUdp(int, DeviceInfo) {}
-
-void ReceivePathHarness::DisConnectVhui(DeviceInfo) {}
-
-void ReceivePathHarness::ShowDisconnectedBy(const QString &, const QString &, const QString &) {}
-
-bool ReceivePathHarness::ConnectVhui(DeviceInfo)
+void ReceivePathHarness::SendUdp(int iAction, DeviceInfo info)
 {
+    calls << QStringLiteral("send %1 %2").arg(iAction).arg(info.ip);
+}
+
+void ReceivePathHarness::DisConnectVhui(DeviceInfo info)
+{
+    calls << QStringLiteral("detach ") + info.ip;
+}
+
+void ReceivePathHarness::ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp)
+{
+    calls << QStringLiteral("notify %1 %2:%3").arg(strIp, strCpuName, strByIp);
+}
+
+bool ReceivePathHarness::ConnectVhui(DeviceInfo info)
+{
+    calls << QStringLiteral("attach ") + info.ip;
     return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QStringList>
 #include <QTableWidget>
 
 #include <memory>
@@ -34,6 +35,9 @@ public:
     void Feed(const QByteArray &input);
 
     DeviceRegistry &Registry() { return registry; }
+    // What the input made the path ask of the window, in order ("send 4 127.0.0.2",
+    // "detach ...", "attach ...", "notify <ip> <cpu>:<by ip>"); cleared by each Feed.
+    const QStringList &Calls() const { return calls; }
 
     QString CurrentLocalIp() const override;
     void UpdateDeviceToTable(const QString &strIp) override;
@@ -53,4 +57,5 @@ private:
     std::unique_ptr<DeviceTableView> view;
     std::unique_ptr<ReplyHandler> handler;
     std::unique_ptr<PeriodicTicks> ticks;
+    QStringList calls;
 };

@@ -6,7 +6,55 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QtTest>
+
+namespace {
+
+// What a user or the window would see of a record: its state, who holds it and for how
+// long, what a search found, the attachment, the poll pause.
+QStringList Visible(const DeviceInfo &info)
+{
+    return {QStringLiteral("state=%1").arg(info.state),
+            QStringLiteral("device=") + info.device,
+            QStringLiteral("mac=") + info.mac,
+            QStringLiteral("csid=") + info.csid,
+            QStringLiteral("holder=%1/%2").arg(info.occupiedIp, info.occupiedCpuName),
+            QStringLiteral("remain=") + info.remainTime,
+            QStringLiteral("unlimited=%1/%2").arg(int(info.selfUnlimited)).arg(int(info.otherUnlimited)),
+            QStringLiteral("attached=%1").arg(int(info.attached)),
+            QStringLiteral("pause=%1").arg(info.pollPause)};
+}
+
+using Snapshot = QMap<QString, QStringList>;
+
+Snapshot Take(DeviceRegistry &registry)
+{
+    Snapshot snapshot;
+    for (const auto &entry : registry)
+        snapshot.insert(entry.first, Visible(entry.second));
+    return snapshot;
+}
+
+// "<ip> <field>=<value>" for each field that differs from `before`, "<ip> new ..." for a
+// record that was not there; then the calls to the window.
+QStringList Changes(const Snapshot &before, ReceivePathHarness &harness)
+{
+    QStringList changes;
+    const Snapshot after = Take(harness.Registry());
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const QStringList old = before.value(it.key());
+        for (int i = 0; i < it.value().size(); ++i)
+            if (old.value(i) != it.value().at(i))
+                changes << (old.isEmpty() ? it.key() + QStringLiteral(" new ") : it.key() + QLatin1Char(' ')) + it.value().at(i);
+    }
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!after.contains(it.key()))
+            changes << it.key() + QStringLiteral(" gone");
+    return changes + harness.Calls();
+}
+
+} // namespace
 
 class TestReceivePathInputs : public QObject
 {
@@ -18,26 +66,58 @@ private slots:
     void stateReplyReachesTheRow();
 };
 
+// The first byte picks the sender: 0 the added 127.0.0.2, 8 the added 127.0.0.3, 1 the
+// found 127.0.0.9, 2 the unknown 127.0.0.66, 3 an IPv6 sender, 4 raw bytes from 127.0.0.2.
 void TestReceivePathInputs::corpusInputs_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("expected");
+    const QMap<QString, QStringList> expected{
+        // The release went through: the client lets go, polling rests two rounds.
+        {"disconnect-ok", {"127.0.0.2 pause=2", "detach 127.0.0.2"}},
+        // Lost to another computer: the user is told who took it.
+        {"forced-by-other", {"127.0.0.2 pause=2", "notify 127.0.0.2 PC-9:10.0.0.9"}},
+        // A login answer alone shows nothing new: the state comes with the next poll.
+        {"login-ok", {}},
+        {"raw-garbage", {}},
+        // A found (not added) server's answer to a request changes nothing.
+        {"request-found", {}},
+        {"search-ipv6", {}},
+        // A search answer from a new address enters a found record.
+        {"search-unknown", {"127.0.0.66 new state=1", "127.0.0.66 new device=PS", "127.0.0.66 new mac=02:00:00:00:00:01",
+                            "127.0.0.66 new csid=ZARN1", "127.0.0.66 new holder=/", "127.0.0.66 new remain=",
+                            "127.0.0.66 new unlimited=0/0", "127.0.0.66 new attached=0", "127.0.0.66 new pause=0"}},
+        {"state-busy", {"127.0.0.2 state=5"}},
+        {"state-fail", {"127.0.0.2 state=2"}},
+        {"state-free", {"127.0.0.2 state=0"}},
+        {"state-other-unlimited", {"127.0.0.3 state=4", "127.0.0.3 holder=10.0.0.5/PC-7", "127.0.0.3 remain=-1",
+                                   "127.0.0.3 unlimited=0/1"}},
+        // Held by this computer: the countdown's first tick attaches it.
+        {"state-self", {"127.0.0.2 state=3", "127.0.0.2 holder=127.0.0.1/PC-1", "127.0.0.2 remain=120",
+                        "127.0.0.2 attached=1", "attach 127.0.0.2"}},
+    };
     const QDir corpus(QStringLiteral(ZARN_FUZZ_CORPUS_DIR));
     const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
     QVERIFY(!names.isEmpty());
-    for (const QString &name : names)
-        QTest::newRow(qPrintable(name)) << corpus.filePath(name);
+    for (const QString &name : names) {
+        QVERIFY2(expected.contains(name), qPrintable(name + ": a committed input needs the changes it must make"));
+        QTest::newRow(qPrintable(name)) << corpus.filePath(name) << expected.value(name);
+    }
 }
 
-// Each committed input runs to the end (sanitizer builds check the memory use).
+// Each committed input makes exactly its changes and no other (sanitizer builds also
+// check the memory use on the way).
 void TestReceivePathInputs::corpusInputs()
 {
     QFETCH(QString, path);
+    QFETCH(QStringList, expected);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     ReceivePathHarness harness;
+    harness.Feed(QByteArray());
+    const Snapshot before = Take(harness.Registry());
     harness.Feed(file.readAll());
-    // The added servers are still there, whatever the input did.
-    QVERIFY(harness.Registry().find(QStringLiteral("127.0.0.2")));
+    QCOMPARE(Changes(before, harness), expected);
 }
 
 // The harness really reaches the handler: a plain state reply turns the first added server free.

@@ -418,6 +418,36 @@ private slots:
         QCOMPARE(host_.calls, QStringList{kUpdate});
     }
 
+    // Every value of every octet: a server's reply finds its record, whose key is the
+    // address as the user typed it (decimal, no leading zeros).
+    void senderMatchedAtEveryOctetValue_data()
+    {
+        QTest::addColumn<quint32>("address");
+        QTest::addColumn<QString>("typed");
+        const int base[4] = {10, 20, 30, 40};
+        for (int position = 0; position < 4; ++position) {
+            for (int value = 0; value <= 255; ++value) {
+                QStringList parts;
+                quint32 address = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const int octet = i == position ? value : base[i];
+                    parts << QString::number(octet);
+                    address = address << 8 | quint32(octet);
+                }
+                const QString typed = parts.join(QLatin1Char('.'));
+                QTest::newRow(qPrintable(typed)) << address << typed;
+            }
+        }
+    }
+    void senderMatchedAtEveryOctetValue()
+    {
+        QFETCH(quint32, address);
+        QFETCH(QString, typed);
+        const DeviceInfo &info = AddServer(typed, {LoginFailed, false, false});
+        Receive(Login, Result("Success"), QHostAddress(address));
+        QCOMPARE(info.state, qint32(Offline));
+    }
+
     void unmatchedSender_data()
     {
         QTest::addColumn<QString>("sender"); // empty: the null address

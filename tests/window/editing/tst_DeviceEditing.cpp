@@ -265,14 +265,16 @@ void TestDeviceEditing::setInfoRewritesPasswordAndLogsIn()
     const QByteArray file = ReadFileBytes(fixture.ConfigPath());
     QVERIFY(!file.contains(newPassword.toUtf8()));
     QVERIFY(!file.contains(newPassword.toUtf8().toBase64()));
-    const QString stored = ConfigValue(fixture.ConfigPath(), QStringLiteral("127.0.0.5/password"));
-    if (qEnvironmentVariableIntValue("ZARN_PRIVATE_SECRET_STORE") == 1) {
-        QVERIFY(stored.startsWith(QLatin1String(kProtectedMarker)));
-        QCOMPARE(UnprotectPassword(stored), newPassword);
-    }
     // Only the new account opens this server: a login with it leads to state replies.
     QTRY_COMPARE(LoggedRequests(fixture.Servers().StandardError(), QStringLiteral("127.0.0.5"), Login), 1);
     QTRY_COMPARE_WITH_TIMEOUT(int(record->state), int(Free), 6000);
+
+    if (qEnvironmentVariableIntValue("ZARN_PRIVATE_SECRET_STORE") != 1)
+        QSKIP("the stored form of the new password is checked only with the private secret store "
+              "(run under scripts/with-secret-store.sh)");
+    const QString stored = ConfigValue(fixture.ConfigPath(), QStringLiteral("127.0.0.5/password"));
+    QVERIFY(stored.startsWith(QLatin1String(kProtectedMarker)));
+    QCOMPARE(UnprotectPassword(stored), newPassword);
 }
 
 void TestDeviceEditing::searchCountdownLeavesSetInfoOpen()

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
@@ -75,21 +76,29 @@ void TestStoredServers::storedServersListedAndLoggedInOnce()
     QCOMPARE(ConfigValue(fixture.ConfigPath(), QStringLiteral("127.0.0.4/device")), QString());
 }
 
+// "Follow the system" (2, also when the key is missing) reads the system's language: the
+// rows set it, a Chinese and an English system.
 void TestStoredServers::languageAppliedAndWrittenBack_data()
 {
+    QTest::addColumn<QString>("systemLocale");
     QTest::addColumn<QByteArray>("settingsGroup");
     QTest::addColumn<int>("expected");
-    const int system = QLocale().language() == QLocale::Chinese ? 1 : 0;
-    QTest::newRow("English") << QByteArray("[Settings]\nlanguage=0\n") << 0;
-    QTest::newRow("Chinese") << QByteArray("[Settings]\nlanguage=1\n") << 1;
-    QTest::newRow("follow the system") << QByteArray("[Settings]\nlanguage=2\n") << system;
-    QTest::newRow("missing") << QByteArray() << system;
+    QTest::newRow("English") << "zh_CN" << QByteArray("[Settings]\nlanguage=0\n") << 0;
+    QTest::newRow("Chinese") << "en_US" << QByteArray("[Settings]\nlanguage=1\n") << 1;
+    QTest::newRow("follow a Chinese system") << "zh_CN" << QByteArray("[Settings]\nlanguage=2\n") << 1;
+    QTest::newRow("follow an English system") << "en_US" << QByteArray("[Settings]\nlanguage=2\n") << 0;
+    QTest::newRow("missing, Chinese system") << "zh_CN" << QByteArray() << 1;
+    QTest::newRow("missing, German system") << "de_DE" << QByteArray() << 0;
 }
 
 void TestStoredServers::languageAppliedAndWrittenBack()
 {
+    QFETCH(QString, systemLocale);
     QFETCH(QByteArray, settingsGroup);
     QFETCH(int, expected);
+    const QLocale before;
+    QLocale::setDefault(QLocale(systemLocale));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     QTemporaryDir root;
     const QString dataDir = root.filePath(QStringLiteral("data"));
     QVERIFY(WriteConfigFile(dataDir, settingsGroup));

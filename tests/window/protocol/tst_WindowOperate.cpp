@@ -74,6 +74,7 @@ private slots:
     void requestAttachReleaseDetach();
     void forceAnotherComputerOff();
     void loserSeesOneBoxPerServer();
+    void buttonActsOnItsOwnRow();
 
 private:
     void TakeDevice(ProtocolWindow &fixture);
@@ -173,6 +174,29 @@ void TestWindowOperate::loserSeesOneBoxPerServer()
     sameServer.Send(ForceDisconnect, {{"CpuName", "OTHER-PC"}, {"Ip", kOtherIp}, {"Result", "Disconnected"}});
     QTRY_COMPARE_WITH_TIMEOUT(VisibleBoxes(text).size(), 1, 2000);
     CloseAllBoxes();
+}
+
+// The second row's button takes the second server's device; only that button waits
+// disabled for the answer, the first row's stays usable and its server free.
+void TestWindowOperate::buttonActsOnItsOwnRow()
+{
+    ProtocolWindow fixture(kLocalIp);
+    const QString thirdIp = QStringLiteral("127.0.0.3");
+    QCOMPARE(fixture.StartServers(R"([{"Address": "127.0.0.2", "HostName": "PS-Two"},
+                                      {"Address": "127.0.0.3", "HostName": "PS-Three"}])"), QString());
+    fixture.AddServer(kServerIp, QStringLiteral("PS-Two"));
+    fixture.AddServer(thirdIp, QStringLiteral("PS-Three"));
+    QCOMPARE(fixture.Row(thirdIp), 1);
+    QVERIFY(fixture.WaitForState(kServerIp, Free));
+    QVERIFY(fixture.WaitForState(thirdIp, Free));
+
+    fixture.ClickOperate(thirdIp);
+    QVERIFY(!fixture.OperateButton(thirdIp)->isEnabled());
+    QVERIFY(fixture.OperateButton(kServerIp)->isEnabled());
+    QVERIFY(fixture.WaitForState(thirdIp, OccupiedBySelf));
+    QVERIFY(fixture.Servers().Control(QStringLiteral("state ") + thirdIp).contains("device=occupied holder=127.0.0.1"));
+    QVERIFY(ServerState(fixture).contains("device=free"));
+    QCOMPARE(fixture.Record(kServerIp)->state, int(Free));
 }
 
 QTEST_MAIN(TestWindowOperate)

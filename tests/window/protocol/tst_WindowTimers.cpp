@@ -7,14 +7,34 @@
 #include "devices/DeviceInfo.h"
 #include "protocol/ActionCode.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QUdpSocket>
 #include <QtTest>
 
 namespace {
 
 const QString kLocalIp = QStringLiteral("127.0.0.1");
+
+// The window's own timer with this interval (its watchdog runs every 3 s).
+int TimerWithInterval(QObject &object, int intervalMs)
+{
+    for (const QAbstractEventDispatcher::TimerInfo &timer : QAbstractEventDispatcher::instance()->registeredTimers(&object))
+        if (timer.interval == intervalMs)
+            return timer.timerId;
+    return 0;
+}
+
+// The window's socket for replies: bound to the client port.
+QUdpSocket *ReplySocket(ProtocolWindow &fixture)
+{
+    for (QUdpSocket *socket : fixture.Window().findChildren<QUdpSocket *>())
+        if (socket->state() == QAbstractSocket::BoundState && socket->localPort() == fixture.Ports().client)
+            return socket;
+    return nullptr;
+}
 
 QJsonObject HeldBy(const QString &strIp, const char *cpuName, const char *remain)
 {
@@ -33,6 +53,7 @@ private slots:
     void otherCountdownRestsAtZero();
     void releasePausesPolls();
     void slowAndSilentServersDoNotBlock();
+    void watchdogReplacesOnlyAStuckSocket();
 };
 
 void TestWindowTimers::silentServerOfflineAndLoggedInAgain()
@@ -144,6 +165,52 @@ void TestWindowTimers::slowAndSilentServersDoNotBlock()
     QVERIFY2(worst < 1000, qPrintable(QString::number(worst)));
     QVERIFY(fixture.WaitForState(QStringLiteral("127.0.0.2"), Free, 5000));
     QCOMPARE(fixture.Record(QStringLiteral("127.0.0.3"))->state, int(Offline));
+}
+
+// The receive watchdog replaces the reply socket only when replies wait unread from one
+// of its ticks to the next; the new socket is bound where the old one was and is read.
+// The test gives the ticks itself (the real timer stopped), so no tick falls in between.
+void TestWindowTimers::watchdogReplacesOnlyAStuckSocket()
+{
+    ProtocolWindow fixture(kLocalIp);
+    ZarnVirtualUSB &window = fixture.Window();
+    const int watchdog = TimerWithInterval(window, 3000);
+    QVERIFY(watchdog);
+    window.killTimer(watchdog);
+    const auto tick = [&] {
+        QTimerEvent event(watchdog);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    QUdpSocket server;
+    const auto reply = [&] {
+        QCOMPARE(server.writeDatagram("reply", QHostAddress(kLocalIp), fixture.Ports().client), qint64(5));
+    };
+    QUdpSocket *first = ReplySocket(fixture);
+    QVERIFY(first);
+
+    // A reply read after a tick: one waiting at the next tick is left to the reader.
+    tick();
+    reply();
+    QTRY_VERIFY(!first->hasPendingDatagrams());
+    first->blockSignals(true); // from now on the window hears of no reply: the socket is stuck
+    reply();
+    QVERIFY(first->hasPendingDatagrams());
+    tick();
+    QCOMPARE(ReplySocket(fixture), first);
+
+    // Still unread at the following tick: replaced.
+    tick();
+    QUdpSocket *second = ReplySocket(fixture);
+    QVERIFY(second);
+    QVERIFY(second != first);
+    QCOMPARE(first->state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(second->localAddress(), QHostAddress(kLocalIp));
+    reply();
+    QTRY_VERIFY(!second->hasPendingDatagrams());
+    // A healthy socket stays however many ticks pass.
+    tick();
+    tick();
+    QCOMPARE(ReplySocket(fixture), second);
 }
 
 QTEST_MAIN(TestWindowTimers)
