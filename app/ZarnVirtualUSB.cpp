@@ -108,7 +108,7 @@ void ZarnVirtualUSB::InitData1()
     if (!QFile::exists(clientPath))
         FailStartUp(tr("Program file is missing, please download again."));
 
-    clientProcess.start(clientPath, {QStringLiteral("-g")}, QIODevice::ReadWrite);
+    StartClient(clientProcess, clientPath);
     emit SigInitData1();
     ZINFO();
     ZINFO();

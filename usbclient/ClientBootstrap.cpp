@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 bool Is64BitCpuArchitecture(const QString &architecture)
 {
@@ -44,4 +45,13 @@ bool ExtractClient(const QString &resourcePath, const QString &clientPath)
     if (!QFile::setPermissions(clientPath, QFile::permissions(clientPath) | ownerAll))
         ZINFO() << "client permissions not set:" << clientPath;
     return true;
+}
+
+void StartClient(QProcess &process, const QString &clientPath)
+{
+    // A pipe that nobody reads would fill this process's memory with whatever the client
+    // writes; a hub it talks to decides much of that.
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(clientPath, {QStringLiteral("-g")}, QIODevice::WriteOnly);
 }

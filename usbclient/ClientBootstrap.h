@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QProcess;
+
 // A processor name as QSysInfo reports it ("x86_64", "arm64", "i386"...).
 bool Is64BitCpuArchitecture(const QString &architecture);
 
@@ -21,3 +23,8 @@ bool MakeDirectoryLevel(const QString &path);
 // never replaced), then lets the owner read, write and run the copy. True when a file
 // is at `clientPath` afterwards.
 bool ExtractClient(const QString &resourcePath, const QString &clientPath);
+
+// Starts the client at `clientPath` with "-g". Its standard input stays a pipe of `process`
+// (the client ends when it closes); its output is never kept here: standard output is
+// discarded and its log (standard error) goes straight to the program's own.
+void StartClient(QProcess &process, const QString &clientPath);

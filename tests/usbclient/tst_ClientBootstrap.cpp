@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +31,7 @@ private slots:
     void extractsWhenAbsentWithOwnerPermissions();
     void existingClientNeverReplaced();
     void failedCopyReported();
+    void clientOutputNotKeptAndInputStaysOpen();
 };
 
 void ClientBootstrapTest::clientChoice_data()
@@ -124,6 +126,39 @@ void ClientBootstrapTest::failedCopyReported()
     const QString fromMissing = dir.filePath(QStringLiteral("vhui64.exe"));
     QVERIFY(!ExtractClient(QStringLiteral(":/test/absent.bin"), fromMissing));
     QVERIFY(!QFile::exists(fromMissing));
+}
+
+// A client that writes much: none of it piles up in the program, and the client keeps its
+// input, whose end tells it that the program is gone.
+void ClientBootstrapTest::clientOutputNotKeptAndInputStaysOpen()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString clientPath = dir.filePath(ClientFileName(true));
+    QFile client(clientPath);
+    QVERIFY(client.open(QIODevice::WriteOnly));
+    client.write("#!/bin/sh\n"
+                 "[ \"$1\" = -g ] || exit 3\n"
+                 "head -c 4194304 /dev/zero\n"
+                 "echo 'stand-in client: this line goes to the log of the test' >&2\n"
+                 "touch \"$(dirname \"$0\")/written\"\n"
+                 "cat >/dev/null\n");
+    client.close();
+    QVERIFY(client.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    QProcess process;
+    StartClient(process, clientPath);
+    QVERIFY(process.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("written"))), 10000);
+    QTest::qWait(200);
+    QCOMPARE(process.bytesAvailable(), 0);
+    QCOMPARE(process.readAllStandardOutput().size(), 0);
+    QCOMPARE(process.readAllStandardError().size(), 0);
+
+    QCOMPARE(process.state(), QProcess::Running);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(ClientBootstrapTest)
