@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QScreen>
 #include <QSpinBox>
 #include <QThread>
 #include <QTranslator>
@@ -130,6 +131,7 @@ void ZarnVirtualUSB::InitData2()
 
     tableView = std::make_unique<DeviceTableView>(ui->tbwDevice, mapTimeBar, this);
     tableView->Configure();
+    tableView->SetColumnsResizedCallback([this] { FitWidthToTable(); });
     replyHandler = std::make_unique<ReplyHandler>(mapInfo, mapMutex, *hosts);
     ticks = std::make_unique<PeriodicTicks>(mapInfo, mapMutex, mapTimeBar, *hosts);
 
@@ -312,6 +314,25 @@ void ZarnVirtualUSB::changeEvent(QEvent *event)
         setWindowTitle(WindowTitle());
     }
     QMainWindow::changeEvent(event);
+}
+
+void ZarnVirtualUSB::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The table has its real width only now; the sizing that follows fits the window to it.
+    if (tableView)
+        tableView->ScheduleResizeColumns();
+}
+
+void ZarnVirtualUSB::FitWidthToTable()
+{
+    if (!isVisible() || isMaximized() || isFullScreen())
+        return;
+    const int frame = frameGeometry().width() - width();
+    const int screenRoom = screen()->availableGeometry().width() - frame;
+    const int next = widthFit.NextWidth(tableView->RequiredWidth(), ui->tbwDevice->width(), width(), screenRoom);
+    if (next != width())
+        resize(next, height());
 }
 
 void ZarnVirtualUSB::SlotLanguageGroupTriggered(QAction *pAction)

@@ -3,6 +3,7 @@
 // the Add Device dialog, the USB client process and channel, and the timers.
 
 #include "app/ELanguage.h"
+#include "app/WindowWidthFit.h"
 #include "devices/DeviceInfo.h"
 #include "devices/DeviceRegistry.h"
 #include "devices/TimeBarMap.h"
@@ -82,6 +83,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class WindowHosts;
@@ -101,6 +103,7 @@ private:
     void BufferPendingReplies();
     void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp);
     void TellPasswordsCannotBeSaved();
+    void FitWidthToTable();
 
     Ui::ZarnVirtualUSBClass *ui;
     QUdpSocket *sendSocket = nullptr;
@@ -134,6 +137,7 @@ private:
     // At most one "Device disconnected by" box per server is open at a time.
     std::map<QString, QPointer<QMessageBox>> disconnectedBoxes;
     bool passwordStoreWarned = false;
+    WindowWidthFit widthFit;
     // While the poll tick sends (holding the registry lock), replies are taken off the
     // socket into this queue so a burst from many servers does not overflow it; they are
     // handled when the tick is over.

@@ -1,6 +1,7 @@
 #include "devices/DeviceTableView.h"
 
 #include "app/log/ZarnLog.h"
+#include "devices/ElidingStateWidgets.h"
 #include "devices/OccupancyTexts.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidgetItem>
 
@@ -175,7 +177,7 @@ QWidget *DeviceTableView::NewIconCell(const DeviceInfo &info)
 QWidget *DeviceTableView::NewTimeCell(const DeviceInfo &info, QSpinBox *&spinBox)
 {
     auto *container = new QWidget;
-    auto *stateLabel = new QLabel(container);
+    auto *stateLabel = new ElidingStateLabel(container);
     stateLabel->setAlignment(Qt::AlignCenter);
 
     spinBox = new QSpinBox(container);
@@ -188,7 +190,7 @@ QWidget *DeviceTableView::NewTimeCell(const DeviceInfo &info, QSpinBox *&spinBox
     auto *spareLabel = new QLabel(container);
     spareLabel->setText(QCoreApplication::translate("ZarnVirtualUSB", ""));
 
-    auto *timeBar = new QProgressBar(container);
+    auto *timeBar = new ElidingTimeBar(container);
     timeBar->setAlignment(Qt::AlignCenter);
     timeBar->setStyleSheet(QString::fromLatin1(kFramedStyle));
 
@@ -319,6 +321,8 @@ void DeviceTableView::ShowCountdown(QProgressBar *bar, const DeviceInfo &info, b
         bar->setValue(seconds);
         bar->setFormat(limitedText);
     }
+    // The bar asks for the room of its new text; the countdown only shortens it.
+    bar->updateGeometry();
     timeBars[info.ip] = bar;
 }
 
@@ -472,4 +476,40 @@ void DeviceTableView::ResizeColumnsToContents()
         ApplyHeaderSizing();
     }
     table->resizeColumnsToContents();
+    if (columnsResized)
+        columnsResized();
+}
+
+void DeviceTableView::SetColumnsResizedCallback(std::function<void()> callback)
+{
+    columnsResized = std::move(callback);
+}
+
+// Stretched columns share the free width equally, so each must get the widest one's need.
+int DeviceTableView::RequiredWidth() const
+{
+    if (!table)
+        return 0;
+    const QHeaderView *header = table->horizontalHeader();
+    // Public on the base class, which measures cell widgets too.
+    const QAbstractItemView *view = table.data();
+    // The table's style sheet frames its (hidden) header too, which narrows the room it shares out.
+    int width = 2 * table->frameWidth() + 2 * header->frameWidth();
+    int stretched = 0;
+    int widestStretched = 0;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const int need = view->sizeHintForColumn(column);
+        if (header->sectionResizeMode(column) == QHeaderView::Stretch) {
+            ++stretched;
+            widestStretched = qMax(widestStretched, need);
+        } else {
+            width += qMax(need, header->sectionSize(column));
+        }
+    }
+    width += stretched * widestStretched;
+    if (table->verticalScrollBar()->isVisible())
+        width += table->verticalScrollBar()->width();
+    return width;
 }

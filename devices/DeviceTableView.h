@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <functional>
+
 class QLabel;
 class QObject;
 class QProgressBar;
@@ -70,6 +72,10 @@ public:
     // of the event loop are served once, at its end.
     void ScheduleResizeColumns();
     void ResizeColumnsToContents();
+    // Called after each column sizing, when the texts' needs may have changed.
+    void SetColumnsResizedCallback(std::function<void()> callback);
+    // The table's width at which every column gets the room its contents ask for.
+    int RequiredWidth() const;
 
 private:
     struct RowWidgets
@@ -103,6 +109,7 @@ private:
     QHash<const QObject *, QPersistentModelIndex> rowOfWidget;
     QMetaObject::Connection rowsRemovedConnection;
     QTimer resizeTimer;
+    std::function<void()> columnsResized;
     bool configured = false;
     bool headerSizingSuspended = false;
 };

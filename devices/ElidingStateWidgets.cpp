@@ -1,0 +1,107 @@
+#include "devices/ElidingStateWidgets.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QToolTip>
+
+namespace {
+
+// Room the bar's frame and the style leave around its text.
+constexpr int kBarTextPadding = 8;
+// Narrowest a state widget becomes: the "…" and a few letters.
+constexpr int kMinimumTextWidth = 24;
+
+// The whole text first when it is cut, then the widget's own tooltip.
+bool ShowStateToolTip(QWidget *widget, QEvent *event, bool elided, const QString &fullText)
+{
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    QString tip = widget->toolTip();
+    if (elided)
+        tip = tip.isEmpty() ? fullText : fullText + QStringLiteral("\n\n") + tip;
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, widget);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ElidingStateLabel::IsElided() const
+{
+    return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+}
+
+QString ElidingStateLabel::DrawnText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+QSize ElidingStateLabel::minimumSizeHint() const
+{
+    const QSize full = QLabel::minimumSizeHint();
+    return QSize(qMin(full.width(), kMinimumTextWidth), full.height());
+}
+
+void ElidingStateLabel::paintEvent(QPaintEvent *event)
+{
+    if (!IsElided()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                          palette(), isEnabled(), DrawnText(), foregroundRole());
+}
+
+bool ElidingStateLabel::event(QEvent *event)
+{
+    if (ShowStateToolTip(this, event, IsElided(), text()))
+        return true;
+    return QLabel::event(event);
+}
+
+QString ElidingTimeBar::FullText() const
+{
+    return QProgressBar::text();
+}
+
+int ElidingTimeBar::TextRoom() const
+{
+    return width() - kBarTextPadding;
+}
+
+bool ElidingTimeBar::IsElided() const
+{
+    return fontMetrics().horizontalAdvance(FullText()) > TextRoom();
+}
+
+QString ElidingTimeBar::text() const
+{
+    const QString full = FullText();
+    return IsElided() ? fontMetrics().elidedText(full, Qt::ElideRight, TextRoom()) : full;
+}
+
+// Wide enough for the whole text; the countdown only shortens it.
+QSize ElidingTimeBar::sizeHint() const
+{
+    const QSize base = QProgressBar::sizeHint();
+    return QSize(qMax(base.width(), fontMetrics().horizontalAdvance(FullText()) + kBarTextPadding), base.height());
+}
+
+QSize ElidingTimeBar::minimumSizeHint() const
+{
+    const QSize base = QProgressBar::minimumSizeHint();
+    return QSize(qMin(base.width(), kMinimumTextWidth), base.height());
+}
+
+bool ElidingTimeBar::event(QEvent *event)
+{
+    if (ShowStateToolTip(this, event, IsElided(), FullText()))
+        return true;
+    return QProgressBar::event(event);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The two widgets that show a row's state text: a label and a countdown bar. Each asks
+// for the room its whole text needs, yet can be made narrower; a text that does not fit
+// is then drawn cut at its end with "…", and hovering shows the whole text above the
+// widget's own tooltip.
+
+#include <QLabel>
+#include <QProgressBar>
+
+class ElidingStateLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+    // True when the text does not fit and is drawn cut.
+    bool IsElided() const;
+    QString DrawnText() const;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+};
+
+class ElidingTimeBar : public QProgressBar
+{
+    Q_OBJECT
+
+public:
+    using QProgressBar::QProgressBar;
+
+    // The whole text, as the plain bar would draw it (empty while it shows no text).
+    QString FullText() const;
+    bool IsElided() const;
+    // What the bar draws: the whole text, or its cut form when the bar is too narrow.
+    QString text() const override;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    int TextRoom() const;
+};
