@@ -3,6 +3,7 @@
 #include "app/ZarnVirtualUSB.h"
 #include "splash/ProductInfo.h"
 #include "splash/Splash.h"
+#include "zarn_build_config.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,6 +13,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Lets a Wayland desktop match the window to its desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ZarnBuild::kAppId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ZarnVirtualUSB/Image/logo.jpg")));
     SetDataDirectory(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
 

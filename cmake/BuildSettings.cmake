@@ -23,6 +23,26 @@ if(NOT ZARN_VENDOR_URL MATCHES "^[a-z]+://.*/$")
   message(FATAL_ERROR "ZARN_VENDOR_URL must be a URL that ends with '/', got '${ZARN_VENDOR_URL}'")
 endif()
 
+# The vendor's host without "www.", e.g. example.com: the default application id and package
+# maintainer address are made from it.
+string(REGEX REPLACE "^[a-z]+://([^/:]*).*$" "\\1" ZARN_VENDOR_HOST "${ZARN_VENDOR_URL}")
+string(REGEX REPLACE "^www\\." "" ZARN_VENDOR_HOST "${ZARN_VENDOR_HOST}")
+
+# The desktop's name for the program (desktop entry, icons, AppStream, Wayland app id), in
+# reverse DNS: example.com -> com.example.ZarnVirtualUSB unless given.
+set(ZARN_APP_ID "" CACHE STRING "Desktop application id in reverse-DNS form; empty: derived from ZARN_VENDOR_URL")
+set(ZARN_APP_ID_USED "${ZARN_APP_ID}")
+if(NOT ZARN_APP_ID_USED)
+  string(REPLACE "-" "_" labels "${ZARN_VENDOR_HOST}")
+  string(REPLACE "." ";" labels "${labels}")
+  list(REVERSE labels)
+  list(JOIN labels "." reversed)
+  set(ZARN_APP_ID_USED "${reversed}.${PROJECT_NAME}")
+endif()
+if(NOT ZARN_APP_ID_USED MATCHES "^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+$")
+  message(FATAL_ERROR "ZARN_APP_ID must be a reverse-DNS name such as com.example.${PROJECT_NAME}, got '${ZARN_APP_ID_USED}'")
+endif()
+
 # Escape for a C++ string literal.
 function(zarn_c_escape out value)
   string(REPLACE "\\" "\\\\" value "${value}")

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need. Safe to run again:
-# it installs only what is missing.
+# Installs the Debian packages that building, running, testing and packaging need. Safe to run
+# again: it installs only what is missing, as root or through sudo; without either it names
+# the missing packages and the command that installs them.
 set -euo pipefail
+. "$(cd "$(dirname "$0")" && pwd)/as-root.sh"
 
 packages=(
   # build
   cmake g++ make pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools libsecret-1-dev
+  # developing: the checkout, the translation update script
+  git python3
   # run under a virtual display, tests and their services
-  xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools iproute2 procps psmisc
+  xvfb xauth x11-utils dbus dbus-x11 gnome-keyring libsecret-tools iproute2 procps psmisc
   # Windows layer syntax check, fuzzing and sanitizers
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
-  # pictures: artwork, README screenshot, Chinese glyphs
+  # pictures: artwork, icons, README screenshot, Chinese glyphs
   imagemagick fonts-noto-cjk fonts-dejavu-core
+  # the Debian package and its checks
+  dpkg-dev fakeroot desktop-file-utils appstream lintian
 )
 
 missing=()
@@ -20,8 +26,12 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+what="Installing the missing Debian packages"
+if ! { zarn_as_root "$what" apt-get update -qq &&
+       zarn_as_root "$what" env DEBIAN_FRONTEND=noninteractive \
+           apt-get install -y -qq --no-install-recommends "${missing[@]}"; }; then
+  echo "Not installed: ${missing[*]}. As root:" >&2
+  echo "    apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+  exit 1
+fi

@@ -5,8 +5,8 @@
 #   198.18.0.2 PS-Front-Desk  free
 #   198.18.0.3 PS-Accounts    held by the computer PC-ACCOUNTS for five minutes
 #   198.18.0.4 PS-Lab         account admin, password "lab-password" (the factory one is refused)
-# The window runs on this display when DISPLAY names a local X server, else on a
-# virtual one. Everything goes away when the window closes or on Ctrl-C.
+# The window runs on this display, which must be a local X server (tools/screenshot.sh
+# uses a virtual one). Everything goes away when the window closes or on Ctrl-C.
 # Sourced (by tools/screenshot.sh) it only defines the zarn_demo_* functions.
 
 ZARN_DEMO_TOOLS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -90,6 +90,13 @@ zarn_demo_main()
     if ! zarn_netns_require_root; then
         echo "The demo makes private network namespaces for its servers; run it as root:" >&2
         echo "  sudo $0 $1" >&2
+        exit 1
+    fi
+    if [ -z "${DISPLAY:-}" ] || [[ $DISPLAY != :* ]]; then
+        echo "The demo shows its window on this computer's desktop (a local X display, DISPLAY=:N);" >&2
+        echo "here DISPLAY is ${DISPLAY:-not set}. Start it from a terminal of your desktop session." >&2
+        echo "Without a desktop, a picture of the demo window on a virtual display:" >&2
+        echo "  sudo tools/screenshot.sh $1 demo.png" >&2
         exit 1
     fi
     zarn_demo_find_programs "$1" || exit 1
