@@ -26,7 +26,7 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "Missing Debian packages, installing them: ${missing[*]}"
 what="Installing the missing Debian packages"
 if ! { zarn_as_root "$what" apt-get update -qq &&
        zarn_as_root "$what" env DEBIAN_FRONTEND=noninteractive \

@@ -47,8 +47,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
     fail "dependencies not declared: Depends: $depends"
 
 echo "== package: start the installed program"
-# A home of its own and the offscreen platform. It is running when, after the splash, it is
-# still up and has put its USB client into its data folder.
+# A home of its own and the offscreen platform. It has started when it is still up after the
+# splash, has put its USB client into its data folder and has read its settings (which makes
+# the settings file; that comes after the splash).
 home="$scratch/home"
 mkdir -p "$home" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
@@ -56,9 +57,10 @@ status=0
 env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY \
     HOME="$home" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=offscreen \
     timeout 8 "$usr/bin/$program" >"$scratch/program.log" 2>&1 || status=$?
-clients=("$home"/.local/share/"$program"/Resource/vhui*.exe)
-if [ "$status" != 124 ] || [ ! -x "${clients[0]}" ]; then
+data="$home/.local/share/$program/Resource"
+clients=("$data"/vhui*.exe)
+if [ "$status" != 124 ] || [ ! -x "${clients[0]}" ] || [ ! -f "$data/config.ini" ]; then
     tail -n 20 "$scratch/program.log" >&2
-    fail "the installed program did not start (status $status; another instance running waits in its warning)"
+    fail "the installed program did not start (status $status; while another copy runs here, a new one waits in its warning)"
 fi
 echo "== package: $(basename "$deb") checked"

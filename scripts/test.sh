@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Windows layer syntax check, the unit, widget
-# and window tests, the system tests (network namespaces; skipped without root), then the
-# tests again under AddressSanitizer/UBSan and a short fuzzing run of the receive path.
+# and window tests, the system tests (network namespaces; skipped without root), the Debian
+# package and its checks, then the tests again under AddressSanitizer/UBSan and a short fuzzing
+# run of the receive path.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -16,6 +17,7 @@ echo "== Windows layer: mingw-w64 syntax check"
 echo "== tests"
 "$root/scripts/with-secret-store.sh" ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
+BUILD_DIR="$build" "$root/scripts/package.sh"
 "$root/scripts/sanitize.sh"
 "$root/scripts/fuzz.sh" 20
 echo "== all tests passed"
