@@ -10,6 +10,8 @@ packages=(
   cmake g++ make pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools libsecret-1-dev
   # developing: the checkout, the translation update script
   git python3
+  # manual page from --help
+  help2man
   # run under a virtual display, tests and their services
   xvfb xauth x11-utils dbus dbus-x11 gnome-keyring libsecret-tools iproute2 procps psmisc
   # Windows layer syntax check, fuzzing and sanitizers
