@@ -1,6 +1,10 @@
 #include "app/DataDirectory.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/ZarnVirtualUSB.h"
+#include "app/cli/CommandServer.h"
+#include "app/cli/CommandSocket.h"
+#include "app/cli/RunCommandLine.h"
+#include "app/cli/WindowBoard.h"
 #include "splash/ProductInfo.h"
 #include "splash/Splash.h"
 #include "zarn_build_config.h"
@@ -12,6 +16,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Any argument makes this run a command for the running window, without a display.
+    if (argc > 1)
+        return RunCommandLine(argc, argv);
+
     QApplication app(argc, argv);
     // Lets a Wayland desktop match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ZarnBuild::kAppId));
@@ -31,6 +39,9 @@ int main(int argc, char *argv[])
     Splash splash;
     splash.exec();
     window.InitData2();
+    WindowBoard board(window);
+    CommandServer commands(board, CommandSocketPath());
+    commands.Listen();
     window.show();
     return app.exec();
 }

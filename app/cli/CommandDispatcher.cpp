@@ -1,0 +1,176 @@
+#include "app/cli/CommandDispatcher.h"
+
+#include "app/cli/ServerBoard.h"
+#include "app/cli/ServerMatch.h"
+
+#include <QDeadlineTimer>
+#include <QTimer>
+
+namespace {
+
+// Often enough that a wait ends soon after the window's one-second countdown attached.
+constexpr int kWaitCheckMs = 200;
+
+CommandResponse Failure(int exitCode, const QString &error, const QStringList &details,
+                        const QList<ServerView> &servers = {})
+{
+    CommandResponse response;
+    response.exitCode = exitCode;
+    response.error = error;
+    response.details = details;
+    response.servers = servers;
+    return response;
+}
+
+// Why a row in this state cannot be connected (or, for connect-only states, released).
+CommandResponse Refusal(const ServerView &server)
+{
+    const QString label = ServerLabel(server);
+    switch (server.state) {
+    case Offline: return Failure(ExitRefused, QStringLiteral("offline"), {label}, {server});
+    case LoginFailed: return Failure(ExitRefused, QStringLiteral("login-failed"), {label}, {server});
+    case Busy: return Failure(ExitRefused, QStringLiteral("busy"), {label}, {server});
+    case OccupiedByOther:
+        return Failure(ExitRefused, QStringLiteral("held-by-other"), {label, server.holderName, server.holderAddress},
+                       {server});
+    default: return Failure(ExitRefused, QStringLiteral("not-connected-here"), {label}, {server});
+    }
+}
+
+const ServerView *Find(const QList<ServerView> &servers, const QString &address)
+{
+    for (const ServerView &server : servers) {
+        if (server.address == address)
+            return &server;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CommandDispatcher::CommandDispatcher(ServerBoard &serverBoard, QObject *parent)
+    : QObject(parent)
+    , board(serverBoard)
+{
+}
+
+void CommandDispatcher::Run(const CommandRequest &request, QObject *context, const Reply &reply)
+{
+    switch (request.kind) {
+    case CommandKind::List: {
+        CommandResponse response;
+        response.servers = board.Servers();
+        reply(response);
+        return;
+    }
+    case CommandKind::DisconnectAll: RunDisconnectAll(request, context, reply); return;
+    case CommandKind::Connect:
+    case CommandKind::Disconnect: RunOnOne(request, context, reply); return;
+    }
+}
+
+void CommandDispatcher::RunOnOne(const CommandRequest &request, QObject *context, const Reply &reply)
+{
+    const QList<ServerView> servers = board.Servers();
+    const ServerMatch match = MatchServer(servers, request.target);
+    if (match.index < 0) {
+        reply(Failure(ExitUsage, match.ambiguous ? QStringLiteral("ambiguous-name") : QStringLiteral("unknown-name"),
+                      QStringList{request.target} + match.candidates));
+        return;
+    }
+    const ServerView &server = servers[match.index];
+    if (request.kind == CommandKind::Connect) {
+        // A device held here already needs no click (the button would release it).
+        if (server.state == Free)
+            board.ClickOperate(server.address, request.seconds);
+        else if (server.state != OccupiedBySelf)
+            return reply(Refusal(server));
+        Finish({server.address}, Goal::Attached, request, context, reply);
+        return;
+    }
+    if (server.state != OccupiedBySelf)
+        return reply(Refusal(server));
+    board.ClickOperate(server.address, -1);
+    Finish({server.address}, Goal::Released, request, context, reply);
+}
+
+void CommandDispatcher::RunDisconnectAll(const CommandRequest &request, QObject *context, const Reply &reply)
+{
+    QStringList held;
+    for (const ServerView &server : board.Servers()) {
+        if (server.state == OccupiedBySelf)
+            held << server.address;
+    }
+    for (const QString &address : held)
+        board.ClickOperate(address, -1);
+    Finish(held, Goal::Released, request, context, reply);
+}
+
+void CommandDispatcher::Finish(const QStringList &addresses, Goal goal, const CommandRequest &request,
+                               QObject *context, const Reply &reply)
+{
+    if (!request.wait) {
+        CommandResponse response;
+        response.servers = ViewsOf(addresses);
+        reply(response);
+        return;
+    }
+    if (const std::optional<CommandResponse> outcome = Outcome(addresses, goal))
+        return reply(*outcome);
+
+    // The timer belongs to the connection, so a command that goes away ends its wait.
+    auto *timer = new QTimer(context);
+    const QDeadlineTimer deadline(qint64(request.timeoutSeconds) * 1000);
+    connect(timer, &QTimer::timeout, this, [=] {
+        std::optional<CommandResponse> outcome = Outcome(addresses, goal);
+        if (!outcome && deadline.hasExpired()) {
+            QStringList labels;
+            for (const ServerView &server : ViewsOf(addresses))
+                labels << ServerLabel(server);
+            outcome = Failure(ExitRefused, QStringLiteral("timed-out"),
+                              {labels.join(QStringLiteral(", ")), QString::number(request.timeoutSeconds)},
+                              ViewsOf(addresses));
+        }
+        if (outcome) {
+            timer->deleteLater();
+            timer->stop();
+            reply(*outcome);
+        }
+    });
+    timer->start(kWaitCheckMs);
+}
+
+std::optional<CommandResponse> CommandDispatcher::Outcome(const QStringList &addresses, Goal goal) const
+{
+    const QList<ServerView> servers = board.Servers();
+    bool reached = true;
+    for (const QString &address : addresses) {
+        const ServerView *server = Find(servers, address);
+        if (!server)
+            return Failure(ExitRefused, QStringLiteral("removed"), {address});
+        if (goal == Goal::Released) {
+            reached = reached && server->state != OccupiedBySelf && !server->attached;
+            continue;
+        }
+        // Free: the request is on its way; held here: the USB client is taking the device.
+        if (server->state != Free && server->state != OccupiedBySelf)
+            return Refusal(*server);
+        reached = reached && server->state == OccupiedBySelf && server->attached;
+    }
+    if (!reached)
+        return std::nullopt;
+    CommandResponse response;
+    response.servers = ViewsOf(addresses);
+    return response;
+}
+
+QList<ServerView> CommandDispatcher::ViewsOf(const QStringList &addresses) const
+{
+    const QList<ServerView> servers = board.Servers();
+    QList<ServerView> views;
+    for (const QString &address : addresses) {
+        if (const ServerView *server = Find(servers, address))
+            views << *server;
+    }
+    return views;
+}

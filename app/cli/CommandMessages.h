@@ -1,0 +1,58 @@
+#pragma once
+// What the command line and the running window say to each other over the local
+// socket: one request line from the command, one response line from the window,
+// each a compact JSON object. The same response object, with its message, is what
+// --json prints.
+
+#include "app/cli/CommandExit.h"
+#include "devices/DeviceInfo.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+enum class CommandKind { List, Connect, Disconnect, DisconnectAll };
+
+struct CommandRequest
+{
+    CommandKind kind = CommandKind::List;
+    QString target;          // a row's server name or address (connect, disconnect)
+    int seconds = -1;        // occupancy time for connect; -1 keeps the row's own
+    bool wait = false;       // answer only once the device is attached / released
+    int timeoutSeconds = 30; // how long a wait may take
+};
+
+// One row of the window as the command line sees it.
+struct ServerView
+{
+    QString name;
+    QString address;
+    int state = Offline;
+    QString holderName;    // the computer that holds the device; empty when none does
+    QString holderAddress;
+    int secondsLeft = -1;  // the row's countdown; -1 when none runs
+    bool unlimited = false;
+    bool attached = false; // the device is in use by this computer's USB client
+};
+
+struct CommandResponse
+{
+    int exitCode = ExitDone;
+    QString error;         // what went wrong, as a key (see CommandOutput); empty when done
+    QStringList details;   // the values the error's text names
+    QList<ServerView> servers;
+};
+
+// The state as a stable word for scripts: "free", "offline", ...
+QString StateKey(int state);
+
+QByteArray EncodeRequest(const CommandRequest &request);
+std::optional<CommandRequest> DecodeRequest(const QByteArray &line);
+
+QJsonObject ResponseToJson(const CommandResponse &response);
+QByteArray EncodeResponse(const CommandResponse &response);
+std::optional<CommandResponse> DecodeResponse(const QByteArray &line);
