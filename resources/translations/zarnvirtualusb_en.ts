@@ -45,6 +45,217 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Connects this computer to the USB devices of network print servers. Without options it opens the window; with them it tells the running window what to do, as a click in its table would.</source>
+        <translation>Connects this computer to the USB devices of network print servers. Without options it opens the window; with them it tells the running window what to do, as a click in its table would.</translation>
+    </message>
+    <message>
+        <source>List every added server: name, address, state, holder and time left.</source>
+        <translation>List every added server: name, address, state, holder and time left.</translation>
+    </message>
+    <message>
+        <source>Connect the device of the server with this name or address.</source>
+        <translation>Connect the device of the server with this name or address.</translation>
+    </message>
+    <message>
+        <source>Release the device of the server with this name or address.</source>
+        <translation>Release the device of the server with this name or address.</translation>
+    </message>
+    <message>
+        <source>Release every device this computer holds.</source>
+        <translation>Release every device this computer holds.</translation>
+    </message>
+    <message>
+        <source>With --connect: hold the device this many seconds (0: without limit), as set in the row.</source>
+        <translation>With --connect: hold the device this many seconds (0: without limit), as set in the row.</translation>
+    </message>
+    <message>
+        <source>Return once the device is attached here (or released), or the server refused, within the time limit.</source>
+        <translation>Return once the device is attached here (or released), or the server refused, within the time limit.</translation>
+    </message>
+    <message>
+        <source>The time limit of --wait in seconds (default 30).</source>
+        <translation>The time limit of --wait in seconds (default 30).</translation>
+    </message>
+    <message>
+        <source>Print the result as JSON.</source>
+        <translation>Print the result as JSON.</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done, 1 refused by the server or not possible in the current state, 2 usage error, 3 no running instance.</source>
+        <translation>Exit status: 0 done, 1 refused by the server or not possible in the current state, 2 usage error, 3 no running instance.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unexpected argument &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>give exactly one of --list, --connect, --disconnect and --disconnect-all</source>
+        <translation>give exactly one of --list, --connect, --disconnect and --disconnect-all</translation>
+    </message>
+    <message>
+        <source>--connect and --disconnect need a server name or address</source>
+        <translation>--connect and --disconnect need a server name or address</translation>
+    </message>
+    <message>
+        <source>--for goes with --connect</source>
+        <translation>--for goes with --connect</translation>
+    </message>
+    <message>
+        <source>--for needs whole seconds from 0 to %1</source>
+        <translation>--for needs whole seconds from 0 to %1</translation>
+    </message>
+    <message>
+        <source>--wait goes with --connect, --disconnect and --disconnect-all</source>
+        <translation>--wait goes with --connect, --disconnect and --disconnect-all</translation>
+    </message>
+    <message>
+        <source>--timeout goes with --wait</source>
+        <translation>--timeout goes with --wait</translation>
+    </message>
+    <message>
+        <source>--timeout needs whole seconds from 1 to %1</source>
+        <translation>--timeout needs whole seconds from 1 to %1</translation>
+    </message>
+    <message>
+        <source>free</source>
+        <translation>free</translation>
+    </message>
+    <message>
+        <source>login failed</source>
+        <translation>login failed</translation>
+    </message>
+    <message>
+        <source>connected here</source>
+        <translation>connected here</translation>
+    </message>
+    <message>
+        <source>held by another computer</source>
+        <translation>held by another computer</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>busy</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>no server is named &quot;%1&quot;; no server has been added</source>
+        <translation>no server is named &quot;%1&quot;; no server has been added</translation>
+    </message>
+    <message>
+        <source>no server is named &quot;%1&quot;; the servers are: %2</source>
+        <translation>no server is named &quot;%1&quot;; the servers are: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names more than one server: %2</source>
+        <translation>&quot;%1&quot; names more than one server: %2</translation>
+    </message>
+    <message>
+        <source>%1 is offline</source>
+        <translation>%1 is offline</translation>
+    </message>
+    <message>
+        <source>%1 refused the user name or password</source>
+        <translation>%1 refused the user name or password</translation>
+    </message>
+    <message>
+        <source>%1 is busy</source>
+        <translation>%1 is busy</translation>
+    </message>
+    <message>
+        <source>%1 is held by %2 (%3)</source>
+        <translation>%1 is held by %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1 is not connected to this computer</source>
+        <translation>%1 is not connected to this computer</translation>
+    </message>
+    <message>
+        <source>%1: not done within %2 seconds</source>
+        <translation>%1: not done within %2 seconds</translation>
+    </message>
+    <message>
+        <source>%1 was deleted from the list</source>
+        <translation>%1 was deleted from the list</translation>
+    </message>
+    <message>
+        <source>the running window belongs to another user</source>
+        <translation>the running window belongs to another user</translation>
+    </message>
+    <message>
+        <source>not running; start the window first</source>
+        <translation>not running; start the window first</translation>
+    </message>
+    <message>
+        <source>cannot reach the running window: %1</source>
+        <translation>cannot reach the running window: %1</translation>
+    </message>
+    <message>
+        <source>the running window did not answer</source>
+        <translation>the running window did not answer</translation>
+    </message>
+    <message>
+        <source>the running window refused the command (%1)</source>
+        <translation>the running window refused the command (%1)</translation>
+    </message>
+    <message>
+        <source>No server has been added.</source>
+        <translation>No server has been added.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>ADDRESS</source>
+        <translation>ADDRESS</translation>
+    </message>
+    <message>
+        <source>STATE</source>
+        <translation>STATE</translation>
+    </message>
+    <message>
+        <source>HOLDER</source>
+        <translation>HOLDER</translation>
+    </message>
+    <message>
+        <source>TIME LEFT</source>
+        <translation>TIME LEFT</translation>
+    </message>
+    <message>
+        <source>unlimited</source>
+        <translation>unlimited</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>No device was connected to this computer.</source>
+        <translation>No device was connected to this computer.</translation>
+    </message>
+    <message>
+        <source>%1 is connected to this computer</source>
+        <translation>%1 is connected to this computer</translation>
+    </message>
+    <message>
+        <source>%1: connect requested</source>
+        <translation>%1: connect requested</translation>
+    </message>
+    <message>
+        <source>%1 is released</source>
+        <translation>%1 is released</translation>
+    </message>
+    <message>
+        <source>%1: release requested</source>
+        <translation>%1: release requested</translation>
+    </message>
+</context>
+<context>
     <name>FdControl</name>
     <message>
         <source>Warning</source>
@@ -61,6 +272,49 @@
     <message>
         <source>initialization failed(4)</source>
         <translation>initialization failed(4)</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Unknown option &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Unknown options: %1.</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Missing value after &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>Unexpected value after &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Usage: %1</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[options]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation>Displays help on commandline options.</translation>
+    </message>
+    <message>
+        <source>Displays help including Qt specific options.</source>
+        <translation>Displays help including Qt specific options.</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation>Displays version information.</translation>
     </message>
 </context>
 <context>

@@ -45,6 +45,217 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Connects this computer to the USB devices of network print servers. Without options it opens the window; with them it tells the running window what to do, as a click in its table would.</source>
+        <translation>把本机连接到网络打印服务器的 USB 设备。不带选项时打开窗口；带选项时告诉正在运行的窗口要做什么，如同在其表格中点击一样。</translation>
+    </message>
+    <message>
+        <source>List every added server: name, address, state, holder and time left.</source>
+        <translation>列出所有已添加的服务器：名称、地址、状态、占用者和剩余时间。</translation>
+    </message>
+    <message>
+        <source>Connect the device of the server with this name or address.</source>
+        <translation>连接该名称或地址的服务器的设备。</translation>
+    </message>
+    <message>
+        <source>Release the device of the server with this name or address.</source>
+        <translation>释放该名称或地址的服务器的设备。</translation>
+    </message>
+    <message>
+        <source>Release every device this computer holds.</source>
+        <translation>释放本机占用的所有设备。</translation>
+    </message>
+    <message>
+        <source>With --connect: hold the device this many seconds (0: without limit), as set in the row.</source>
+        <translation>与 --connect 一起使用：占用设备的秒数（0：不限时），如同在该行中设置。</translation>
+    </message>
+    <message>
+        <source>Return once the device is attached here (or released), or the server refused, within the time limit.</source>
+        <translation>在时间限制内，等到设备已连接到本机（或已释放）或服务器拒绝后再返回。</translation>
+    </message>
+    <message>
+        <source>The time limit of --wait in seconds (default 30).</source>
+        <translation>--wait 的时间限制，单位为秒（默认 30）。</translation>
+    </message>
+    <message>
+        <source>Print the result as JSON.</source>
+        <translation>以 JSON 格式输出结果。</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done, 1 refused by the server or not possible in the current state, 2 usage error, 3 no running instance.</source>
+        <translation>退出状态：0 完成，1 被服务器拒绝或在当前状态下无法进行，2 用法错误，3 没有正在运行的实例。</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>多余的参数“%1”</translation>
+    </message>
+    <message>
+        <source>give exactly one of --list, --connect, --disconnect and --disconnect-all</source>
+        <translation>请只给出 --list、--connect、--disconnect 和 --disconnect-all 中的一个</translation>
+    </message>
+    <message>
+        <source>--connect and --disconnect need a server name or address</source>
+        <translation>--connect 和 --disconnect 需要服务器名称或地址</translation>
+    </message>
+    <message>
+        <source>--for goes with --connect</source>
+        <translation>--for 只能与 --connect 一起使用</translation>
+    </message>
+    <message>
+        <source>--for needs whole seconds from 0 to %1</source>
+        <translation>--for 需要 0 到 %1 之间的整数秒</translation>
+    </message>
+    <message>
+        <source>--wait goes with --connect, --disconnect and --disconnect-all</source>
+        <translation>--wait 只能与 --connect、--disconnect 和 --disconnect-all 一起使用</translation>
+    </message>
+    <message>
+        <source>--timeout goes with --wait</source>
+        <translation>--timeout 只能与 --wait 一起使用</translation>
+    </message>
+    <message>
+        <source>--timeout needs whole seconds from 1 to %1</source>
+        <translation>--timeout 需要 1 到 %1 之间的整数秒</translation>
+    </message>
+    <message>
+        <source>free</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>login failed</source>
+        <translation>登录失败</translation>
+    </message>
+    <message>
+        <source>connected here</source>
+        <translation>已连接到本机</translation>
+    </message>
+    <message>
+        <source>held by another computer</source>
+        <translation>被其他计算机占用</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>忙碌</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>no server is named &quot;%1&quot;; no server has been added</source>
+        <translation>没有名为“%1”的服务器；尚未添加任何服务器</translation>
+    </message>
+    <message>
+        <source>no server is named &quot;%1&quot;; the servers are: %2</source>
+        <translation>没有名为“%1”的服务器；现有服务器：%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names more than one server: %2</source>
+        <translation>“%1”对应多个服务器：%2</translation>
+    </message>
+    <message>
+        <source>%1 is offline</source>
+        <translation>%1 离线</translation>
+    </message>
+    <message>
+        <source>%1 refused the user name or password</source>
+        <translation>%1 拒绝了用户名或密码</translation>
+    </message>
+    <message>
+        <source>%1 is busy</source>
+        <translation>%1 忙碌</translation>
+    </message>
+    <message>
+        <source>%1 is held by %2 (%3)</source>
+        <translation>%1 被 %2（%3）占用</translation>
+    </message>
+    <message>
+        <source>%1 is not connected to this computer</source>
+        <translation>%1 没有连接到本机</translation>
+    </message>
+    <message>
+        <source>%1: not done within %2 seconds</source>
+        <translation>%1：%2 秒内未完成</translation>
+    </message>
+    <message>
+        <source>%1 was deleted from the list</source>
+        <translation>%1 已从列表中删除</translation>
+    </message>
+    <message>
+        <source>the running window belongs to another user</source>
+        <translation>正在运行的窗口属于另一个用户</translation>
+    </message>
+    <message>
+        <source>not running; start the window first</source>
+        <translation>没有运行；请先打开窗口</translation>
+    </message>
+    <message>
+        <source>cannot reach the running window: %1</source>
+        <translation>无法连接正在运行的窗口：%1</translation>
+    </message>
+    <message>
+        <source>the running window did not answer</source>
+        <translation>正在运行的窗口没有应答</translation>
+    </message>
+    <message>
+        <source>the running window refused the command (%1)</source>
+        <translation>正在运行的窗口拒绝了该命令（%1）</translation>
+    </message>
+    <message>
+        <source>No server has been added.</source>
+        <translation>尚未添加任何服务器。</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>ADDRESS</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>STATE</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>HOLDER</source>
+        <translation>占用者</translation>
+    </message>
+    <message>
+        <source>TIME LEFT</source>
+        <translation>剩余时间</translation>
+    </message>
+    <message>
+        <source>unlimited</source>
+        <translation>不限时</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>No device was connected to this computer.</source>
+        <translation>没有设备连接到本机。</translation>
+    </message>
+    <message>
+        <source>%1 is connected to this computer</source>
+        <translation>%1 已连接到本机</translation>
+    </message>
+    <message>
+        <source>%1: connect requested</source>
+        <translation>%1：已请求连接</translation>
+    </message>
+    <message>
+        <source>%1 is released</source>
+        <translation>%1 已释放</translation>
+    </message>
+    <message>
+        <source>%1: release requested</source>
+        <translation>%1：已请求释放</translation>
+    </message>
+</context>
+<context>
     <name>FdControl</name>
     <message>
         <source>Warning</source>
@@ -61,6 +272,49 @@
     <message>
         <source>initialization failed(4)</source>
         <translation>初始化失败(错误代码):0x0004</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>未知选项“%1”。</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>未知选项：%1。</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>“%1”后缺少值。</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>“%1”后有多余的值。</translation>
+    </message>
+    <message>
+        <source>Usage: %1</source>
+        <translation>用法：%1</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[选项]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>选项：</translation>
+    </message>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation>显示命令行选项的帮助。</translation>
+    </message>
+    <message>
+        <source>Displays help including Qt specific options.</source>
+        <translation>显示包括 Qt 专用选项在内的帮助。</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation>显示版本信息。</translation>
     </message>
 </context>
 <context>

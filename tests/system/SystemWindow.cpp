@@ -1,6 +1,9 @@
 #include "tests/system/SystemWindow.h"
 
 #include "app/DataDirectory.h"
+#include "app/cli/CommandServer.h"
+#include "app/cli/CommandSocket.h"
+#include "app/cli/WindowBoard.h"
 #include "devices/DeviceTableView.h"
 #include "settings/ConfigStore.h"
 
@@ -31,6 +34,9 @@ SystemWindow::SystemWindow(const QString &localIp)
     auto *box = window->findChild<QComboBox *>(QStringLiteral("cbbIp"));
     if (box->findText(localIp) >= 0)
         box->setCurrentText(localIp);
+    board = std::make_unique<WindowBoard>(*window);
+    commands = std::make_unique<CommandServer>(*board, CommandSocketPath());
+    commands->Listen();
     window->show();
 }
 
@@ -106,6 +112,8 @@ void SystemWindow::ClickOperate(const QString &ip)
 
 void SystemWindow::Destroy()
 {
+    commands.reset();
+    board.reset();
     window.reset();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The real main window as the program builds it, on this computer's real network:
 // default ports 7777/7778, the data folder of the program's own rules (below HOME),
-// our USB client on its default channel, speaking from the given address.
+// our USB client on its default channel, speaking from the given address, and its
+// command socket in the runtime folder.
 
 #include "app/ZarnVirtualUSB.h"
 
@@ -9,7 +10,9 @@
 
 #include <memory>
 
+class CommandServer;
 class QPushButton;
+class WindowBoard;
 class QTableWidget;
 
 class SystemWindow
@@ -44,4 +47,6 @@ public:
 
 private:
     std::unique_ptr<ZarnVirtualUSB> window;
+    std::unique_ptr<WindowBoard> board;
+    std::unique_ptr<CommandServer> commands;
 };

@@ -1,6 +1,6 @@
 #!/bin/bash
 # One system test in private network namespaces:
-#   run-system-test.sh road|force EMULATOR TEST_PROGRAM REPO_ROOT
+#   run-system-test.sh road|force|cli EMULATOR TEST_PROGRAM REPO_ROOT
 # Makes a servers namespace with the emulator's servers and one computer (road) or
 # two (force), runs the test program on each computer against the real network,
 # then removes everything and fails when anything is left behind.
@@ -17,6 +17,7 @@ fi
 case $scenario in
     road) computers=1; servers="198.18.0.2 198.18.0.3 198.18.0.4" ;;
     force) computers=2; servers="198.18.0.5" ;;
+    cli) computers=1; servers="198.18.0.6 198.18.0.7 198.18.0.8" ;;
     *) echo "unknown scenario $scenario" >&2; exit 2 ;;
 esac
 
@@ -58,7 +59,7 @@ computer()
 
 status=0
 case $scenario in
-    road)
+    road|cli)
         computer 1 PC-A || status=1
         ;;
     force)
