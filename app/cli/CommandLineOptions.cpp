@@ -3,7 +3,6 @@
 #include "splash/ProductInfo.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 namespace {
 
@@ -81,8 +80,10 @@ ParsedCommandLine CommandLineOptions::Parse(const QStringList &arguments)
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         parsed.outcome = ParsedCommandLine::Help;
         // The usage line names the program, not the path it was started by.
-        parsed.text = parser.helpText().replace(arguments.value(0), QFileInfo(arguments.value(0)).fileName())
-                      + QLatin1Char('\n')
+        const QString text = parser.helpText();
+        parsed.text = QCoreApplication::translate("QCommandLineParser", "Usage: %1").arg(QStringLiteral("ZarnVirtualUSB"))
+                      + QLatin1Char(' ') + QCoreApplication::translate("QCommandLineParser", "[options]")
+                      + text.mid(text.indexOf(QLatin1Char('\n'))) + QLatin1Char('\n')
                       + tr("Exit status: 0 done, 1 refused by the server or not possible in the current state, "
                            "2 usage error, 3 no running instance.")
                       + QLatin1Char('\n');
