@@ -1,7 +1,7 @@
 #!/bin/bash
 # One system test in private network namespaces:
-#   run-system-test.sh road|force|cli EMULATOR TEST_PROGRAM REPO_ROOT
-# Makes a servers namespace with the emulator's servers and one computer (road) or
+#   run-system-test.sh road|force|cli|hub EMULATOR TEST_PROGRAM REPO_ROOT
+# Makes a servers namespace with the emulator's servers and one computer (road, cli, hub) or
 # two (force), runs the test program on each computer against the real network,
 # then removes everything and fails when anything is left behind.
 # Exit 77 (skipped) without root.
@@ -18,6 +18,7 @@ case $scenario in
     road) computers=1; servers="198.18.0.2 198.18.0.3 198.18.0.4" ;;
     force) computers=2; servers="198.18.0.5" ;;
     cli) computers=1; servers="198.18.0.6 198.18.0.7 198.18.0.8" ;;
+    hub) computers=1; servers="198.18.0.9" ;;
     *) echo "unknown scenario $scenario" >&2; exit 2 ;;
 esac
 
@@ -59,7 +60,7 @@ computer()
 
 status=0
 case $scenario in
-    road|cli)
+    road|cli|hub)
         computer 1 PC-A || status=1
         ;;
     force)
