@@ -1,8 +1,10 @@
 #include "app/ZarnVirtualUSB.h"
 
+#include "app/ComputerNameText.h"
 #include "app/DataDirectory.h"
 #include "app/LocalAddresses.h"
 #include "app/WindowHosts.h"
+#include "app/log/RotatingLogFile.h"
 #include "app/log/ZarnLog.h"
 #include "devices/DeviceTableView.h"
 #include "devices/PeriodicTicks.h"
@@ -21,6 +23,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHostInfo>
@@ -33,6 +36,7 @@
 #include <QThread>
 #include <QTranslator>
 #include <QUdpSocket>
+#include <QUrl>
 
 #include <cstdlib>
 
@@ -88,6 +92,7 @@ void ZarnVirtualUSB::InitData1()
     languageGroup->addAction(ui->actionChinese);
     languageGroup->addAction(ui->actionEnglish);
     connect(languageGroup, &QActionGroup::triggered, this, &ZarnVirtualUSB::SlotLanguageGroupTriggered);
+    connect(ui->actionShowLog, &QAction::triggered, this, &ZarnVirtualUSB::SlotShowLog);
 
     const bool is64Bit = Is64BitSystem();
     ZINFO();
@@ -121,8 +126,9 @@ void ZarnVirtualUSB::InitData2()
     addDevice = new AddDevice(&mapInfo, nullptr);
     connect(this, &ZarnVirtualUSB::SigUpdateDeviceList, addDevice, &AddDevice::SlotUpdateDeviceList);
     addDevice->hide();
+    addDevice->SetAnchor(this);
 
-    ui->lbComputerName->setText(tr("Computer Name:") + hostName);
+    ui->lbComputerName->setText(ComputerNameText(tr("Computer Name:"), hostName));
     FillAddressBox();
 
     sendSocket = new QUdpSocket(this);
@@ -269,6 +275,10 @@ void ZarnVirtualUSB::SlotBtnOperateClicked()
     case Free: action = Request; break;
     case OccupiedBySelf: action = Disconnect; break;
     case OccupiedByOther: action = ForceDisconnect; break;
+    case LoginFailed:
+        // Nothing can be taken before the server accepts the account: let the user fix it.
+        EditServerAt(row);
+        return;
     default: return;
     }
     SendUdp(action, *record);
@@ -282,8 +292,9 @@ void ZarnVirtualUSB::ShowDisconnectedBy(const QString &strIp, const QString &str
     QPointer<QMessageBox> &open = disconnectedBoxes[strIp];
     if (open && open->isVisible())
         return;
+    // Parented, so it opens centred over the window.
     auto *box = new QMessageBox(QMessageBox::Information, tr("Warning"),
-                                tr("Device disconnected by %1:%2").arg(strCpuName, strByIp), QMessageBox::Ok);
+                                tr("Device disconnected by %1:%2").arg(strCpuName, strByIp), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(true);
     open = box;
@@ -300,7 +311,7 @@ void ZarnVirtualUSB::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        ui->lbComputerName->setText(tr("Computer Name:") + hostName);
+        ui->lbComputerName->setText(ComputerNameText(tr("Computer Name:"), hostName));
         if (tableView) {
             for (int row = 0; row < ui->tbwDevice->rowCount(); ++row) {
                 if (DeviceInfo *record = tableView->RecordAt(row))
@@ -333,6 +344,17 @@ void ZarnVirtualUSB::FitWidthToTable()
     const int next = widthFit.NextWidth(tableView->RequiredWidth(), ui->tbwDevice->width(), width(), screenRoom);
     if (next != width())
         resize(next, height());
+}
+
+// The desktop's viewer for text files shows the log; a log not yet written opens empty.
+void ZarnVirtualUSB::SlotShowLog()
+{
+    const QString path = RotatingLogFile::PathIn(DataDirectory());
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.close();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        QMessageBox::warning(this, tr("Warning"), tr("The log file %1 cannot be opened.").arg(QDir::toNativeSeparators(path)));
 }
 
 void ZarnVirtualUSB::SlotLanguageGroupTriggered(QAction *pAction)

@@ -78,6 +78,7 @@ private slots:
     void SlotTbwDeviceDoubleClicked(const QModelIndex &index);
     void SlotLanguageGroupTriggered(QAction *pAction);
     void SlotSpinBoxValueChanged(int iValue);
+    void SlotShowLog();
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -104,6 +105,8 @@ private:
     void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp);
     void TellPasswordsCannotBeSaved();
     void FitWidthToTable();
+    // Set Info for the server of a table row.
+    void EditServerAt(int row);
 
     Ui::ZarnVirtualUSBClass *ui;
     QUdpSocket *sendSocket = nullptr;

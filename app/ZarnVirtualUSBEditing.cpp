@@ -67,7 +67,7 @@ void ZarnVirtualUSB::SlotBtnDelClicked()
 {
     const int row = ui->tbwDevice->currentRow();
     if (row < 0) {
-        QMessageBox::information(nullptr, tr("Warning"), tr("Please select a device."));
+        QMessageBox::information(this, tr("Warning"), tr("Please select a device."));
         return;
     }
     const QTableWidgetItem *addressItem = ui->tbwDevice->item(row, 2);
@@ -85,7 +85,12 @@ void ZarnVirtualUSB::SlotTbwDeviceDoubleClicked(const QModelIndex &index)
 {
     if (!ui->tbwDevice->item(index.row(), 0))
         return;
-    DeviceInfo *record = tableView->RecordAt(index.row());
+    EditServerAt(index.row());
+}
+
+void ZarnVirtualUSB::EditServerAt(int row)
+{
+    DeviceInfo *record = tableView->RecordAt(row);
     if (!record)
         return;
     addDevice->setWindowTitle(tr("Set Info"));

@@ -65,8 +65,8 @@ void ZarnVirtualUSB::TellPasswordsCannotBeSaved()
     if (passwordStoreWarned)
         return;
     passwordStoreWarned = true;
-    QMetaObject::invokeMethod(this, [] {
-        QMessageBox::warning(nullptr, tr("Warning"),
+    QMetaObject::invokeMethod(this, [this] {
+        QMessageBox::warning(this, tr("Warning"),
                              tr("Passwords cannot be saved: no secret store is available. "
                                 "They are kept until the program ends."));
     }, Qt::QueuedConnection);

@@ -5,6 +5,7 @@
 #include "app/cli/CommandSocket.h"
 #include "app/cli/RunCommandLine.h"
 #include "app/cli/WindowBoard.h"
+#include "app/log/RotatingLogFile.h"
 #include "splash/ProductInfo.h"
 #include "splash/Splash.h"
 #include "zarn_build_config.h"
@@ -34,6 +35,10 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // Only the instance that runs writes the log file.
+    RotatingLogFile logFile(RotatingLogFile::PathIn(DataDirectory()));
+    WriteMessagesTo(&logFile);
+
     ZarnVirtualUSB window;
     window.setWindowTitle(WindowTitle());
     Splash splash;
@@ -43,5 +48,7 @@ int main(int argc, char *argv[])
     CommandServer commands(board, CommandSocketPath());
     commands.Listen();
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    WriteMessagesTo(nullptr);
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "dialogs/AddDevice.h"
 
 #include "app/log/ZarnLog.h"
+#include "dialogs/CentredPlacement.h"
 #include "dialogs/ServerAddress.h"
 
 #include <QLineEdit>
@@ -152,8 +153,14 @@ void AddDevice::SlotCancelButtonClick()
     close();
 }
 
+void AddDevice::SetAnchor(QWidget *window)
+{
+    m_anchor = window;
+}
+
 void AddDevice::showEvent(QShowEvent *)
 {
+    CentreOver(this, m_anchor);
     // Empty the edit text first, so clearing the list makes no other entry current
     // and the only look-up is the one for the empty text.
     ui.cbbIp->setEditText(QString());

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 
 class AddDevice : public QDialog
@@ -24,6 +25,8 @@ public:
     void SetEditState(DeviceInfo *pDeviceInfo);
     // True from SetEditState until the next SetLoadingState or SetInputState.
     bool IsEditState() const;
+    // Each showing opens centred over this window (the dialog itself has no parent).
+    void SetAnchor(QWidget *window);
 
     // The chosen address without surrounding blanks.
     QString GetIp() const;
@@ -56,4 +59,5 @@ private:
     Ui::AddDevice ui;
     DeviceRegistry *m_pMapInfo;
     State m_state = State::Input;
+    QPointer<QWidget> m_anchor;
 };

@@ -429,6 +429,10 @@
         <source>Passwords cannot be saved: no secret store is available. They are kept until the program ends.</source>
         <translation>Passwords cannot be saved: no secret store is available. They are kept until the program ends.</translation>
     </message>
+    <message>
+        <source>The log file %1 cannot be opened.</source>
+        <translation>The log file %1 cannot be opened.</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>
@@ -459,6 +463,10 @@
     <message>
         <source>ZarnVirtualUSB</source>
         <translation>ZarnVirtualUSB</translation>
+    </message>
+    <message>
+        <source>Show log</source>
+        <translation>Show log</translation>
     </message>
 </context>
 </TS>

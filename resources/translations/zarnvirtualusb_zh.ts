@@ -429,6 +429,10 @@
         <source>Passwords cannot be saved: no secret store is available. They are kept until the program ends.</source>
         <translation>无法保存密码：没有可用的密钥存储。密码仅保留到程序退出。</translation>
     </message>
+    <message>
+        <source>The log file %1 cannot be opened.</source>
+        <translation>无法打开日志文件 %1。</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>
@@ -459,6 +463,10 @@
     <message>
         <source>ZarnVirtualUSB</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show log</source>
+        <translation>查看日志</translation>
     </message>
 </context>
 </TS>

@@ -34,7 +34,7 @@ void TestMainWindowForm::formAsDesigned()
 
     auto *name = window.findChild<QLabel *>(QStringLiteral("lbComputerName"));
     QVERIFY(name);
-    QCOMPARE(name->text(), QStringLiteral("Computer Name:") + QHostInfo::localHostName());
+    QCOMPARE(name->text(), QStringLiteral("Computer Name: ") + QHostInfo::localHostName());
     QCOMPARE(name->minimumWidth(), 300);
     QVERIFY(name->font().bold());
     QCOMPARE(name->font().pointSize(), 12);

@@ -64,7 +64,7 @@ void TestWindowLanguage::menuSwitchesTexts()
     auto *chinese = window.findChild<QAction *>(QStringLiteral("actionChinese"));
     auto *english = window.findChild<QAction *>(QStringLiteral("actionEnglish"));
     const QString host = QHostInfo::localHostName();
-    const Texts englishTexts{"Add", "Delete", "Settings", "Language", "Computer Name:" + host, "Offline", "Connect"};
+    const Texts englishTexts{"Add", "Delete", "Settings", "Language", "Computer Name: " + host, "Offline", "Connect"};
     const Texts chineseTexts{"添加", "删除", "设置", "语言", "计算机名: " + host, "离线", "连接"};
     QTRY_COMPARE(Shown(fixture), englishTexts);
 

@@ -1,0 +1,96 @@
+// Small things a user meets: the dialog opens over the window, Connect on a refused
+// login offers to fix the account, and Settings -> Show log opens the log file.
+
+#include "tests/window/WindowFixture.h"
+#include "tests/window/editing/EditingSupport.h"
+
+#include "app/log/RotatingLogFile.h"
+#include "devices/DeviceTableView.h"
+#include "dialogs/AddDevice.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+QString DataDirIn(const QTemporaryDir &root)
+{
+    return root.filePath(QStringLiteral("ZarnVirtualUSB"));
+}
+
+AddDevice &Dialog(WindowFixture &fixture) { return *fixture.Window().AddDeviceDialog(); }
+
+} // namespace
+
+// Receives what the window asks the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void Open(const QUrl &url) { opened << url; }
+};
+
+class TestWindowAssists : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void connectOnRefusedLoginOpensSetInfoOverWindow();
+    void showLogOpensLogFile();
+};
+
+void TestWindowAssists::connectOnRefusedLoginOpensSetInfoOverWindow()
+{
+    QTemporaryDir root;
+    QVERIFY(WriteConfigFile(DataDirIn(root), "[127.0.0.5]\nip=127.0.0.5\ndevice=PS-Lab\n"));
+    WindowFixture fixture(QStringLiteral("127.0.0.1"), DataDirIn(root));
+    QCOMPARE(fixture.StartServers(R"([{"Address": "127.0.0.5", "Accounts": {"admin": "lab-password"}}])"), QString());
+    ZarnVirtualUSB &window = fixture.Window();
+    window.move(140, 90);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    DeviceInfo *record = window.Registry().find(QStringLiteral("127.0.0.5"));
+    QTRY_COMPARE_WITH_TIMEOUT(int(record->state), int(LoginFailed), 8000);
+    QTest::qWait(50);
+
+    QPoint dialogCentre;
+    QString title;
+    DriveWhenShown(&Dialog(fixture), [&] {
+        title = Dialog(fixture).windowTitle();
+        dialogCentre = Dialog(fixture).frameGeometry().center();
+        Dialog(fixture).findChild<QLineEdit *>(QStringLiteral("lePassword"))->setText(QStringLiteral("lab-password"));
+        Dialog(fixture).findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    });
+    window.Table().OperateButtonAt(0)->click();
+    QCOMPARE(title, QStringLiteral("Set Info"));
+    // Centred over the window, give or take the rounding of half sizes.
+    const QPoint offset = dialogCentre - window.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    QCOMPARE(record->password, QStringLiteral("lab-password"));
+    QTRY_COMPARE_WITH_TIMEOUT(int(record->state), int(Free), 8000);
+}
+
+void TestWindowAssists::showLogOpensLogFile()
+{
+    WindowFixture fixture;
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+    fixture.Window().findChild<QAction *>(QStringLiteral("actionShowLog"))->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const QString path = RotatingLogFile::PathIn(fixture.DataDir());
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QVERIFY(QFileInfo(path).isFile());
+}
+
+QTEST_MAIN(TestWindowAssists)
+#include "tst_WindowAssists.moc"
