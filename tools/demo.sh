@@ -96,7 +96,7 @@ zarn_demo_main()
         echo "The demo shows its window on this computer's desktop (a local X display, DISPLAY=:N);" >&2
         echo "here DISPLAY is ${DISPLAY:-not set}. Start it from a terminal of your desktop session." >&2
         echo "Without a desktop, a picture of the demo window on a virtual display:" >&2
-        echo "  sudo tools/screenshot.sh $1 demo.png" >&2
+        echo "  tools/screenshot.sh $1 demo.png" >&2
         exit 1
     fi
     zarn_demo_find_programs "$1" || exit 1
