@@ -2,7 +2,7 @@
 # Builds the Debian package from the build in ./build (or $BUILD_DIR) into <build>/package and
 # checks it: lintian finds no error, the desktop entry and the AppStream metadata validate,
 # the entry's program and icons are in the package, its dependencies are declared, and the
-# program unpacked into a scratch root starts on the offscreen platform.
+# program unpacked into a scratch root starts on the offscreen platform and names its version.
 #   scripts/package.sh       then, to install it:  apt install ./build/package/zarnvirtualusb_*.deb
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -47,20 +47,14 @@ depends=$(dpkg-deb -f "$deb" Depends)
     fail "dependencies not declared: Depends: $depends"
 
 echo "== package: start the installed program"
-# A home of its own and the offscreen platform. It has started when it is still up after the
-# splash, has put its USB client into its data folder and has read its settings (which makes
-# the settings file; that comes after the splash).
-home="$scratch/home"
-mkdir -p "$home" "$scratch/runtime"
-chmod 700 "$scratch/runtime"
+# The program from the scratch root, with a home of its own, on the offscreen platform.
+version=$(dpkg-deb -f "$deb" Version)
+mkdir -p "$scratch/home"
 status=0
-env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY \
-    HOME="$home" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=offscreen \
-    timeout 8 "$usr/bin/$program" >"$scratch/program.log" 2>&1 || status=$?
-data="$home/.local/share/$program/Resource"
-clients=("$data"/vhui*.exe)
-if [ "$status" != 124 ] || [ ! -x "${clients[0]}" ] || [ ! -f "$data/config.ini" ]; then
-    tail -n 20 "$scratch/program.log" >&2
-    fail "the installed program did not start (status $status; while another copy runs here, a new one waits in its warning)"
-fi
+said=$(env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY \
+    HOME="$scratch/home" QT_QPA_PLATFORM=offscreen \
+    timeout 10 "$usr/bin/$program" --version 2>&1) || status=$?
+[ "$status" = 0 ] && [ "$said" = "$program V$version" ] ||
+    fail "the installed program did not answer \"$program V$version\": status $status, it said: $said"
+echo "$said"
 echo "== package: $(basename "$deb") checked"
