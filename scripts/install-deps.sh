@@ -14,8 +14,10 @@ packages=(
   help2man
   # run under a virtual display, tests and their services
   xvfb xauth x11-utils dbus dbus-x11 gnome-keyring libsecret-tools iproute2 procps psmisc
-  # Windows layer syntax check, fuzzing and sanitizers
+  # Windows layer syntax check and test build, fuzzing and sanitizers
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
+  # the Windows layers run under Wine
+  wine wine64
   # pictures: artwork, icons, README screenshot, Chinese glyphs
   imagemagick fonts-noto-cjk fonts-dejavu-core
   # the Debian package and its checks

@@ -19,7 +19,9 @@ WinPipeTransport::WinPipeTransport(std::string path, int timeoutMs)
 
 int WinPipeTransport::Open()
 {
-    return _open(pipePath.c_str(), _O_RDWR);
+    // Binary: a text-mode descriptor drops carriage returns, ends a reply at a 0x1A byte and,
+    // after a reply's final carriage return, blocks in a further read past the bound.
+    return _open(pipePath.c_str(), _O_RDWR | _O_BINARY);
 }
 
 int WinPipeTransport::Write(int fd, const std::string &command)
