@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -45,8 +46,7 @@ struct GuardedRead
         returned = WaitForSingleObject(thread, static_cast<DWORD>(kHangGuardMs)) == WAIT_OBJECT_0;
         if (!returned) {
             // The read is stuck inside the channel; nothing after it could run reliably.
-            CaseRunner::Fail(__FILE__, __LINE__, "Read did not return within the guard");
-            std::printf("0 passed, 1 failed, 0 skipped\n");
+            std::printf("FAIL a read of the channel did not return within %llu ms; stopping\n", kHangGuardMs);
             std::fflush(stdout);
             ExitProcess(1);
         }
