@@ -33,7 +33,7 @@ mkdir -p "$log"
 tests_of() { sed -n 's/^Tests: //p' "$1" | head -n 1; }
 
 run_tests() {
-    "$root/scripts/with-secret-store.sh" ctest --test-dir "$build" --output-on-failure --timeout 180 -R "$1"
+    "$root/scripts/with-secret-store.sh" ctest --test-dir "$build" --output-on-failure --timeout 180 -j4 -R "$1"
 }
 
 echo "== copy of the checkout: $src"
@@ -73,8 +73,9 @@ for patch in "${patches[@]}"; do
         report+=("NOT CAUGHT      $name: $tests still pass")
         survivors=$((survivors + 1))
     else
-        failed=$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p' "$log/$name.log" | paste -sd' ')
-        report+=("caught          $name by $failed")
+        # The test functions that failed, so a reader sees the fault was noticed where meant.
+        failed=$(sed -n 's/^FAIL!  : \([^ ]*\) .*/\1/p' "$log/$name.log" | sort -u | head -n 4 | paste -sd' ')
+        report+=("caught          $name by ${failed:-a failing test (see $log/$name.log)}")
     fi
     (cd "$src" && git apply -R "$patch")
 done

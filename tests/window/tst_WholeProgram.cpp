@@ -26,6 +26,8 @@ class TestWholeProgram : public QObject
 private slots:
     void startUpShowsSplashThenTheReadyWindow();
     void secondStartWarnsAndEnds();
+    void startUpFailureWarnsAndEnds_data();
+    void startUpFailureWarnsAndEnds();
     void killedInstanceDoesNotLockOut();
 
 private:
@@ -38,15 +40,19 @@ private:
     static void Kill(QProcess &program);
     static QList<qint64> Children(qint64 pid);
     static bool Alive(qint64 pid);
-    QString ConfigPath() const { return home.filePath(".local/share/ZarnVirtualUSB/Resource/config.ini"); }
+    QString DataPath(const QString &name) const { return homePath + "/.local/share/ZarnVirtualUSB/" + name; }
+    QString ConfigPath() const { return DataPath("Resource/config.ini"); }
+    // What the program showed, one "class|title|text" for each window.
+    static QStringList ShownTexts(const QString &probeLog);
 
     QTemporaryDir home;
+    QString homePath = home.path(); // the HOME of the next start
 };
 
 void TestWholeProgram::Start(QProcess &program, const QString &probeLog)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("HOME"), homePath);
     environment.remove(QStringLiteral("XDG_DATA_HOME"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ZARN_STARTUP_PROBE_PLUGINS));
@@ -81,9 +87,20 @@ bool TestWholeProgram::WaitForWindow(QProcess &program, const QString &probeLog,
     return false;
 }
 
+QStringList TestWholeProgram::ShownTexts(const QString &probeLog)
+{
+    QStringList shown;
+    for (const QJsonObject &line : Shown(probeLog))
+        if (line["event"] == "show")
+            shown << QStringList{line["class"].toString(), line["title"].toString(), line["text"].toString()}.join('|');
+    return shown;
+}
+
 // The splash first, alone; then the window, titled, with its stored servers already listed.
+// The first start copies our USB client out and gives it two seconds before going on.
 void TestWholeProgram::startUpShowsSplashThenTheReadyWindow()
 {
+    QVERIFY(!QFile::exists(DataPath("Resource/vhui64.exe")));
     QDir().mkpath(QFileInfo(ConfigPath()).absolutePath());
     QFile config(ConfigPath());
     QVERIFY(config.open(QIODevice::WriteOnly));
@@ -96,10 +113,13 @@ void TestWholeProgram::startUpShowsSplashThenTheReadyWindow()
     QVERIFY(WaitForWindow(program, probeLog));
     Kill(program);
 
+    QVERIFY(QFileInfo(DataPath("Resource/vhui64.exe")).isExecutable());
     QStringList order;
     QJsonObject window;
     for (const QJsonObject &line : Shown(probeLog)) {
         const QString cls = line["class"].toString();
+        if (cls == "Splash" && line["event"] == "show")
+            QVERIFY2(line["ms"].toInt() >= 2000, qPrintable(QString::number(line["ms"].toInt())));
         if (cls == "Splash" || cls == "ZarnVirtualUSB" || cls == "QMessageBox" || line["event"] == "loaded")
             order << line["event"].toString() + ' ' + cls;
         if (cls == "Splash" && line["event"] == "show")
@@ -130,11 +150,7 @@ void TestWholeProgram::secondStartWarnsAndEnds()
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
 
-    QStringList shown;
-    for (const QJsonObject &line : Shown(probeLog))
-        if (line["event"] == "show")
-            shown << QStringList{line["class"].toString(), line["title"].toString(), line["text"].toString()}.join('|');
-    QCOMPARE(shown, QStringList({"QMessageBox|Warning|Application is alreadly running!"}));
+    QCOMPARE(ShownTexts(probeLog), QStringList({"QMessageBox|Warning|Application is alreadly running!"}));
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(QFileInfo(ConfigPath()).lastModified(), written);
     Kill(first);
@@ -146,6 +162,44 @@ void TestWholeProgram::Kill(QProcess &program)
         ::kill(pid_t(program.processId()), SIGKILL);
         program.waitForFinished(5000);
     }
+}
+
+// A start that cannot make its folders or copy out our USB client says so and ends with
+// status 0 when the user presses OK, before the splash.
+void TestWholeProgram::startUpFailureWarnsAndEnds_data()
+{
+    QTest::addColumn<QString>("blocker");   // made a file, so nothing can be made there
+    QTest::addColumn<QString>("clientLink"); // the client's path, made a link to nowhere
+    QTest::addColumn<QString>("text");
+    QTest::newRow("data folder") << "" << "" << "Failed to create path.";
+    QTest::newRow("client folder") << "Resource" << "" << "Failed to create path.";
+    QTest::newRow("client not copied") << "" << "Resource/vhui64.exe" << "Program file is missing, please download again.";
+}
+
+void TestWholeProgram::startUpFailureWarnsAndEnds()
+{
+    QFETCH(QString, blocker);
+    QFETCH(QString, clientLink);
+    QFETCH(QString, text);
+    homePath = home.filePath(QString::number(qHash(QString(QTest::currentDataTag()))));
+    const auto restore = qScopeGuard([&] { homePath = home.path(); });
+    QVERIFY(QDir().mkpath(homePath + "/.local/share"));
+    if (clientLink.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(DataPath(blocker))).absolutePath()));
+        QFile file(QDir::cleanPath(DataPath(blocker)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(QFileInfo(DataPath(clientLink)).absolutePath()));
+        QVERIFY(QFile::link(homePath + "/no-such-folder/client", DataPath(clientLink)));
+    }
+
+    const QString probeLog = homePath + "/failed.log";
+    QProcess program;
+    Start(program, probeLog);
+    QVERIFY(program.waitForFinished(15000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(ShownTexts(probeLog), QStringList({"QMessageBox|Warning|" + text}));
 }
 
 void TestWholeProgram::killedInstanceDoesNotLockOut()

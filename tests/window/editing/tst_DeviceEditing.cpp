@@ -27,6 +27,7 @@ class TestDeviceEditing : public QObject
 private slots:
     void addPurgesSearchesAndStoresFoundServer();
     void addOfAddedServerKeepsOneRow();
+    void addCancelledAtInputAddsNothing();
     void addTypedAddress_data();
     void addTypedAddress();
     void deleteMiddleRow();
@@ -119,6 +120,41 @@ void TestDeviceEditing::addPurgesSearchesAndStoresFoundServer()
     // The login succeeded: the server's state replies follow.
     QTRY_COMPARE_WITH_TIMEOUT(int(window.Registry().find(QStringLiteral("127.0.0.7"))->state), int(Free), 6000);
     QCOMPARE(LoggedRequests(fixture.Servers().StandardError(), QStringLiteral("127.0.0.7"), Login), 1);
+}
+
+// Cancel in the input state: no row, no group, no login; the found server stays found
+// (until the next Add) and no further search goes out.
+void TestDeviceEditing::addCancelledAtInputAddsNothing()
+{
+    QTemporaryDir root;
+    QVERIFY(WriteConfigFile(DataDirIn(root), "[127.0.0.5]\nip=127.0.0.5\ndevice=PS-Five\n"));
+    WindowFixture fixture(QStringLiteral("127.0.0.1"), DataDirIn(root));
+    QCOMPARE(fixture.StartServers(R"([{"Address": "127.0.0.7"}])"), QString());
+    ZarnVirtualUSB &window = fixture.Window();
+    const QByteArray configBefore = ReadFileBytes(fixture.ConfigPath());
+    LogRecorder log;
+    bool drove = false;
+    DriveWhenShown(&Dialog(fixture), [&] {
+        AnswerSearch(fixture, QStringLiteral("127.0.0.7"), QStringLiteral("PS-Seven"));
+        QVERIFY(WaitForInputState(fixture));
+        QCOMPARE(DialogChild<QComboBox>(fixture, "cbbIp")->currentText(), QStringLiteral("127.0.0.7"));
+        DialogChild<QPushButton>(fixture, "cancelButton")->click();
+        drove = true;
+    });
+    fixture.Button("btnAdd")->click();
+    QVERIFY(drove);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(!Dialog(fixture).isVisible());
+
+    QTest::qWait(1200);
+    QCOMPARE(log.Count(QStringLiteral("Search device")), 4);
+    QCOMPARE(fixture.Table()->rowCount(), 1);
+    QCOMPARE(ReadFileBytes(fixture.ConfigPath()), configBefore);
+    const DeviceInfo *found = window.Registry().find(QStringLiteral("127.0.0.7"));
+    QVERIFY(found);
+    QVERIFY(!found->saved);
+    QCOMPARE(found->device, QStringLiteral("PS-Seven"));
+    QCOMPARE(LoggedRequests(fixture.Servers().StandardError(), QStringLiteral("127.0.0.7"), Login), 0);
 }
 
 void TestDeviceEditing::addOfAddedServerKeepsOneRow()

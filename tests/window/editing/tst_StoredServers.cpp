@@ -42,17 +42,17 @@ static QByteArray TwoServerGroups()
 
 void TestStoredServers::storedServersListedAndLoggedInOnce()
 {
-    QVERIFY(WriteConfigFile(DataDir(), TwoServerGroups()));
+    QVERIFY(WriteConfigFile(DataDir(), TwoServerGroups() + "[127.0.0.6]\ntime=7\n"));
     // The logins leave while the window is made, before any emulator of the fixture could
     // run, so they are counted at the sender's trace line ("<action> <address>").
     LogRecorder log;
     WindowFixture fixture(QStringLiteral("127.0.0.1"), DataDir());
     ZarnVirtualUSB &window = fixture.Window();
 
-    QCOMPARE(int(window.Registry().size()), 2);
-    QCOMPARE(fixture.Table()->rowCount(), 2);
+    QCOMPARE(int(window.Registry().size()), 3);
+    QCOMPARE(fixture.Table()->rowCount(), 3);
     QCOMPARE(window.Table().RowOfIp(QStringLiteral("127.0.0.5")), 1);
-    QCOMPARE(log.Count(QStringLiteral("RequestSender::SendUdp,")), 2);
+    QCOMPARE(log.Count(QStringLiteral("RequestSender::SendUdp,")), 3);
     QCOMPARE(log.Count(QStringLiteral(" 2 127.0.0.5")), 1);
 
     const DeviceInfo *full = window.Registry().find(QStringLiteral("127.0.0.5"));
@@ -74,6 +74,11 @@ void TestStoredServers::storedServersListedAndLoggedInOnce()
     QCOMPARE(sparse->csid, QString());
     QCOMPARE(sparse->time, QStringLiteral("42"));
     QCOMPARE(ConfigValue(fixture.ConfigPath(), QStringLiteral("127.0.0.4/device")), QString());
+    // The counter moved for the named group too: the third group read is number 2.
+    const DeviceInfo *third = window.Registry().find(QStringLiteral("127.0.0.6"));
+    QVERIFY(third && third->saved);
+    QCOMPARE(third->device, QStringLiteral("PRINTER_2"));
+    QCOMPARE(third->time, QStringLiteral("7"));
 }
 
 // "Follow the system" (2, also when the key is missing) reads the system's language: the

@@ -52,6 +52,8 @@ private slots:
     void ownCountdownRepeatsRelease();
     void otherCountdownRestsAtZero();
     void releasePausesPolls();
+    void refusedReleaseKeepsPolling_data();
+    void refusedReleaseKeepsPolling();
     void slowAndSilentServersDoNotBlock();
     void watchdogReplacesOnlyAStuckSocket();
 };
@@ -138,6 +140,32 @@ void TestWindowTimers::releasePausesPolls()
     QCOMPARE(second.Count(QueryState), 0);
     QVERIFY(first.WaitForCount(QueryState, 1, 3000));
     QVERIFY(second.WaitForCount(QueryState, 1, 1000));
+}
+
+// A refused release or force release changed nothing at the server: the next poll tick
+// (at most 2 s away; a pause would skip two) asks for the state as before.
+void TestWindowTimers::refusedReleaseKeepsPolling_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("release") << int(Disconnect);
+    QTest::newRow("force release") << int(ForceDisconnect);
+}
+
+void TestWindowTimers::refusedReleaseKeepsPolling()
+{
+    QFETCH(int, action);
+    ProtocolWindow fixture(kLocalIp);
+    PlayedServer server(QStringLiteral("127.0.0.53"), fixture.Ports().server, fixture.Ports().client);
+    server.AnswerStateQueries({{"State", 0}});
+    fixture.AddServer(server.Ip());
+    QVERIFY(fixture.WaitForState(server.Ip(), Free));
+    QVERIFY(server.WaitForCount(QueryState, 1));
+    server.Send(action, {{"Result", "Fail"}});
+    QTest::qWait(100);
+    QCOMPARE(fixture.Record(server.Ip())->pollPause, 0);
+    server.Clear();
+    QVERIFY(server.WaitForCount(QueryState, 1, 3000));
+    QCOMPARE(fixture.Record(server.Ip())->state, int(Free));
 }
 
 // While servers answer late or never, a probe timer on the GUI thread stays on time.

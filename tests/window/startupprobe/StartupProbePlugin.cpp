@@ -1,11 +1,13 @@
 // A Qt generic plugin that the whole-program test loads into the real, unchanged program
 // (QT_PLUGIN_PATH=<folder>, QT_QPA_GENERIC_PLUGINS=zarnstartupprobe:<log file>). It writes
 // one JSON line for each top-level window shown or hidden, with what the user sees there
-// (class, title, a message box's text, the rows of a table), and answers each dialog
-// right after it shows, as a user pressing OK would, so that the program goes on or ends
-// by itself.
+// (class, title, a message box's text, the rows of a table) and when ("ms" since the
+// plugin was loaded, which is during the QApplication's construction), and answers each
+// dialog right after it shows, as a user pressing OK would, so that the program goes on or
+// ends by itself.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGenericPlugin>
@@ -24,6 +26,7 @@ class StartupProbe : public QObject
 public:
     explicit StartupProbe(const QString &logPath) : log(logPath)
     {
+        clock.start();
         log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
         Write({{"event", "loaded"}});
         QCoreApplication::instance()->installEventFilter(this);
@@ -56,11 +59,13 @@ protected:
     }
 
 private:
-    void Write(const QJsonObject &line)
+    void Write(QJsonObject line)
     {
+        line.insert("ms", clock.elapsed());
         log.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
     }
 
+    QElapsedTimer clock;
     QFile log;
 };
 
