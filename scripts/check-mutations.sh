@@ -74,7 +74,7 @@ for patch in "${patches[@]}"; do
         survivors=$((survivors + 1))
     else
         # The test functions that failed, so a reader sees the fault was noticed where meant.
-        failed=$(sed -n 's/^FAIL!  : \([^ ]*\) .*/\1/p' "$log/$name.log" | sort -u | head -n 4 | paste -sd' ')
+        failed=$(sed -n 's/^FAIL!  : \([^( ]*\).*/\1/p' "$log/$name.log" | sort -u | head -n 4 | paste -sd' ')
         report+=("caught          $name by ${failed:-a failing test (see $log/$name.log)}")
     fi
     (cd "$src" && git apply -R "$patch")
