@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command (one test program) in network, mount and IPC namespaces of its own:
 # loopback only, a private /tmp and /dev/shm. Tests that bind the program's fixed ports
-# (7777, 7778, 7575), use the USB client's fixed channel paths (/tmp/vhclient*) or take
-# the single-instance key then never meet another test or another run on the machine,
-# so CTest may run them side by side.
+# (7777, 7778, 7575), use the USB client's fixed channel paths (/tmp/vhclient*), take
+# the single-instance key or the window's command socket (in a runtime folder of its own
+# here) then never meet another test or another run on the machine, so CTest may run them
+# side by side.
 #   scripts/isolated.sh COMMAND [ARGS...]
 # Needs root; without it (or where namespaces cannot be made) it says so and exits 77,
 # which CTest counts as a skipped test. When the caller runs under the private secret
@@ -43,6 +44,9 @@ if [ "${ZARN_ISOLATED_INNER:-}" = 1 ]; then
     done
     umount -l /dev/shm/host-tmp
     rmdir /dev/shm/host-tmp
+    # The runtime folder holds the window's command socket: one of its own as well.
+    export XDG_RUNTIME_DIR=/tmp/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
     cd "$PWD"
     set +e
     if [ "${ZARN_PRIVATE_SECRET_STORE:-}" = 1 ]; then
