@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Windows layer syntax check, the unit, widget
-# and window tests, the Windows layers under Wine (skipped where Wine cannot start), the system tests (network namespaces; skipped without root), the Debian
-# package and its checks, then the tests again under AddressSanitizer/UBSan and a short fuzzing
-# run of the receive path.
+# and window tests, the Windows layers under Wine (skipped where Wine cannot start), the
+# system tests (network namespaces; skipped without root), the Debian package and its
+# checks, then the tests again under AddressSanitizer/UBSan and a short fuzzing run of the
+# receive path.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
