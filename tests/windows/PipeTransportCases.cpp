@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -164,6 +165,25 @@ void ServerHangingUpFailsTheRead()
     WCHECK_EQ(exchange.read.result, -1);
 }
 
+// The program's own channel, with its default path: this program's Wine prefix has no client
+// of its own on that pipe, so the test serves it.
+void PlatformChannelReachesTheClientPipe()
+{
+    TestPipeServer server("\\\\.\\pipe\\vhclient", TestPipeServer::Answer::Reply, "192.168.1.20:7575\n");
+    WCHECK(server.Listening());
+    const std::shared_ptr<PipeTransport> transport = MakePlatformPipeTransport();
+    const int fd = transport->Open();
+    WCHECK(fd >= 0);
+    if (fd < 0)
+        return;
+    transport->Write(fd, "MANUAL HUB LIST");
+    char buffer[PipeTransport::kReplyCapacity] = {};
+    const int count = transport->Read(fd, buffer, PipeTransport::kReplyCapacity);
+    transport->Close(fd);
+    WCHECK(server.Command() == std::string("MANUAL HUB LIST") + '\0');
+    WCHECK(std::string(buffer, count > 0 ? static_cast<std::size_t>(count) : 0) == "192.168.1.20:7575\n");
+}
+
 } // namespace
 
 void AddPipeTransportCases(CaseRunner &runner)
@@ -174,6 +194,7 @@ void AddPipeTransportCases(CaseRunner &runner)
                        + std::to_string(size < 1024 ? size : 1024) + " bytes, unchanged",
                    [size] { ReplyIsReadWhole(size); });
     runner.Add("pipe: a reply ending in a carriage return comes back at once", ReplyEndingInCarriageReturn);
+    runner.Add("pipe: the platform channel reaches \\\\.\\pipe\\vhclient", PlatformChannelReachesTheClientPipe);
     runner.Add("pipe: no server, the channel fails to open at once", NoServerFailsToOpenAtOnce);
     runner.Add("pipe: a server that never answers, the read ends at the bound", SilentServerTimesOutWithinTheBound);
     runner.Add("pipe: a server that hangs up, the read fails", ServerHangingUpFailsTheRead);

@@ -6,7 +6,8 @@
 # program's result.
 set -uo pipefail
 program="$1"
-export WINEPREFIX="$2"
+# Wine takes only an absolute prefix path.
+export WINEPREFIX="$(realpath -m "$2")"
 export WINEDEBUG=-all
 export WINEARCH=win64
 # No Mono or Gecko install prompts while the prefix is made, and no debugger on a crash:
