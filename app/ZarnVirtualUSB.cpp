@@ -16,6 +16,7 @@
 #include "settings/PasswordCodec.h"
 #include "splash/ProductInfo.h"
 #include "usbclient/ClientBootstrap.h"
+#include "usbclient/ClientFileCheck.h"
 #include "usbclient/FdControl.h"
 #include "usbclient/LoadObject.h"
 #include "ui_ZarnVirtualUSB.h"
@@ -100,7 +101,7 @@ void ZarnVirtualUSB::InitData1()
     // The standard folders above the data folder may be missing on a new account;
     // they are made too, so a fresh home does not stop the program.
     const QString dataDir = DataDirectory();
-    if (!QDir(dataDir).exists() && !QDir().mkpath(dataDir))
+    if (!MakeDirectoryPath(dataDir))
         FailStartUp(tr("Failed to create path."));
     const QString clientDir = QDir(dataDir).absoluteFilePath(QStringLiteral("Resource"));
     if (!MakeDirectoryLevel(clientDir))
@@ -113,6 +114,9 @@ void ZarnVirtualUSB::InitData1()
     ZINFO();
     if (!QFile::exists(clientPath))
         FailStartUp(tr("Program file is missing, please download again."));
+    const QString refusal = ClientFileCheck::Refusal(clientPath, dataDir);
+    if (!refusal.isEmpty())
+        FailStartUp(refusal);
 
     StartClient(clientProcess, clientPath);
     emit SigInitData1();

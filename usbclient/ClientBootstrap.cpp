@@ -24,9 +24,25 @@ QString ClientResourcePath(bool is64Bit)
     return QStringLiteral(":/ZarnVirtualUSB/Image/") + ClientFileName(is64Bit);
 }
 
+namespace {
+
+bool MadeForOwnerOnly(const QString &path)
+{
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                           | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
+} // namespace
+
 bool MakeDirectoryLevel(const QString &path)
 {
-    return QFileInfo(path).isDir() || QDir().mkdir(path);
+    return QFileInfo(path).isDir() || (QDir().mkdir(path) && MadeForOwnerOnly(path));
+}
+
+bool MakeDirectoryPath(const QString &path)
+{
+    const QString parent = QFileInfo(path).absolutePath();
+    return QFileInfo(path).isDir() || ((QFileInfo(parent).isDir() || QDir().mkpath(parent)) && MakeDirectoryLevel(path));
 }
 
 bool ExtractClient(const QString &resourcePath, const QString &clientPath)

@@ -16,8 +16,11 @@ QString ClientFileName(bool is64Bit);
 // ":/ZarnVirtualUSB/Image/vhui64.exe" or ":/ZarnVirtualUSB/Image/vhui32.exe".
 QString ClientResourcePath(bool is64Bit);
 
-// True when `path` is a directory afterwards; creates at most this one level.
+// True when `path` is a directory afterwards; creates at most this one level. A folder made
+// here is for its owner only: nobody else may put a program into the client's folders.
 bool MakeDirectoryLevel(const QString &path);
+// The same, making missing folders above `path` too (those with the usual permissions).
+bool MakeDirectoryPath(const QString &path);
 
 // Copies the client resource to `clientPath` unless a file is already there (which is
 // never replaced), then lets the owner read, write and run the copy. True when a file

@@ -45,6 +45,29 @@
     </message>
 </context>
 <context>
+    <name>ClientFileCheck</name>
+    <message>
+        <source>%1 cannot be checked.</source>
+        <translation>%1 cannot be checked.</translation>
+    </message>
+    <message>
+        <source>%1 is a link or not of the expected kind.</source>
+        <translation>%1 is a link or not of the expected kind.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user.</source>
+        <translation>%1 belongs to another user.</translation>
+    </message>
+    <message>
+        <source>other users can change %1.</source>
+        <translation>other users can change %1.</translation>
+    </message>
+    <message>
+        <source>The program file %1 is not started: %2</source>
+        <translation>The program file %1 is not started: %2</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Connects this computer to the USB devices of network print servers. Without options it opens the window; with them it tells the running window what to do, as a click in its table would.</source>

@@ -45,6 +45,29 @@
     </message>
 </context>
 <context>
+    <name>ClientFileCheck</name>
+    <message>
+        <source>%1 cannot be checked.</source>
+        <translation>无法检查 %1。</translation>
+    </message>
+    <message>
+        <source>%1 is a link or not of the expected kind.</source>
+        <translation>%1 是链接或类型不符。</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user.</source>
+        <translation>%1 属于其他用户。</translation>
+    </message>
+    <message>
+        <source>other users can change %1.</source>
+        <translation>其他用户可以修改 %1。</translation>
+    </message>
+    <message>
+        <source>The program file %1 is not started: %2</source>
+        <translation>程序文件 %1 未启动：%2</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Connects this computer to the USB devices of network print servers. Without options it opens the window; with them it tells the running window what to do, as a click in its table would.</source>

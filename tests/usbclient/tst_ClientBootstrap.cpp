@@ -1,12 +1,16 @@
 // Choosing and extracting the USB client: names, one directory level, copy only when absent.
 
 #include "usbclient/ClientBootstrap.h"
+#include "usbclient/ClientFileCheck.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kResource = QStringLiteral(":/test/client.bin");
@@ -28,6 +32,9 @@ private slots:
     void architectureWidth_data();
     void architectureWidth();
     void directoryLevel();
+    void foldersMadeForTheOwnerOnly();
+    void clientFileChecked_data();
+    void clientFileChecked();
     void extractsWhenAbsentWithOwnerPermissions();
     void existingClientNeverReplaced();
     void failedCopyReported();
@@ -85,6 +92,88 @@ void ClientBootstrapTest::directoryLevel()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QVERIFY(!MakeDirectoryLevel(file.fileName()));
+}
+
+// Even where new files are meant for the user's group (umask 002), nobody but the owner may
+// put a program into the folders made for the client.
+void ClientBootstrapTest::foldersMadeForTheOwnerOnly()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const mode_t previous = umask(002);
+    const QString data = dir.filePath(QStringLiteral("share/ZarnVirtualUSB"));
+    const bool madePath = MakeDirectoryPath(data);
+    const bool madeLevel = MakeDirectoryLevel(data + QStringLiteral("/Resource"));
+    umask(previous);
+    QVERIFY(madePath);
+    QVERIFY(madeLevel);
+    for (const QString &path : {data, data + QStringLiteral("/Resource")}) {
+        struct stat info {};
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+    }
+    QVERIFY(MakeDirectoryPath(data));
+}
+
+void ClientBootstrapTest::clientFileChecked_data()
+{
+    // Paths below the data folder "data", and the mode given to them (-1: left alone).
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("toAnotherUser");
+    QTest::addColumn<QString>("reason");  // empty: the client may start
+    QTest::newRow("the user's own") << "" << -1 << false << "";
+    QTest::newRow("outside the data folder does not count") << ".." << 0777 << false << "";
+    QTest::newRow("client group-writable") << "Resource/vhui64.exe" << 0764 << false
+                                          << "other users can change %1/Resource/vhui64.exe.";
+    QTest::newRow("client writable by all") << "Resource/vhui64.exe" << 0746 << false
+                                           << "other users can change %1/Resource/vhui64.exe.";
+    QTest::newRow("client folder group-writable") << "Resource" << 0770 << false << "other users can change %1/Resource.";
+    QTest::newRow("data folder writable by all") << "" << 0707 << false << "other users can change %1.";
+    QTest::newRow("client of another user") << "Resource/vhui64.exe" << -1 << true
+                                           << "%1/Resource/vhui64.exe belongs to another user.";
+    QTest::newRow("client folder of another user") << "Resource" << -1 << true << "%1/Resource belongs to another user.";
+    QTest::newRow("client is a link") << "link" << -1 << false << "%1/Resource/vhui64.exe is a link or not of the expected kind.";
+    QTest::newRow("client is a folder") << "folder" << -1 << false << "%1/Resource/vhui64.exe is a link or not of the expected kind.";
+}
+
+// Someone else who could change the client or its folders could have planted a program
+// there: it is not started, and the warning names the file and why.
+void ClientBootstrapTest::clientFileChecked()
+{
+    QFETCH(QString, changed);
+    QFETCH(int, mode);
+    QFETCH(bool, toAnotherUser);
+    QFETCH(QString, reason);
+    if (toAnotherUser && geteuid() != 0)
+        QSKIP("needs root to give a file to another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QVERIFY(MakeDirectoryPath(data));
+    QVERIFY(MakeDirectoryLevel(data + QStringLiteral("/Resource")));
+    const QString client = data + QStringLiteral("/Resource/vhui64.exe");
+    if (changed == QLatin1String("link")) {
+        QVERIFY(ExtractClient(kResource, data + QStringLiteral("/Resource/real.exe")));
+        QVERIFY(QFile::link(data + QStringLiteral("/Resource/real.exe"), client));
+    } else if (changed == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(client));
+        QVERIFY(QFile::setPermissions(client, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    } else {
+        QVERIFY(ExtractClient(kResource, client));
+    }
+    const QString target = QDir::cleanPath(data + QLatin1Char('/') + changed);
+    if (mode >= 0)
+        QCOMPARE(chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
+    if (toAnotherUser)
+        QCOMPARE(lchown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+
+    const QString refusal = ClientFileCheck::Refusal(client, data);
+    if (reason.isEmpty()) {
+        QCOMPARE(refusal, QString());
+    } else {
+        QCOMPARE(refusal, QStringLiteral("The program file %1 is not started: %2").arg(client, reason.arg(data)));
+    }
 }
 
 void ClientBootstrapTest::extractsWhenAbsentWithOwnerPermissions()

@@ -29,6 +29,7 @@ private slots:
     void startUpFailureWarnsAndEnds_data();
     void startUpFailureWarnsAndEnds();
     void killedInstanceDoesNotLockOut();
+    void plantedClientIsNotRun();
 
 private:
     // Starts the program; the probe writes what shows to `probeLog`.
@@ -217,6 +218,40 @@ void TestWholeProgram::killedInstanceDoesNotLockOut()
     QCOMPARE(clients.size(), 1);
     Kill(next);
     QTRY_VERIFY_WITH_TIMEOUT(!Alive(clients.first()), 5000);
+}
+
+// A client file that another user could have changed: the program says which file and why,
+// and ends with status 0 once the user presses OK, without running it or going on.
+void TestWholeProgram::plantedClientIsNotRun()
+{
+    const QString resource = home.filePath(".local/share/ZarnVirtualUSB/Resource");
+    QVERIFY(QDir().mkpath(resource));
+    const QString client = resource + QStringLiteral("/vhui64.exe");
+    QFile::remove(client);
+    QFile planted(client);
+    QVERIFY(planted.open(QIODevice::WriteOnly));
+    planted.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/planted-ran\"\nexec sleep 30\n");
+    planted.close();
+    QVERIFY(planted.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                   | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup));
+
+    const QString probeLog = home.filePath("planted.log");
+    QProcess program;
+    Start(program, probeLog);
+    const bool ended = program.waitForFinished(15000);
+    Kill(program);
+    const bool ran = QFile::exists(resource + QStringLiteral("/planted-ran"));
+    QFile::remove(client);
+    QVERIFY(ended);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(!ran);
+
+    QStringList shown;
+    for (const QJsonObject &line : Shown(probeLog))
+        if (line["event"] == "show")
+            shown << QStringList{line["class"].toString(), line["title"].toString(), line["text"].toString()}.join('|');
+    QCOMPARE(shown, QStringList({QStringLiteral("QMessageBox|Warning|The program file %1 is not started: other users can change %1.")
+                                     .arg(client)}));
 }
 
 QList<qint64> TestWholeProgram::Children(qint64 pid)

@@ -1,0 +1,98 @@
+#include "usbclient/PathTrust.h"
+
+#include <windows.h>
+
+#include <aclapi.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::wstring Wide(const std::string &utf8)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    if (size <= 0)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], size);
+    wide.resize(static_cast<size_t>(size - 1));
+    return wide;
+}
+
+// The current user's SID, kept in `buffer`.
+PSID CurrentUser(std::vector<BYTE> &buffer)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return nullptr;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    buffer.resize(size);
+    const bool ok = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
+    CloseHandle(token);
+    return ok ? reinterpret_cast<TOKEN_USER *>(buffer.data())->User.Sid : nullptr;
+}
+
+bool IsWellKnown(PSID sid, WELL_KNOWN_SID_TYPE type)
+{
+    return IsWellKnownSid(sid, type) != FALSE;
+}
+
+// The user, the system and the administrators may own and change the user's own files.
+bool IsTrusted(PSID sid, PSID user)
+{
+    return EqualSid(sid, user) || IsWellKnown(sid, WinLocalSystemSid) || IsWellKnown(sid, WinBuiltinAdministratorsSid);
+}
+
+constexpr ACCESS_MASK kChangeRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_WRITE_ATTRIBUTES
+    | FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+
+struct LocalFreeDeleter
+{
+    void operator()(void *memory) const { LocalFree(memory); }
+};
+
+} // namespace
+
+PathTrust CheckPathTrust(const std::string &utf8Path, bool folder)
+{
+    const std::wstring path = Wide(utf8Path);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES)
+        return PathTrust::Unreadable;
+    // A reparse point (link or junction) is judged as a wrong kind, never followed.
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != folder)
+        return PathTrust::WrongKind;
+
+    PSID owner = nullptr;
+    PACL access = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                              &owner, nullptr, &access, nullptr, &descriptor) != ERROR_SUCCESS)
+        return PathTrust::Unreadable;
+    const std::unique_ptr<void, LocalFreeDeleter> keep(descriptor);
+    std::vector<BYTE> userBuffer;
+    PSID user = CurrentUser(userBuffer);
+    if (!user || !owner)
+        return PathTrust::Unreadable;
+    if (!IsTrusted(owner, user))
+        return PathTrust::OwnedByAnother;
+    // No access list at all lets everyone change it.
+    if (!access)
+        return PathTrust::WritableByOthers;
+    for (DWORD index = 0; index < access->AceCount; ++index) {
+        void *entry = nullptr;
+        if (!GetAce(access, index, &entry))
+            return PathTrust::Unreadable;
+        const auto *header = static_cast<ACE_HEADER *>(entry);
+        // Entries only handed down to new children do not apply to this one.
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE) != 0)
+            continue;
+        const auto *allowed = static_cast<ACCESS_ALLOWED_ACE *>(entry);
+        PSID sid = const_cast<DWORD *>(&allowed->SidStart);
+        if ((allowed->Mask & kChangeRights) != 0 && !IsTrusted(sid, user))
+            return PathTrust::WritableByOthers;
+    }
+    return PathTrust::Trusted;
+}
