@@ -3,8 +3,10 @@
 #include "app/log/ZarnLog.h"
 #include "devices/ElidingStateWidgets.h"
 #include "devices/OccupancyTexts.h"
+#include "devices/RowToolTip.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -301,6 +303,7 @@ bool DeviceTableView::SetTimeState(int row, int state)
     }
 
     w.button->setFixedWidth(QFontMetrics(w.button->font()).boundingRect(w.button->text()).width() + 30);
+    SetRowToolTip(row, RowToolTip(*info, QDateTime::currentDateTime()));
     ScheduleResizeColumns();
     ZTRACE() << "done" << row;
     return true;
@@ -324,6 +327,17 @@ void DeviceTableView::ShowCountdown(QProgressBar *bar, const DeviceInfo &info, b
     // The bar asks for the room of its new text; the countdown only shortens it.
     bar->updateGeometry();
     timeBars[info.ip] = bar;
+}
+
+// Cells without a tooltip of their own pass the question on to their container.
+void DeviceTableView::SetRowToolTip(int row, const QString &toolTip)
+{
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (QTableWidgetItem *item = table->item(row, column))
+            item->setToolTip(toolTip);
+        if (QWidget *cell = table->cellWidget(row, column))
+            cell->setToolTip(toolTip);
+    }
 }
 
 bool DeviceTableView::UpdateDeviceToTable(const QString &strIp)

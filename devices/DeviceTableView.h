@@ -98,6 +98,7 @@ private:
     void ShowCountdown(QProgressBar *bar, const DeviceInfo &info, bool unlimited,
                        const QString &unlimitedText, const QString &limitedText);
     int RowOfCellWidget(const QObject *widget) const;
+    void SetRowToolTip(int row, const QString &toolTip);
     void ForgetRows(int first, int last);
 
     QPointer<QTableWidget> table;

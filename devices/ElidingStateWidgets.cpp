@@ -17,7 +17,10 @@ bool ShowStateToolTip(QWidget *widget, QEvent *event, bool elided, const QString
 {
     if (event->type() != QEvent::ToolTip)
         return false;
+    // The widget's own tooltip, or else its cell's.
     QString tip = widget->toolTip();
+    if (tip.isEmpty() && widget->parentWidget())
+        tip = widget->parentWidget()->toolTip();
     if (elided)
         tip = tip.isEmpty() ? fullText : fullText + QStringLiteral("\n\n") + tip;
     if (tip.isEmpty()) {

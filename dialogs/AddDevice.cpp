@@ -3,6 +3,10 @@
 #include "app/log/ZarnLog.h"
 #include "dialogs/CentredPlacement.h"
 #include "dialogs/ServerAddress.h"
+#include "dialogs/ServerNameDelegate.h"
+#include "devices/ServerLabel.h"
+
+#include <QAbstractItemView>
 
 #include <QLineEdit>
 
@@ -16,6 +20,8 @@ AddDevice::AddDevice(DeviceRegistry *pMapInfo, QWidget *parent)
     ui.lePassword->setEchoMode(QLineEdit::Password);
     ui.lbTips->setText(tr("Loading. . ."));
     ui.lbAddressError->hide();
+    ui.lbServer->hide();
+    ui.cbbIp->setItemDelegate(new ServerNameDelegate(ui.cbbIp));
 
     // After the form's own accept()/reject() connections, as the result is read after exec().
     connect(ui.cbbIp, &QComboBox::currentTextChanged, this, &AddDevice::SlotcbbIpCurrentTextChanged);
@@ -31,6 +37,7 @@ void AddDevice::SetLoadingState()
 {
     m_state = State::Loading;
     ui.lbTips->show();
+    ui.lbServer->hide();
     SetInputWidgetsVisible(false);
     ui.lbAddressError->hide();
     ui.cbbIp->clear();
@@ -42,6 +49,7 @@ void AddDevice::SetInputState()
 {
     m_state = State::Input;
     ui.lbTips->hide();
+    ui.lbServer->hide();
     SetInputWidgetsVisible(true);
 }
 
@@ -52,8 +60,17 @@ void AddDevice::SetEditState(DeviceInfo *pDeviceInfo)
     ui.cbbIp->hide();
     ui.label->hide();
     ui.lbAddressError->hide();
+    // The title says what is edited, this line of which server.
+    m_editedServer = ServerLabel(pDeviceInfo->device, pDeviceInfo->ip);
+    ShowEditedServer();
     ui.leUserName->setText(pDeviceInfo->userName);
     ui.lePassword->setText(pDeviceInfo->password);
+}
+
+void AddDevice::ShowEditedServer()
+{
+    ui.lbServer->setText(tr("Server: %1").arg(m_editedServer));
+    ui.lbServer->setVisible(m_state == State::Edit);
 }
 
 void AddDevice::SetInputWidgetsVisible(bool bVisible)
@@ -107,9 +124,13 @@ void AddDevice::SlotUpdateDeviceList()
     for (const auto &entry : *m_pMapInfo) {
         if (entry.second.saved)
             continue;
-        if (ui.cbbIp->findText(entry.first, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        if (ui.cbbIp->findText(entry.first, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
             ui.cbbIp->addItem(entry.first);
+            ui.cbbIp->setItemData(ui.cbbIp->count() - 1, entry.second.device, ServerNameDelegate::kNameRole);
+        }
     }
+    // The list opens wide enough for its names.
+    ui.cbbIp->view()->setMinimumWidth(ui.cbbIp->view()->sizeHintForColumn(0));
     if (ui.cbbIp->count() > 0) {
         ui.cbbIp->setCurrentIndex(0);
         FillUserInfo(ui.cbbIp->currentText());
@@ -170,7 +191,9 @@ void AddDevice::showEvent(QShowEvent *)
 
 void AddDevice::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui.retranslateUi(this);
+        ShowEditedServer();
+    }
     QDialog::changeEvent(event);
 }

@@ -53,6 +53,7 @@ private:
 
     void SetInputWidgetsVisible(bool bVisible);
     void FillUserInfo(const QString &strIp);
+    void ShowEditedServer();
     // In the input state: the typed address is empty or an exact IPv4 address.
     bool AddressAcceptable() const;
 
@@ -60,4 +61,5 @@ private:
     DeviceRegistry *m_pMapInfo;
     State m_state = State::Input;
     QPointer<QWidget> m_anchor;
+    QString m_editedServer;
 };

@@ -43,6 +43,10 @@
         <source>Enter the server&apos;s IPv4 address, such as 192.168.1.10.</source>
         <translation>Enter the server&apos;s IPv4 address, such as 192.168.1.10.</translation>
     </message>
+    <message>
+        <source>Server: %1</source>
+        <translation>Server: %1</translation>
+    </message>
 </context>
 <context>
     <name>ClientFileCheck</name>
@@ -455,6 +459,34 @@
     <message>
         <source>The log file %1 cannot be opened.</source>
         <translation>The log file %1 cannot be opened.</translation>
+    </message>
+    <message>
+        <source>without a time limit</source>
+        <translation>without a time limit</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>until %1</translation>
+    </message>
+    <message>
+        <source>Server: %1</source>
+        <translation type="unfinished">Server: %1</translation>
+    </message>
+    <message>
+        <source>Address: %1</source>
+        <translation>Address: %1</translation>
+    </message>
+    <message>
+        <source>MAC address: %1</source>
+        <translation>MAC address: %1</translation>
+    </message>
+    <message>
+        <source>Held by this computer %1</source>
+        <translation>Held by this computer %1</translation>
+    </message>
+    <message>
+        <source>Held by %1 %2</source>
+        <translation>Held by %1 %2</translation>
     </message>
 </context>
 <context>

@@ -43,6 +43,10 @@
         <source>Enter the server&apos;s IPv4 address, such as 192.168.1.10.</source>
         <translation>请输入服务器的 IPv4 地址，例如 192.168.1.10。</translation>
     </message>
+    <message>
+        <source>Server: %1</source>
+        <translation>服务器: %1</translation>
+    </message>
 </context>
 <context>
     <name>ClientFileCheck</name>
@@ -455,6 +459,34 @@
     <message>
         <source>The log file %1 cannot be opened.</source>
         <translation>无法打开日志文件 %1。</translation>
+    </message>
+    <message>
+        <source>without a time limit</source>
+        <translation>不限时</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>至 %1</translation>
+    </message>
+    <message>
+        <source>Server: %1</source>
+        <translation>服务器: %1</translation>
+    </message>
+    <message>
+        <source>Address: %1</source>
+        <translation>地址: %1</translation>
+    </message>
+    <message>
+        <source>MAC address: %1</source>
+        <translation>MAC 地址: %1</translation>
+    </message>
+    <message>
+        <source>Held by this computer %1</source>
+        <translation>本机占用，%1</translation>
+    </message>
+    <message>
+        <source>Held by %1 %2</source>
+        <translation>%1 占用，%2</translation>
     </message>
 </context>
 <context>

@@ -67,6 +67,7 @@ private slots:
     void duplicateAddressFindsTopRow();
     void columnResizeIsDeferredToEventLoop();
     void shownTableSizesRowsOncePerPass();
+    void rowToolTipFollowsRecord();
 
 private:
     DeviceInfo *NewRecord(const QString &ip, int state = Offline);
@@ -610,6 +611,26 @@ void TestDeviceTableView::shownTableSizesRowsOncePerPass()
     QVERIFY(table->columnWidth(2) > QFontMetrics(table->font()).horizontalAdvance(wide->ip));
     const int lastRow = table->rowCount() - 1;
     QVERIFY(table->rowHeight(lastRow) >= table->cellWidget(lastRow, 3)->sizeHint().height());
+}
+
+void TestDeviceTableView::rowToolTipFollowsRecord()
+{
+    const int row = AddRow(QStringLiteral("10.0.0.7"), Free);
+    DeviceInfo *info = view->RecordAt(row);
+    Redraw(info);
+    for (int column = 0; column < 5; ++column) {
+        const QString tip = table->cellWidget(row, column) ? table->cellWidget(row, column)->toolTip()
+                                                           : table->item(row, column)->toolTip();
+        QCOMPARE(tip, QStringLiteral("Server: Printer 10.0.0.7\nAddress: 10.0.0.7"));
+    }
+    QCOMPARE(table->item(row, 2)->toolTip(), table->cellWidget(row, 3)->toolTip());
+
+    info->state = OccupiedByOther;
+    info->occupiedCpuName = QStringLiteral("PC-7");
+    info->occupiedIp = QStringLiteral("10.0.0.9");
+    info->remainTime = QStringLiteral("80");
+    Redraw(info);
+    QVERIFY(table->cellWidget(row, 4)->toolTip().contains(QStringLiteral("Held by PC-7 (10.0.0.9) until ")));
 }
 
 QTEST_MAIN(TestDeviceTableView)

@@ -1,7 +1,9 @@
 // The Add Device dialog with real widgets on the offscreen platform.
 #include "dialogs/AddDevice.h"
+#include "dialogs/ServerNameDelegate.h"
 #include "dialogs/ServerAddress.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,8 +16,8 @@
 
 namespace {
 
-const QStringList kAllWidgets = {"lbTips",  "label",      "cbbIp",      "label_2",  "label_3",
-                                 "leUserName", "lePassword", "okButton", "cancelButton"};
+const QStringList kAllWidgets = {"lbTips",     "lbServer",   "label",    "cbbIp",       "label_2",
+                                 "label_3",    "leUserName", "lePassword", "okButton", "cancelButton"};
 
 } // namespace
 
@@ -46,6 +48,9 @@ private slots:
     void typedAddress();
     void refusedAddressKeepsExecRunning();
     void languageChangeRetranslates();
+    void foundServersShowTheirNames();
+    void editNamesItsServer_data();
+    void editNamesItsServer();
 
 private:
     template <typename T>
@@ -113,13 +118,14 @@ void TestAddDevice::stateVisibility_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<QStringList>("visible");
     QTest::addColumn<bool>("editing");
-    const QStringList input = kAllWidgets.mid(1);
+    const QStringList input = kAllWidgets.mid(2);
     QTest::newRow("input") << "input" << input << false;
     QTest::newRow("loading") << "loading" << QStringList{"lbTips"} << false;
     QTest::newRow("edit after input")
-        << "edit" << QStringList{"label_2", "label_3", "leUserName", "lePassword", "okButton", "cancelButton"} << true;
+        << "edit" << QStringList{"lbServer", "label_2", "label_3", "leUserName", "lePassword", "okButton", "cancelButton"}
+        << true;
     // The edit state leaves the account rows and buttons as the state before left them.
-    QTest::newRow("edit after loading") << "loading,edit" << QStringList() << true;
+    QTest::newRow("edit after loading") << "loading,edit" << QStringList{"lbServer"} << true;
     QTest::newRow("input after edit") << "edit,input" << input << false;
 }
 
@@ -404,6 +410,46 @@ void TestAddDevice::languageChangeRetranslates()
     QTRY_COMPARE(pTips->text(), QStringLiteral("Loading..."));
     QCOMPARE(dialog_->windowTitle(), QStringLiteral("Dialog"));
     QCOMPARE(child<QLabel>("label_2")->text(), QStringLiteral("Account:"));
+}
+
+void TestAddDevice::foundServersShowTheirNames()
+{
+    DeviceInfo &named = registry_->getOrInsert("192.0.2.31");
+    named.ip = "192.0.2.31";
+    named.device = "PS-Front-Desk";
+    registry_->getOrInsert("192.0.2.32").ip = "192.0.2.32"; // no name reported
+    dialog_->SlotUpdateDeviceList();
+    auto *box = child<QComboBox>("cbbIp");
+    auto *delegate = qobject_cast<ServerNameDelegate *>(box->itemDelegate());
+    QVERIFY(delegate);
+    QCOMPARE(delegate->DisplayedText(box->model()->index(0, 0)), QStringLiteral("PS-Front-Desk (192.0.2.31)"));
+    QCOMPARE(delegate->DisplayedText(box->model()->index(1, 0)), QStringLiteral("192.0.2.32"));
+    // The value stays the address.
+    QCOMPARE(entries(), (QStringList{"192.0.2.31", "192.0.2.32"}));
+    QCOMPARE(dialog_->GetIp(), QStringLiteral("192.0.2.31"));
+    QVERIFY(box->view()->minimumWidth() >= box->fontMetrics().horizontalAdvance("PS-Front-Desk (192.0.2.31)"));
+}
+
+void TestAddDevice::editNamesItsServer_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("named") << "PS-Lab" << "Server: PS-Lab (192.0.2.40)";
+    QTest::newRow("named by its address") << "192.0.2.40" << "Server: 192.0.2.40";
+}
+
+void TestAddDevice::editNamesItsServer()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    DeviceInfo record;
+    record.ip = "192.0.2.40";
+    record.device = name;
+    dialog_->SetEditState(&record);
+    QCOMPARE(child<QLabel>("lbServer")->text(), shown);
+    QVERIFY(!child<QLabel>("lbServer")->isHidden());
+    dialog_->SetInputState();
+    QVERIFY(child<QLabel>("lbServer")->isHidden());
 }
 
 QTEST_MAIN(TestAddDevice)

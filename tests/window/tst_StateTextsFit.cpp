@@ -166,7 +166,9 @@ void TestStateTextsFit::narrowedWindowCutsWithToolTip()
     const ShownText label = VisibleStateText(view, 1);
     QVERIFY(label.cut);
     QVERIFY(static_cast<ElidingStateLabel *>(label.widget)->DrawnText().endsWith(QChar(0x2026)));
-    QCOMPARE(ToolTipShownFor(label.widget), QStringLiteral("Incorrect username or password"));
+    // The whole text first, then the row's own tooltip.
+    QCOMPARE(ToolTipShownFor(label.widget),
+             QStringLiteral("Incorrect username or password\n\nServer: PS-127.0.0.22\nAddress: 127.0.0.22"));
 }
 
 QTEST_MAIN(TestStateTextsFit)

@@ -1,0 +1,60 @@
+// A row's tooltip: which server, and who holds its device until when.
+
+#include "devices/RowToolTip.h"
+
+#include <QtTest>
+
+class TestRowToolTip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void text_data();
+    void text();
+};
+
+void TestRowToolTip::text_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("mac");
+    QTest::addColumn<QString>("remain");
+    QTest::addColumn<bool>("unlimited");
+    QTest::addColumn<QString>("expected");
+    const QString server = QStringLiteral("Server: PS-Accounts\nAddress: 10.0.0.7");
+    QTest::newRow("free") << int(Free) << QString() << QString() << false << server;
+    QTest::newRow("free with its MAC") << int(Free) << QStringLiteral("00:11:22:33:44:55") << QString() << false
+                                       << server + QStringLiteral("\nMAC address: 00:11:22:33:44:55");
+    QTest::newRow("held here") << int(OccupiedBySelf) << QString() << QStringLiteral("90") << false
+                               << server + QStringLiteral("\nHeld by this computer until 12:01:30");
+    QTest::newRow("held here without limit") << int(OccupiedBySelf) << QString() << QStringLiteral("-1") << true
+                                             << server + QStringLiteral("\nHeld by this computer without a time limit");
+    QTest::newRow("held by another") << int(OccupiedByOther) << QString() << QStringLiteral("3600") << false
+                                     << server + QStringLiteral("\nHeld by PC-ACCOUNTS (10.0.0.9) until 13:00:00");
+    QTest::newRow("held by another without limit")
+        << int(OccupiedByOther) << QString() << QStringLiteral("-1") << true
+        << server + QStringLiteral("\nHeld by PC-ACCOUNTS (10.0.0.9) without a time limit");
+    QTest::newRow("busy") << int(Busy) << QString() << QString() << false << server;
+}
+
+void TestRowToolTip::text()
+{
+    QFETCH(int, state);
+    QFETCH(QString, mac);
+    QFETCH(QString, remain);
+    QFETCH(bool, unlimited);
+    QFETCH(QString, expected);
+    DeviceInfo info;
+    info.device = QStringLiteral("PS-Accounts");
+    info.ip = QStringLiteral("10.0.0.7");
+    info.mac = mac;
+    info.state = state;
+    info.remainTime = remain;
+    info.occupiedCpuName = QStringLiteral("PC-ACCOUNTS");
+    info.occupiedIp = QStringLiteral("10.0.0.9");
+    info.selfUnlimited = info.otherUnlimited = unlimited;
+    const QDateTime now(QDate(2024, 5, 6), QTime(12, 0, 0));
+    QCOMPARE(RowToolTip(info, now), expected);
+}
+
+QTEST_APPLESS_MAIN(TestRowToolTip)
+#include "tst_RowToolTip.moc"
