@@ -470,7 +470,7 @@
     </message>
     <message>
         <source>Server: %1</source>
-        <translation type="unfinished">Server: %1</translation>
+        <translation>Server: %1</translation>
     </message>
     <message>
         <source>Address: %1</source>
