@@ -204,6 +204,7 @@ void ZarnVirtualUSB::BufferPendingReplies()
 
 void ZarnVirtualUSB::PollTick()
 {
+    RetryUnavailablePasswords();
     pollSending = true;
     pollSent = 0;
     ticks->PollTick();

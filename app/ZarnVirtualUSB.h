@@ -7,6 +7,8 @@
 #include "devices/DeviceInfo.h"
 #include "devices/DeviceRegistry.h"
 #include "devices/TimeBarMap.h"
+#include "settings/ConfigStore.h"
+#include "settings/RetryBackoff.h"
 
 #include <QMainWindow>
 #include <QMutex>
@@ -23,7 +25,6 @@ class ZarnVirtualUSBClass;
 }
 
 class AddDevice;
-class ConfigStore;
 class DeviceTableView;
 class FdControl;
 class LoadObject;
@@ -103,10 +104,14 @@ private:
     void PollTick();
     void BufferPendingReplies();
     void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp);
+    void RetryUnavailablePasswords();
+    void WarnLater(const QString &strText);
     void TellPasswordsCannotBeSaved();
     void FitWidthToTable();
     // Set Info for the server of a table row.
     void EditServerAt(int row);
+    void TellPasswordsUnavailable();
+    void TellSettingsProblem(const QString &strFile, const ConfigStore::Condition &condition);
 
     Ui::ZarnVirtualUSBClass *ui;
     QUdpSocket *sendSocket = nullptr;
@@ -141,6 +146,9 @@ private:
     std::map<QString, QPointer<QMessageBox>> disconnectedBoxes;
     bool passwordStoreWarned = false;
     WindowWidthFit widthFit;
+    bool storedPasswordsWarned = false;
+    // When the poll tick asks the secret store again for passwords it could not give.
+    RetryBackoff passwordRetry;
     // While the poll tick sends (holding the registry lock), replies are taken off the
     // socket into this queue so a burst from many servers does not overflow it; they are
     // handled when the tick is over.

@@ -41,6 +41,8 @@ void ZarnVirtualUSB::SlotBtnAddClicked()
     DeviceInfo *record = mapInfo.find(ip);
     if (!record)
         return;
+    // The dialog put the typed password into the record.
+    record->passwordUnavailable = false;
     WriteMapInfoToConfigSetting(record);
     // A server added again keeps its one row: rows and records stay one to one.
     if (tableView->RowOfIp(ip) < 0)
@@ -103,6 +105,7 @@ void ZarnVirtualUSB::EditServerAt(int row)
     const QPair<QString, QString> account = addDevice->GetUserInfo();
     record->userName = account.first;
     record->password = account.second;
+    record->passwordUnavailable = false;
     WriteMapInfoToConfigSetting(record);
     SendUdp(Login, *record);
 }

@@ -31,6 +31,7 @@ struct DeviceInfo
     bool attached = false;       // the USB client was told to use the device
     bool selfUnlimited = false;  // this computer holds the device without limit
     bool otherUnlimited = false; // another computer holds it without limit
+    bool passwordUnavailable = false; // its stored password waits for the secret store: nothing is sent
     qint32 missedPolls = 0;
     qint32 pollPause = 0;
     qint32 state = Offline;

@@ -27,7 +27,8 @@ void PeriodicTicks::PollTick()
     }
     for (auto &entry : registry) {
         DeviceInfo &info = entry.second;
-        if (!info.saved)
+        // A server whose password is unavailable is asked nothing until the password is back.
+        if (!info.saved || info.passwordUnavailable)
             continue;
         if (info.pollPause > 0) {
             --info.pollPause;

@@ -46,6 +46,11 @@ bool BuildRequest(int iAction, const DeviceInfo &info, const QString &strLocalIp
         ZTRACE() << "must have ip";
         return false;
     }
+    // Every other request carries the account: never one with a stand-in password.
+    if (info.passwordUnavailable) {
+        ZTRACE() << "password unavailable, not sent";
+        return false;
+    }
     switch (iAction) {
     case Login:
         ZINFO() << QStringLiteral("Login device : %1").arg(info.ip);

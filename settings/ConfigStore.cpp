@@ -1,11 +1,15 @@
 #include "settings/ConfigStore.h"
 
 #include "app/log/ZarnLog.h"
+#include "settings/OwnerOnly.h"
 #include "settings/PasswordCodec.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QVariant>
 
 namespace {
 
@@ -20,16 +24,43 @@ bool NamesGroup(const QString &strAddr)
     return !strAddr.isEmpty() && !strAddr.contains(QLatin1Char('/')) && !strAddr.contains(QLatin1Char('\\'));
 }
 
-QString CreatedIfMissing(const QString &strFilePath)
+// An empty file that only its owner can read, made before anything is written into it.
+void CreatePrivateFile(const QString &strFilePath)
 {
     QFile file(strFilePath);
-    if (!file.exists()) {
-        QDir().mkpath(QFileInfo(strFilePath).absolutePath());
-        // A failure shows up later as an empty settings file; nothing to report here.
-        if (file.open(QIODevice::ReadWrite))
-            file.close();
+    if (file.open(QIODevice::ReadWrite)) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.close();
     }
-    return strFilePath;
+}
+
+// "<file>.bad-<local time>", with a number added when that name is taken.
+QString FreeCopyName(const QString &strFilePath)
+{
+    const QString base = strFilePath + QStringLiteral(".bad-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+// For the log, which is not translated.
+QString ProblemText(ConfigStore::Problem problem)
+{
+    switch (problem) {
+    case ConfigStore::Problem::None:
+        break;
+    case ConfigStore::Problem::IsFolder:
+        return QStringLiteral("it is a folder");
+    case ConfigStore::Problem::NotReadable:
+        return QStringLiteral("it cannot be read");
+    case ConfigStore::Problem::NotParsed:
+        return QStringLiteral("some of its text is not settings");
+    case ConfigStore::Problem::NotWritable:
+        return QStringLiteral("it cannot be written");
+    }
+    return QString();
 }
 
 } // namespace
@@ -40,27 +71,137 @@ QString ConfigStore::ConfigFilePath(const QString &strDataDir)
     return QDir(resourceDir).absoluteFilePath(QStringLiteral("config.ini"));
 }
 
-ConfigStore::ConfigStore(const QString &strFilePath)
-    : settings_(CreatedIfMissing(strFilePath), QSettings::IniFormat)
+ConfigStore::ConfigStore(const QString &strFilePath, ProblemReporter pReporter)
+    : filePath_(strFilePath), reporter_(std::move(pReporter))
 {
+    Open();
+}
+
+ConfigStore::~ConfigStore() = default;
+
+void ConfigStore::Open()
+{
+    const QFileInfo info(filePath_);
+    QDir().mkpath(info.absolutePath());
+    RestrictToOwner(info.absolutePath());
+    if (!info.exists())
+        CreatePrivateFile(filePath_);
+    else if (info.isFile())
+        RestrictToOwner(filePath_);
+
+    settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
+    // Sections are parsed when first used; listing every key parses the whole file now.
+    settings_->allKeys();
+    switch (settings_->status()) {
+    case QSettings::NoError:
+        break;
+    case QSettings::AccessError:
+        writable_ = false;
+        Report(QFileInfo(filePath_).isDir() ? Problem::IsFolder : Problem::NotReadable);
+        break;
+    case QSettings::FormatError:
+        KeepDamagedFile();
+        break;
+    }
+    fileSeen_ = Stamp();
+}
+
+// The file is copied aside, then replaced by a fresh one holding what could be read, so it
+// parses again and the status of later writes tells whether they reached the disk.
+void ConfigStore::KeepDamagedFile()
+{
+    const QString copy = FreeCopyName(filePath_);
+    if (!QFile::copy(filePath_, copy)) {
+        writable_ = false;
+        Report(Problem::NotParsed);
+        return;
+    }
+    RestrictToOwner(copy);
+
+    QMap<QString, QVariant> readable;
+    for (const QString &key : settings_->allKeys())
+        readable.insert(key, settings_->value(key));
+    settings_.reset();
+    if (!QFile::remove(filePath_)) {
+        writable_ = false;
+        settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
+        Report(Problem::NotParsed, copy);
+        return;
+    }
+    CreatePrivateFile(filePath_);
+    settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
+    for (auto it = readable.cbegin(); it != readable.cend(); ++it)
+        settings_->setValue(it.key(), it.value());
+    Report(Problem::NotParsed, copy);
+    Sync();
+}
+
+ConfigStore::FileStamp ConfigStore::Stamp() const
+{
+    const QFileInfo info(filePath_);
+    return {info.size(), info.lastModified()};
+}
+
+void ConfigStore::Sync()
+{
+    // Another program changed the file since it was read or written here: QSettings
+    // reads it again and writes back only what it can parse, so a damaged file is
+    // copied aside first.
+    if (!(Stamp() == fileSeen_)) {
+        QSettings onDisk(filePath_, QSettings::IniFormat);
+        onDisk.allKeys();
+        if (onDisk.status() == QSettings::FormatError) {
+            const QString copy = FreeCopyName(filePath_);
+            if (QFile::copy(filePath_, copy)) {
+                RestrictToOwner(copy);
+                Report(Problem::NotParsed, copy);
+            } else {
+                writable_ = false;
+                Report(Problem::NotParsed);
+                return;
+            }
+        }
+    }
+    settings_->sync();
+    if (settings_->status() != QSettings::NoError)
+        Report(Problem::NotWritable);
+    fileSeen_ = Stamp();
+}
+
+void ConfigStore::Report(Problem problem, const QString &strKeptCopy)
+{
+    const QString where = strKeptCopy.isEmpty() ? QString() : QStringLiteral("; a copy was kept as %1").arg(strKeptCopy);
+    if (problem == lastReported_) {
+        ZTRACE() << QStringLiteral("Settings file %1: %2%3").arg(filePath_, ProblemText(problem), where);
+        return;
+    }
+    lastReported_ = problem;
+    ZINFO() << QStringLiteral("Settings file %1: %2%3; %4").arg(filePath_, ProblemText(problem), where,
+                                                                writable_ ? QStringLiteral("changes are written again")
+                                                                          : QStringLiteral("changes stay in memory"));
+    if (condition_.problem != Problem::None)
+        return;
+    condition_ = {problem, strKeptCopy};
+    if (reporter_)
+        reporter_(*this, condition_);
 }
 
 QString ConfigStore::FilePath() const
 {
-    return settings_.fileName();
+    return filePath_;
 }
 
 ConfigStore::Contents ConfigStore::ReadContents()
 {
     Contents contents;
-    const QStringList keys = settings_.allKeys();
+    const QStringList keys = settings_->allKeys();
     for (const QString &key : keys) {
         const QStringList parts = key.split(QLatin1Char('/'), Qt::KeepEmptyParts);
         if (parts.size() != 2)
             continue;
         if (parts.first() == kSettingsGroup) {
             bool isNumber = false;
-            const int language = settings_.value(kLanguageKey, kLanguageFollowSystem).toInt(&isNumber);
+            const int language = settings_->value(kLanguageKey, kLanguageFollowSystem).toInt(&isNumber);
             contents.iLanguage = isNumber ? language : 0;
         } else if (!contents.serverGroups.contains(parts.first())) {
             contents.serverGroups.append(parts.first());
@@ -72,17 +213,27 @@ ConfigStore::Contents ConfigStore::ReadContents()
 void ConfigStore::ReadServer(const QString &strAddr, int iReadCounter, DeviceInfo *pDeviceInfo)
 {
     const QString prefix = strAddr + QLatin1Char('/');
-    const QString passwordKey = prefix + QStringLiteral("password");
-    pDeviceInfo->password = settings_.contains(passwordKey)
-        ? UnprotectPassword(settings_.value(passwordKey).toString())
-        : DefaultDevicePassword();
-    pDeviceInfo->userName = settings_.value(prefix + QStringLiteral("userName"), DefaultUserName()).toString();
+    ReadPassword(strAddr, pDeviceInfo);
+    pDeviceInfo->userName = settings_->value(prefix + QStringLiteral("userName"), DefaultUserName()).toString();
     pDeviceInfo->device =
-        settings_.value(prefix + QStringLiteral("device"), QStringLiteral("PRINTER_%1").arg(iReadCounter)).toString();
-    pDeviceInfo->ip = settings_.value(prefix + QStringLiteral("ip"), QString()).toString();
-    pDeviceInfo->mac = settings_.value(prefix + QStringLiteral("mac"), QString()).toString();
-    pDeviceInfo->csid = settings_.value(prefix + QStringLiteral("csid"), QString()).toString();
-    pDeviceInfo->time = settings_.value(prefix + QStringLiteral("time"), QStringLiteral("500")).toString();
+        settings_->value(prefix + QStringLiteral("device"), QStringLiteral("PRINTER_%1").arg(iReadCounter)).toString();
+    pDeviceInfo->ip = settings_->value(prefix + QStringLiteral("ip"), QString()).toString();
+    pDeviceInfo->mac = settings_->value(prefix + QStringLiteral("mac"), QString()).toString();
+    pDeviceInfo->csid = settings_->value(prefix + QStringLiteral("csid"), QString()).toString();
+    pDeviceInfo->time = settings_->value(prefix + QStringLiteral("time"), QStringLiteral("500")).toString();
+}
+
+bool ConfigStore::ReadPassword(const QString &strAddr, DeviceInfo *pDeviceInfo)
+{
+    const QString passwordKey = strAddr + QStringLiteral("/password");
+    bool unavailable = false;
+    const QString password = settings_->contains(passwordKey)
+        ? UnprotectPassword(settings_->value(passwordKey).toString(), &unavailable)
+        : DefaultDevicePassword();
+    pDeviceInfo->passwordUnavailable = unavailable;
+    // No stand-in while it is unavailable: an empty password is what the dialogs then show.
+    pDeviceInfo->password = password;
+    return !unavailable;
 }
 
 ConfigStore::WriteResult ConfigStore::WriteServer(const DeviceInfo &deviceInfo)
@@ -91,24 +242,33 @@ ConfigStore::WriteResult ConfigStore::WriteServer(const DeviceInfo &deviceInfo)
         ZINFO() << QStringLiteral("Not stored: \"%1\" cannot name a settings group").arg(deviceInfo.ip);
         return WriteResult::Refused;
     }
-    const std::optional<QString> storedPassword = ProtectPassword(deviceInfo.password, deviceInfo.ip);
+    if (!writable_) {
+        ZTRACE() << "kept in memory only:" << deviceInfo.ip;
+        return WriteResult::Written;
+    }
+    // A password that could not be read is not known here: the stored secret stays as it is.
+    std::optional<QString> storedPassword;
+    if (!deviceInfo.passwordUnavailable)
+        storedPassword = ProtectPassword(deviceInfo.password, deviceInfo.ip);
     const QString prefix = deviceInfo.ip + QLatin1Char('/');
-    settings_.setValue(prefix + QStringLiteral("userName"), deviceInfo.userName);
+    settings_->setValue(prefix + QStringLiteral("userName"), deviceInfo.userName);
     if (storedPassword)
-        settings_.setValue(prefix + QStringLiteral("password"), *storedPassword);
-    settings_.setValue(prefix + QStringLiteral("device"), deviceInfo.device);
-    settings_.setValue(prefix + QStringLiteral("ip"), deviceInfo.ip);
-    settings_.setValue(prefix + QStringLiteral("mac"), deviceInfo.mac);
-    settings_.setValue(prefix + QStringLiteral("csid"), deviceInfo.csid);
-    settings_.setValue(prefix + QStringLiteral("time"), deviceInfo.time);
-    settings_.sync();
-    return storedPassword ? WriteResult::Written : WriteResult::WrittenWithoutPassword;
+        settings_->setValue(prefix + QStringLiteral("password"), *storedPassword);
+    settings_->setValue(prefix + QStringLiteral("device"), deviceInfo.device);
+    settings_->setValue(prefix + QStringLiteral("ip"), deviceInfo.ip);
+    settings_->setValue(prefix + QStringLiteral("mac"), deviceInfo.mac);
+    settings_->setValue(prefix + QStringLiteral("csid"), deviceInfo.csid);
+    settings_->setValue(prefix + QStringLiteral("time"), deviceInfo.time);
+    Sync();
+    return storedPassword || deviceInfo.passwordUnavailable ? WriteResult::Written : WriteResult::WrittenWithoutPassword;
 }
 
 void ConfigStore::WriteLanguage(int iLanguage)
 {
-    settings_.setValue(kLanguageKey, iLanguage);
-    settings_.sync();
+    if (!writable_)
+        return;
+    settings_->setValue(kLanguageKey, iLanguage);
+    Sync();
 }
 
 void ConfigStore::RemoveServer(const QString &strAddr)
@@ -116,8 +276,11 @@ void ConfigStore::RemoveServer(const QString &strAddr)
     // remove("") would empty the whole file.
     if (!NamesGroup(strAddr))
         return;
-    settings_.remove(strAddr);
-    settings_.sync();
+    // The group stays in a file that is not written, so its secret stays too.
+    if (!writable_)
+        return;
+    settings_->remove(strAddr);
+    Sync();
     if (!ForgetPassword(strAddr))
         ZINFO() << QStringLiteral("The stored password of %1 could not be removed from the secret store").arg(strAddr);
 }

@@ -3,12 +3,21 @@
 // "Settings" and one group per added server, named after its address.
 // One QSettings in INI format; every write reaches the disk at once, so a
 // crash or a killed process never loses an added server.
+//
+// The file and its folder are the user's alone (0600 and 0700). A file that
+// cannot be used is reported once, through the reporter, and the program goes
+// on with what it has in memory: one that cannot be read is never written; one
+// whose text is not all settings is copied aside before it is written again.
 
 #include "devices/DeviceInfo.h"
 
+#include <QDateTime>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 class ConfigStore
 {
@@ -21,20 +30,43 @@ public:
     };
 
     enum class WriteResult {
-        Written,                // every key written, the password in its protected form
+        Written,                // every key written, the password in its protected form (or left as
+                                // it was while the record's stored password is unavailable)
         WrittenWithoutPassword, // the password could not be protected; its key was left as it was
         Refused,                // the address cannot name a group (empty, or holds a separator)
     };
 
+    // Why the file cannot be used as it is.
+    enum class Problem {
+        None,
+        IsFolder,    // a folder stands where the file should be: never written
+        NotReadable, // it cannot be read: never written
+        NotParsed,   // some of its text is not settings: what could be read is used
+        NotWritable, // changes cannot be saved (the file or its folder is read-only)
+    };
+
+    struct Condition
+    {
+        Problem problem = Problem::None;
+        // NotParsed: where the file was copied before being written again; empty when
+        // no copy could be made, and the file is then never written.
+        QString keptCopy;
+    };
+    using ProblemReporter = std::function<void(const ConfigStore &, const Condition &)>;
+
     // <strDataDir>/Resource/config.ini, each step joined with QDir::absoluteFilePath.
     static QString ConfigFilePath(const QString &strDataDir);
 
-    // Opens the file at strFilePath, creating it empty when missing.
-    explicit ConfigStore(const QString &strFilePath);
+    // Opens the file at strFilePath, creating it empty when missing. pReporter hears
+    // each problem the first time it is met, the ones of opening before this returns.
+    explicit ConfigStore(const QString &strFilePath, ProblemReporter pReporter = {});
     ConfigStore(const ConfigStore &) = delete;
     ConfigStore &operator=(const ConfigStore &) = delete;
+    ~ConfigStore();
 
     QString FilePath() const;
+    // The first problem met so far, None while the file works.
+    Condition CurrentCondition() const { return condition_; }
 
     // Walks allKeys(): keys that split at "/" into exactly two parts count;
     // "Settings" keys give the language, every other first part a server group.
@@ -43,6 +75,11 @@ public:
     // Fills the stored fields of pDeviceInfo from the group strAddr. iReadCounter
     // numbers the default display name "PRINTER_%1". The saved flag is the caller's.
     void ReadServer(const QString &strAddr, int iReadCounter, DeviceInfo *pDeviceInfo);
+
+    // Reads the group's password (again) into pDeviceInfo. False while it is
+    // unavailable (the secret store does not answer): the record then holds no
+    // password and is marked passwordUnavailable.
+    bool ReadPassword(const QString &strAddr, DeviceInfo *pDeviceInfo);
 
     // Writes the record's group (named after its address) in the fixed key order.
     WriteResult WriteServer(const DeviceInfo &deviceInfo);
@@ -53,5 +90,26 @@ public:
     void RemoveServer(const QString &strAddr);
 
 private:
-    QSettings settings_;
+    struct FileStamp
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const FileStamp &other) const { return size == other.size && modified == other.modified; }
+    };
+
+    void Open();
+    void KeepDamagedFile();
+    FileStamp Stamp() const;
+    void Sync();
+    void Report(Problem problem, const QString &strKeptCopy = QString());
+
+    QString filePath_;
+    ProblemReporter reporter_;
+    std::unique_ptr<QSettings> settings_;
+    Condition condition_;
+    Problem lastReported_ = Problem::None;
+    // The file as it was last read or written here.
+    FileStamp fileSeen_;
+    // False when the file must not be written: changes then live in the program's memory only.
+    bool writable_ = true;
 };

@@ -13,7 +13,7 @@ namespace DataProtection {
 
 enum class Status {
     Ok,
-    Unavailable, // no protection service could be reached
+    Unavailable, // no protection service could be reached (or, reading, it gave no answer)
     Failed,      // the service answered but refused, or holds no such secret
 };
 

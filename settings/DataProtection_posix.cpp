@@ -111,7 +111,9 @@ Outcome Unprotect(const std::string &strToken)
     SecretValue *pValue = secret_password_lookup_binary_sync(Schema(), call.cancellable(), &pError,
                                                              kServerAttribute, strToken.c_str(), nullptr);
     Outcome result;
-    result.status = StatusOf(pError);
+    // Any error means the store gave no answer about the secret (not running, locked, or
+    // too slow): it may still hold it, so it is unavailable for now, not gone.
+    result.status = StatusOf(pError) == Status::Ok ? Status::Ok : Status::Unavailable;
     if (pValue == nullptr) {
         if (result.status == Status::Ok)
             result.status = Status::Failed; // no secret under that reference

@@ -31,15 +31,23 @@ QString DecodeEarlierForm(const QString &strStored)
     return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
 }
 
-QString DecodeProtected(const QString &strBase64)
+QString DecodeProtected(const QString &strBase64, bool *pUnavailable)
 {
     const QByteArray token = QByteArray::fromBase64(strBase64.toLatin1());
     const DataProtection::Outcome outcome = DataProtection::Unprotect(ToStd(token));
-    if (outcome.status != DataProtection::Status::Ok) {
-        ZINFO() << "A stored password could not be recovered; the default password is used";
-        return DefaultDevicePassword();
+    switch (outcome.status) {
+    case DataProtection::Status::Ok:
+        return QString::fromUtf8(FromStd(outcome.bytes));
+    case DataProtection::Status::Unavailable:
+        ZINFO() << "A stored password cannot be read now: the secret store does not answer";
+        if (pUnavailable != nullptr)
+            *pUnavailable = true;
+        return QString();
+    case DataProtection::Status::Failed:
+        break;
     }
-    return QString::fromUtf8(FromStd(outcome.bytes));
+    ZINFO() << "A stored password could not be recovered; the default password is used";
+    return DefaultDevicePassword();
 }
 
 } // namespace
@@ -76,13 +84,15 @@ std::optional<QString> ProtectPassword(const QString &strPassword, const QString
     return std::nullopt;
 }
 
-QString UnprotectPassword(const QString &strStored)
+QString UnprotectPassword(const QString &strStored, bool *pUnavailable)
 {
+    if (pUnavailable != nullptr)
+        *pUnavailable = false;
     if (strStored == DefaultDevicePassword())
         return strStored;
     const QString marker = QString::fromLatin1(kProtectedMarker);
     if (strStored.startsWith(marker))
-        return DecodeProtected(strStored.mid(marker.size()));
+        return DecodeProtected(strStored.mid(marker.size()), pUnavailable);
     return DecodeEarlierForm(strStored);
 }
 

@@ -35,10 +35,13 @@ bool EncodeBase64(const QByteArray &bytes, QString *pOut, QString *pError);
 // replaces its secret.
 std::optional<QString> ProtectPassword(const QString &strPassword, const QString &strIp);
 
-// The plain password of a stored value. A protected value that cannot be
-// recovered (another user, another computer, a removed secret, no service)
+// The plain password of a stored value. While the secret store cannot be
+// reached a protected value is unavailable: the result is empty and
+// *pUnavailable is set, and the caller must neither log in with a substitute
+// nor write one over the stored secret. A protected value that can never be
+// recovered (another user, another computer, a removed or damaged secret)
 // reads as the default device password.
-QString UnprotectPassword(const QString &strStored);
+QString UnprotectPassword(const QString &strStored, bool *pUnavailable = nullptr);
 
 // Removes whatever the platform keeps for strIp's password. False when the
 // store could not be reached or refused.
