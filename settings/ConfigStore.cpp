@@ -101,7 +101,7 @@ void ConfigStore::Open()
         break;
     case QSettings::FormatError:
         KeepDamagedFile();
-        break;
+        return;
     }
     fileSeen_ = Stamp();
 }
@@ -129,6 +129,7 @@ void ConfigStore::KeepDamagedFile()
         return;
     }
     CreatePrivateFile(filePath_);
+    fileSeen_ = Stamp();
     settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
     for (auto it = readable.cbegin(); it != readable.cend(); ++it)
         settings_->setValue(it.key(), it.value());
@@ -145,21 +146,23 @@ ConfigStore::FileStamp ConfigStore::Stamp() const
 void ConfigStore::Sync()
 {
     // Another program changed the file since it was read or written here: QSettings
-    // reads it again and writes back only what it can parse, so a damaged file is
-    // copied aside first.
-    if (!(Stamp() == fileSeen_)) {
-        QSettings onDisk(filePath_, QSettings::IniFormat);
-        onDisk.allKeys();
-        if (onDisk.status() == QSettings::FormatError) {
-            const QString copy = FreeCopyName(filePath_);
-            if (QFile::copy(filePath_, copy)) {
-                RestrictToOwner(copy);
-                Report(Problem::NotParsed, copy);
-            } else {
-                writable_ = false;
-                Report(Problem::NotParsed);
-                return;
+    // reads it again and writes back only what it can parse. It is copied aside first
+    // and the copy parsed (a second QSettings on the file itself would share this one's
+    // unwritten changes and write them); a copy that parses is not needed.
+    if (!(Stamp() == fileSeen_) && QFileInfo(filePath_).isFile()) {
+        const QString copy = FreeCopyName(filePath_);
+        if (QFile::copy(filePath_, copy)) {
+            RestrictToOwner(copy);
+            bool parses = false;
+            {
+                QSettings onDisk(copy, QSettings::IniFormat);
+                onDisk.allKeys();
+                parses = onDisk.status() == QSettings::NoError;
             }
+            if (parses)
+                QFile::remove(copy);
+            else
+                Report(Problem::NotParsed, copy);
         }
     }
     settings_->sync();

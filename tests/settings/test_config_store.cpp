@@ -5,12 +5,16 @@
 
 #include "ProtectWithoutService.h"
 #include "SecretStoreGuard.h"
+#include "tests/support/LogRecorder.h"
+#include "tests/support/PermissionChecks.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 
 namespace {
@@ -48,6 +52,30 @@ private:
     mutable int copies_ = 0;
 };
 
+int ModeOf(const QString &path)
+{
+    struct stat info = {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+bool SetMode(const QString &path, int mode)
+{
+    return chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The copies a damaged file left beside it.
+QStringList KeptCopies(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    return QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral(".bad-*")}, QDir::Files);
+}
+
 DeviceInfo SampleRecord(const QString &ip, const QString &password)
 {
     DeviceInfo deviceInfo;
@@ -84,6 +112,12 @@ private slots:
     void refusesAddressesThatCannotNameAGroup_data();
     void refusesAddressesThatCannotNameAGroup();
     void withoutServiceThePasswordKeyStaysAsItWas();
+    void fileAndFolderKeptToTheOwner_data();
+    void fileAndFolderKeptToTheOwner();
+    void unusableFileToldOnceAndKept_data();
+    void unusableFileToldOnceAndKept();
+    void fileDamagedMeanwhileIsCopiedBeforeWriting();
+    void unavailablePasswordNeverWrittenOver();
 };
 
 void TestConfigStore::pathRule()
@@ -332,6 +366,188 @@ void TestConfigStore::withoutServiceThePasswordKeyStaysAsItWas()
     QCOMPARE(ini.diskValue(QStringLiteral("192.0.2.50/password")), QStringLiteral("b2xk"));
     QCOMPARE(ini.diskValue(QStringLiteral("192.0.2.50/device")), QStringLiteral("probe"));
     QVERIFY(!ini.text().contains("newSecret"));
+}
+
+void TestConfigStore::fileAndFolderKeptToTheOwner_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("fileMode"); // -1: no file yet
+    QTest::addColumn<int>("expectedFileMode");
+    QTest::newRow("new file") << 0755 << -1 << 0600;
+    QTest::newRow("world-readable file") << 0755 << 0644 << 0600;
+    QTest::newRow("group-writable file and folder") << 0775 << 0664 << 0600;
+    QTest::newRow("read-only file stays read-only") << 0755 << 0444 << 0400;
+}
+
+void TestConfigStore::fileAndFolderKeptToTheOwner()
+{
+    QFETCH(int, folderMode);
+    QFETCH(int, fileMode);
+    QFETCH(int, expectedFileMode);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Resource"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(SetMode(folder, folderMode));
+    const QString path = QDir(folder).absoluteFilePath(QStringLiteral("config.ini"));
+    if (fileMode >= 0) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\nlanguage=1\n");
+        file.close();
+        QVERIFY(SetMode(path, fileMode));
+    }
+    const PermissionChecks checks;
+    QVERIFY(checks.Apply());
+    ConfigStore store(path);
+    QCOMPARE(ModeOf(folder), 0700);
+    QCOMPARE(ModeOf(path), expectedFileMode);
+    // Writing replaces the file; the new one is just as private.
+    store.WriteLanguage(0);
+    QCOMPARE(ModeOf(path), expectedFileMode);
+}
+
+void TestConfigStore::unusableFileToldOnceAndKept_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<bool>("copyKept");
+    QTest::addColumn<bool>("changesKept"); // the store keeps the written values in memory
+    const QByteArray good("[Settings]\nlanguage=1\n[192.0.2.5]\ntime=42\n");
+    const QByteArray damaged("[192.0.2.5]\ntime=42\n[broken\nnot a setting\n");
+    QTest::newRow("damaged text") << "file" << damaged << int(ConfigStore::Problem::NotParsed) << true << true;
+    QTest::newRow("binary") << "file" << QByteArray("\x89PNG\r\n\x1a\n\0\0\x01[", 12)
+                            << int(ConfigStore::Problem::NotParsed) << true << true;
+    QTest::newRow("folder") << "folder" << QByteArray() << int(ConfigStore::Problem::IsFolder) << false << false;
+    QTest::newRow("unreadable file") << "unreadable" << good << int(ConfigStore::Problem::NotReadable) << false
+                                     << false;
+    QTest::newRow("read-only file") << "read-only file" << good << int(ConfigStore::Problem::NotWritable) << false
+                                    << true;
+    QTest::newRow("read-only folder") << "read-only folder" << good << int(ConfigStore::Problem::NotWritable)
+                                      << false << true;
+    QTest::newRow("read-only folder, no file") << "read-only folder" << QByteArray()
+                                               << int(ConfigStore::Problem::NotWritable) << false << true;
+    QTest::newRow("damaged in a read-only folder") << "read-only folder" << damaged
+                                                   << int(ConfigStore::Problem::NotParsed) << false << false;
+}
+
+// Whatever is wrong with the file, the store says so once, with the file's name in the
+// log, goes on, and never loses what the file held.
+void TestConfigStore::unusableFileToldOnceAndKept()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, text);
+    QFETCH(int, problem);
+    QFETCH(bool, copyKept);
+    QFETCH(bool, changesKept);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Resource"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).absoluteFilePath(QStringLiteral("config.ini"));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (!text.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    if (kind == QLatin1String("unreadable"))
+        QVERIFY(SetMode(path, 0200));
+    if (kind == QLatin1String("read-only file"))
+        QVERIFY(SetMode(path, 0400));
+    if (kind == QLatin1String("read-only folder"))
+        QVERIFY(SetMode(folder, 0500));
+
+    QList<ConfigStore::Condition> told;
+    LogRecorder log;
+    {
+        const PermissionChecks checks;
+        QVERIFY2(checks.Apply(), "file permission checks could not be switched on");
+        ConfigStore store(path, [&told](const ConfigStore &, const ConfigStore::Condition &condition) {
+            told << condition;
+        });
+        store.WriteLanguage(0);
+        QCOMPARE(store.WriteServer(SampleRecord(QStringLiteral("192.0.2.6"), QStringLiteral("pw"))),
+                 ConfigStore::WriteResult::Written);
+        store.WriteLanguage(1);
+        store.RemoveServer(QStringLiteral("192.0.2.5"));
+        if (changesKept) {
+            DeviceInfo read;
+            store.ReadServer(QStringLiteral("192.0.2.6"), 0, &read);
+            QCOMPARE(read.device, QStringLiteral("Front desk"));
+            QCOMPARE(read.time, QStringLiteral("120"));
+        }
+        QCOMPARE(store.CurrentCondition().problem, ConfigStore::Problem(problem));
+    }
+    SetMode(folder, 0700);
+
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(int(told.first().problem), problem);
+    QVERIFY(log.AnyLineContains(path));
+    const QStringList copies = KeptCopies(path);
+    if (copyKept) {
+        QCOMPARE(copies.size(), 1);
+        const QString copy = QDir(folder).absoluteFilePath(copies.first());
+        QCOMPARE(told.first().keptCopy, copy);
+        QCOMPARE(FileBytes(copy), text);
+        QCOMPARE(ModeOf(copy), 0600);
+        // What could be read went on into a file that parses again, with the later changes.
+        QSettings onDisk(path, QSettings::IniFormat);
+        QCOMPARE(onDisk.value(QStringLiteral("192.0.2.6/time")).toString(), QStringLiteral("120"));
+        QCOMPARE(onDisk.value(QStringLiteral("Settings/language")).toString(), QStringLiteral("1"));
+        QCOMPARE(onDisk.status(), QSettings::NoError);
+    } else {
+        QVERIFY(copies.isEmpty());
+        QVERIFY(told.first().keptCopy.isEmpty());
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QFileInfo(path).isDir());
+        else if (text.isEmpty())
+            QVERIFY(!QFileInfo::exists(path));
+        else
+            QCOMPARE(FileBytes(path), text);
+    }
+}
+
+void TestConfigStore::fileDamagedMeanwhileIsCopiedBeforeWriting()
+{
+    IniFile ini;
+    ini.write("[Settings]\nlanguage=1\n");
+    QList<ConfigStore::Condition> told;
+    ConfigStore store(ini.path(), [&told](const ConfigStore &, const ConfigStore::Condition &condition) {
+        told << condition;
+    });
+    const QByteArray damaged("[Settings]\nlanguage=1\n[192.0.2.7]\ntime=5\n[cut off");
+    ini.write(damaged);
+    store.WriteLanguage(0);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().problem, ConfigStore::Problem::NotParsed);
+    QCOMPARE(KeptCopies(ini.path()).size(), 1);
+    QCOMPARE(FileBytes(told.first().keptCopy), damaged);
+    QCOMPARE(ini.diskValue(QStringLiteral("Settings/language")), QStringLiteral("0"));
+    QCOMPARE(ini.diskValue(QStringLiteral("192.0.2.7/time")), QStringLiteral("5"));
+}
+
+void TestConfigStore::unavailablePasswordNeverWrittenOver()
+{
+    REQUIRE_PRIVATE_SECRET_STORE();
+    const QString ip = QStringLiteral("192.0.2.60");
+    const std::optional<QString> stored = ProtectPassword(QStringLiteral("Real-Secret-60"), ip);
+    QVERIFY(stored);
+    IniFile ini;
+    ini.write("[192.0.2.60]\npassword=" + stored->toUtf8() + "\ntime=1\n");
+    ConfigStore store(ini.path());
+    // As the record stands while the store did not answer at start: no password known.
+    DeviceInfo waiting = SampleRecord(ip, QString());
+    waiting.passwordUnavailable = true;
+    QCOMPARE(store.WriteServer(waiting), ConfigStore::WriteResult::Written);
+    QCOMPARE(ini.diskValue(ip + QStringLiteral("/password")), *stored);
+    QCOMPARE(ini.diskValue(ip + QStringLiteral("/time")), QStringLiteral("120"));
+    QCOMPARE(UnprotectPassword(*stored), QStringLiteral("Real-Secret-60"));
+    // The store answers again: the password comes back and the mark goes.
+    QVERIFY(store.ReadPassword(ip, &waiting));
+    QVERIFY(!waiting.passwordUnavailable);
+    QCOMPARE(waiting.password, QStringLiteral("Real-Secret-60"));
+    QVERIFY(ForgetPassword(ip));
 }
 
 QTEST_GUILESS_MAIN(TestConfigStore)

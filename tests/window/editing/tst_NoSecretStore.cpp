@@ -1,5 +1,10 @@
 #include "tests/window/editing/EditingSupport.h"
 
+#include "devices/DeviceInfo.h"
+#include "settings/ConfigStore.h"
+#include "settings/PasswordCodec.h"
+#include "tests/settings/SecretStoreGuard.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,6 +17,7 @@ class TestNoSecretStore : public QObject
 
 private slots:
     void passwordsNotStoredToldOnce();
+    void storedPasswordWaitsForTheStore();
 };
 
 void TestNoSecretStore::passwordsNotStoredToldOnce()
@@ -43,6 +49,54 @@ void TestNoSecretStore::passwordsNotStoredToldOnce()
     QVERIFY(!file.contains(password.toUtf8()));
     QVERIFY(!file.contains(password.toUtf8().toBase64()));
     QVERIFY(!probe.readAllStandardError().contains(password.toUtf8()));
+}
+
+// A stored password that the store cannot give at start is not replaced by anything:
+// nothing goes to its server, the row asks for the password, a change of the server
+// leaves the secret alone, and once the store answers the server is logged in with it.
+void TestNoSecretStore::storedPasswordWaitsForTheStore()
+{
+    REQUIRE_PRIVATE_SECRET_STORE();
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (!address.startsWith(QLatin1String("unix:path=")))
+        QSKIP("the session bus has no socket path to link to");
+    const QString busSocket = address.mid(int(qstrlen("unix:path="))).section(QLatin1Char(','), 0, 0);
+
+    const QString ip = QStringLiteral("127.0.0.5");
+    const QString password = QStringLiteral("Kept-Secret-77");
+    const std::optional<QString> stored = ProtectPassword(password, ip);
+    QVERIFY(stored);
+    QTemporaryDir root;
+    const QString dataDir = root.filePath(QStringLiteral("data"));
+    QVERIFY(WriteConfigFile(dataDir, "[127.0.0.5]\nuserName=admin\npassword=" + stored->toUtf8()
+                                         + "\ndevice=PS-Five\nip=127.0.0.5\ntime=500\n"));
+
+    // The store is reached through this link, which is made only while the window runs.
+    const QString link = root.filePath(QStringLiteral("bus"));
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + link);
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(ZARN_STORE_COMES_BACK_PROBE), {dataDir, link, busSocket, password});
+    QVERIFY(probe.waitForFinished(90000));
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    const QString output = QString::fromUtf8(probe.readAllStandardOutput());
+    QCOMPARE(probe.exitCode(), 0);
+    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() >= 3, qPrintable(output));
+
+    QCOMPARE(lines.at(0), QStringLiteral("WAITING state=%1 requests=0 text=Incorrect username or password").arg(LoginFailed));
+    QVERIFY2(lines.at(1).startsWith(QStringLiteral("BACK state=%1 ").arg(Free)), qPrintable(lines.at(1)));
+    QCOMPARE(lines.at(2), QStringLiteral("BOXES"));
+    const QStringList boxes = lines.mid(3);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes.first().startsWith(QLatin1String("Stored passwords cannot be read")));
+
+    const QString configPath = ConfigStore::ConfigFilePath(dataDir);
+    QCOMPARE(ConfigValue(configPath, QStringLiteral("127.0.0.5/time")), QStringLiteral("77"));
+    QCOMPARE(UnprotectPassword(ConfigValue(configPath, QStringLiteral("127.0.0.5/password"))), password);
+    QVERIFY(!probe.readAllStandardError().contains(password.toUtf8()));
+    QVERIFY(ForgetPassword(ip));
 }
 
 QTEST_MAIN(TestNoSecretStore)
