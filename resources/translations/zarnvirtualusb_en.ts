@@ -488,6 +488,34 @@
         <source>Held by %1 %2</source>
         <translation>Held by %1 %2</translation>
     </message>
+    <message>
+        <source>Stored passwords cannot be read: no secret store is available. Their servers wait until it is, or until you enter the password again.</source>
+        <translation>Stored passwords cannot be read: no secret store is available. Their servers wait until it is, or until you enter the password again.</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>it cannot be read</translation>
+    </message>
+    <message>
+        <source>some of its text is not settings</source>
+        <translation>some of its text is not settings</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>it cannot be written</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be read in full: %2. What could be read is used, and the file as it was is kept as %3.</source>
+        <translation>The settings file %1 cannot be read in full: %2. What could be read is used, and the file as it was is kept as %3.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be used: %2. Changes are kept until the program ends.</source>
+        <translation>The settings file %1 cannot be used: %2. Changes are kept until the program ends.</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

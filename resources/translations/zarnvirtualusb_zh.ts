@@ -488,6 +488,34 @@
         <source>Held by %1 %2</source>
         <translation>%1 占用，%2</translation>
     </message>
+    <message>
+        <source>Stored passwords cannot be read: no secret store is available. Their servers wait until it is, or until you enter the password again.</source>
+        <translation>无法读取已保存的密码：没有可用的密钥存储。相关服务器将等待密钥存储可用，或等待您重新输入密码。</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是一个文件夹</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>some of its text is not settings</source>
+        <translation>其中部分内容不是设置</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>无法写入</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be read in full: %2. What could be read is used, and the file as it was is kept as %3.</source>
+        <translation>无法完整读取设置文件 %1：%2。已使用能够读取的内容，原文件已保存为 %3。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be used: %2. Changes are kept until the program ends.</source>
+        <translation>无法使用设置文件 %1：%2。更改仅保留到程序退出。</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>
