@@ -11,7 +11,7 @@
 #include "dialogs/AddDevice.h"
 #include "protocol/ActionCode.h"
 #include "protocol/ReplyHandler.h"
-#include "protocol/RequestSender.h"
+#include "protocol/UdpTransport.h"
 #include "settings/ConfigStore.h"
 #include "settings/PasswordCodec.h"
 #include "splash/ProductInfo.h"
@@ -30,22 +30,14 @@
 #include <QHostInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QScreen>
 #include <QSpinBox>
 #include <QThread>
 #include <QTranslator>
-#include <QUdpSocket>
 #include <QUrl>
 
 #include <cstdlib>
-
-namespace {
-constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
-// How many poll requests go out before the replies that arrived meanwhile are taken in.
-constexpr int kPollSendsBetweenReads = 32;
-}
 
 ZarnVirtualUSB::ZarnVirtualUSB(QWidget *parent, WindowOptions windowOptions)
     : QMainWindow(parent)
@@ -135,9 +127,13 @@ void ZarnVirtualUSB::InitData2()
     ui->lbComputerName->setText(ComputerNameText(tr("Computer Name:"), hostName));
     FillAddressBox();
 
-    sendSocket = new QUdpSocket(this);
-    requestSender = std::make_unique<RequestSender>(sendSocket, options.serverPort);
-    RecreateReceiveSocket(currentLocalIp);
+    transport = new UdpTransport(options.serverPort, options.clientPort,
+                                 [this](const QByteArray &payload, const QHostAddress &sender) {
+                                     replyHandler->HandleDatagram(payload, sender);
+                                 },
+                                 this);
+    transport->Rebind(currentLocalIp);
+    connect(transport, &UdpTransport::RepliesWaiting, this, &ZarnVirtualUSB::SlotMessageReceive, Qt::DirectConnection);
 
     tableView = std::make_unique<DeviceTableView>(ui->tbwDevice, mapTimeBar, this);
     tableView->Configure();
@@ -170,63 +166,20 @@ void ZarnVirtualUSB::FillAddressBox()
         ui->cbbIp->setCurrentText(currentLocalIp);
 }
 
-// The closed socket stays a child of the window: it may still be on the stack of a
-// reply handler that opened a box (and so a nested event loop) from its signal.
-void ZarnVirtualUSB::RecreateReceiveSocket(const QString &strIp)
-{
-    if (receiveSocket) {
-        receiveSocket->close();
-        disconnect(receiveSocket, nullptr, this, nullptr);
-    }
-    receiveSocket = new QUdpSocket(this);
-    const QHostAddress address = strIp.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(strIp);
-    const bool bound = receiveSocket->bind(address, options.clientPort);
-    // Room for the replies of many servers to one poll (the system may grant less).
-    receiveSocket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
-    ZINFO() << "bind" << strIp << options.clientPort << (bound ? "true" : "false");
-    connect(receiveSocket, &QUdpSocket::readyRead, this, &ZarnVirtualUSB::SlotMessageReceive, Qt::DirectConnection);
-}
-
 void ZarnVirtualUSB::SendUdp(int iAction, DeviceInfo info)
 {
-    requestSender->SendUdp(iAction, std::move(info), currentLocalIp);
-    if (pollSending && ++pollSent % kPollSendsBetweenReads == 0)
-        BufferPendingReplies();
-}
-
-void ZarnVirtualUSB::BufferPendingReplies()
-{
-    while (receiveSocket && receiveSocket->hasPendingDatagrams()) {
-        bufferedReplies.push_back(receiveSocket->receiveDatagram());
-        ++repliesRead;
-    }
+    transport->Send(iAction, std::move(info), currentLocalIp);
 }
 
 void ZarnVirtualUSB::PollTick()
 {
     RetryUnavailablePasswords();
-    pollSending = true;
-    pollSent = 0;
-    ticks->PollTick();
-    pollSending = false;
-    SlotMessageReceive();
+    transport->Poll([this] { ticks->PollTick(); });
 }
 
 void ZarnVirtualUSB::SlotMessageReceive()
 {
-    // Replies taken off the socket during the poll come first, in the order they came.
-    while (!bufferedReplies.empty()) {
-        const QNetworkDatagram datagram = std::move(bufferedReplies.front());
-        bufferedReplies.pop_front();
-        replyHandler->HandleDatagram(datagram.data(), datagram.senderAddress());
-    }
-    // Every pending datagram is handled; a box opened by a reply may replace the socket meanwhile.
-    QPointer<QUdpSocket> socket = receiveSocket;
-    while (socket && socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket->receiveDatagram();
-        ++repliesRead;
-        replyHandler->HandleDatagram(datagram.data(), datagram.senderAddress());
-    }
+    transport->ReadReplies();
 }
 
 void ZarnVirtualUSB::timerEvent(QTimerEvent *event)
@@ -239,25 +192,13 @@ void ZarnVirtualUSB::timerEvent(QTimerEvent *event)
     else if (id == countdownTimerId)
         ticks->CountdownTick();
     else if (id == watchdogTimerId)
-        ReceiveWatchdogTick();
-}
-
-// A socket whose replies wait unread from one watchdog tick to the next is stuck and is
-// replaced. Replies that merely arrived since the last read are left to the reader.
-void ZarnVirtualUSB::ReceiveWatchdogTick()
-{
-    const bool nothingReadSinceLastTick = repliesRead == repliesReadAtWatchdog;
-    repliesReadAtWatchdog = repliesRead;
-    if (receiveSocket && receiveSocket->hasPendingDatagrams() && nothingReadSinceLastTick) {
-        ZTRACE() << "接收不到数据，重启";
-        RecreateReceiveSocket(currentLocalIp);
-    }
+        transport->WatchdogTick();
 }
 
 void ZarnVirtualUSB::SlotCbbIpCurrentTextChange(const QString &strIp)
 {
     ZINFO() << "Current ip change:" << strIp;
-    RecreateReceiveSocket(strIp);
+    transport->Rebind(strIp);
     currentLocalIp = strIp;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The program's main window: owns the device registry, the table, the UDP sockets,
+// The program's main window: owns the device registry, the table, the UDP transport,
 // the Add Device dialog, the USB client process and channel, and the timers.
 
 #include "app/ELanguage.h"
@@ -12,11 +12,9 @@
 
 #include <QMainWindow>
 #include <QMutex>
-#include <QNetworkDatagram>
 #include <QPointer>
 #include <QProcess>
 
-#include <deque>
 #include <map>
 #include <memory>
 
@@ -33,9 +31,8 @@ class PipeTransport;
 class QActionGroup;
 class QMessageBox;
 class QTranslator;
-class QUdpSocket;
 class ReplyHandler;
-class RequestSender;
+class UdpTransport;
 class WindowHosts;
 
 // Ports and the USB client channel; tests run on loopback with their own.
@@ -98,11 +95,8 @@ private:
     void WriteMapInfoToConfigSetting(DeviceInfo *pDeviceInfo);
     void WriteLanguageSetting();
     void FillAddressBox();
-    void RecreateReceiveSocket(const QString &strIp);
     void SearchCountdownStep();
-    void ReceiveWatchdogTick();
     void PollTick();
-    void BufferPendingReplies();
     void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp);
     void RetryUnavailablePasswords();
     void WarnLater(const QString &strText);
@@ -114,8 +108,8 @@ private:
     void TellSettingsProblem(const QString &strFile, const ConfigStore::Condition &condition);
 
     Ui::ZarnVirtualUSBClass *ui;
-    QUdpSocket *sendSocket = nullptr;
-    QUdpSocket *receiveSocket = nullptr;
+    // Both UDP sockets and the reading of the replies; a child of the window.
+    UdpTransport *transport = nullptr;
     DeviceRegistry mapInfo;
     AddDevice *addDevice = nullptr;
     QMutex mapMutex;
@@ -139,7 +133,6 @@ private:
     std::unique_ptr<QTranslator> translator;
     std::unique_ptr<DeviceTableView> tableView;
     std::unique_ptr<WindowHosts> hosts;
-    std::unique_ptr<RequestSender> requestSender;
     std::unique_ptr<ReplyHandler> replyHandler;
     std::unique_ptr<PeriodicTicks> ticks;
     // At most one "Device disconnected by" box per server is open at a time.
@@ -149,13 +142,4 @@ private:
     bool storedPasswordsWarned = false;
     // When the poll tick asks the secret store again for passwords it could not give.
     RetryBackoff passwordRetry;
-    // While the poll tick sends (holding the registry lock), replies are taken off the
-    // socket into this queue so a burst from many servers does not overflow it; they are
-    // handled when the tick is over.
-    bool pollSending = false;
-    int pollSent = 0;
-    std::deque<QNetworkDatagram> bufferedReplies;
-    // Datagrams read so far; the watchdog restarts a socket only when replies stay unread.
-    quint64 repliesRead = 0;
-    quint64 repliesReadAtWatchdog = 0;
 };

@@ -1,0 +1,78 @@
+#pragma once
+// The client's two UDP sockets: sendSocket carries every request, receiveSocket takes the
+// replies on the chosen local address. While a poll sends, the replies that arrive are
+// taken off the socket every few sends so a burst from many servers does not overflow it;
+// a socket whose replies stay unread from one watchdog tick to the next is replaced.
+
+#include "devices/DeviceInfo.h"
+
+#include <QNetworkDatagram>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QHostAddress;
+class QUdpSocket;
+class RequestSender;
+
+class UdpTransport : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Receives every reply, in the order it came; may spin an event loop.
+    using ReplySink = std::function<void(const QByteArray &payload, const QHostAddress &sender)>;
+
+    // How many poll requests go out before the replies that arrived meanwhile are taken in.
+    static constexpr int kPollSendsBetweenReads = 32;
+
+    UdpTransport(quint16 serverPort, quint16 clientPort, ReplySink sink, QObject *parent = nullptr);
+    ~UdpTransport() override;
+
+    // Closes the receive socket and binds a new one to (strIp, client port); an empty
+    // address binds every IPv4 address.
+    void Rebind(const QString &strIp);
+
+    // One request to a server (or a search broadcast) from strLocalIp.
+    void Send(int iAction, DeviceInfo info, const QString &strLocalIp);
+
+    // Runs sendAll, taking replies in every kPollSendsBetweenReads sends; then hands on
+    // every reply that has come.
+    void Poll(const std::function<void()> &sendAll);
+
+    // Hands on the replies taken in during a poll, then every datagram waiting on the socket.
+    void ReadReplies();
+
+    // Replaces the receive socket (bound to the same address) when replies wait on it and
+    // none was read since the previous tick.
+    void WatchdogTick();
+
+    // Whether datagrams wait on the receive socket.
+    bool RepliesWaitUnread() const;
+
+signals:
+    // The receive socket has datagrams to read; connected directly.
+    void RepliesWaiting();
+
+private:
+    void TakeInPendingReplies();
+
+    const quint16 clientPort;
+    ReplySink sink;
+    QUdpSocket *sendSocket = nullptr;
+    // Closed sockets stay children of the transport: one may still be on the stack of a
+    // reply handler that opened a box (and so a nested event loop) from its signal.
+    QUdpSocket *receiveSocket = nullptr;
+    QString boundIp;
+    std::unique_ptr<RequestSender> requestSender;
+    bool pollSending = false;
+    int pollSent = 0;
+    std::deque<QNetworkDatagram> bufferedReplies;
+    // Datagrams read so far; the watchdog restarts a socket only when replies stay unread.
+    quint64 repliesRead = 0;
+    quint64 repliesReadAtWatchdog = 0;
+};
