@@ -3,6 +3,7 @@
 // client, then goes away and comes back while the device is held.
 // Started by run-system-test.sh inside the computer's namespaces; the cases run in order.
 
+#include "tests/support/ProcessMemory.h"
 #include "tests/system/SystemSite.h"
 #include "tests/system/SystemWindow.h"
 
@@ -13,23 +14,13 @@
 
 namespace {
 
-// The resident memory of a process in KiB, from /proc; -1 when it cannot be read.
-qint64 ResidentKiB(const QString &pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// The one child of this process: the USB client the window started.
-QString ClientPid()
+// The one child of this process: the USB client the window started; 0 when not one.
+qint64 ClientPid()
 {
     QFile children(QStringLiteral("/proc/self/task/%1/children").arg(QCoreApplication::applicationPid()));
-    return children.open(QIODevice::ReadOnly) ? QString::fromLatin1(children.readAll()).simplified() : QString();
+    const QStringList pids = children.open(QIODevice::ReadOnly)
+        ? QString::fromLatin1(children.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
+    return pids.size() == 1 ? pids.first().toLongLong() : 0;
 }
 
 } // namespace
@@ -97,9 +88,9 @@ void TestSystemHubFaults::useComesBackWithTheHub()
 // the client) nor the client grows, and the device stays in use.
 void TestSystemHubFaults::floodingHubLeavesProgramAndClientBounded()
 {
-    const QString client = ClientPid();
-    QVERIFY2(!client.isEmpty() && !client.contains(QLatin1Char(' ')), qPrintable(client));
-    const QString self = QString::number(QCoreApplication::applicationPid());
+    const qint64 client = ClientPid();
+    QVERIFY(client > 0);
+    const qint64 self = QCoreApplication::applicationPid();
     const qint64 programBefore = ResidentKiB(self);
     const qint64 clientBefore = ResidentKiB(client);
 

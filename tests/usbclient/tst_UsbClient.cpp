@@ -2,6 +2,7 @@
 // talks to on loopback.
 
 #include "TestHub.h"
+#include "tests/support/ProcessMemory.h"
 #include "tests/tools/EmulatorProcess.h"
 #include "usbclient/FdControl.h"
 #include "usbclient/FifoPipeTransport_posix.h"
@@ -43,18 +44,6 @@ QString HubUser(EmulatorProcess &emulator)
         if (word.startsWith(QLatin1String("hub=")))
             return word.mid(4);
     return QStringLiteral("<no state: %1>").arg(state);
-}
-
-// The resident memory of a process in KiB, from /proc; -1 when it cannot be read.
-qint64 ResidentKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
 }
 
 bool IsFifoWithMode(const QString &path, mode_t mode)
@@ -135,6 +124,7 @@ class UsbClientTest : public QObject
 
 private slots:
     void init();
+    void cleanup();
 
     void fifosMadeAndRemovedOnSignal_data();
     void fifosMadeAndRemovedOnSignal();
@@ -154,12 +144,17 @@ private slots:
     void floodingHubKeepsTheClientBounded();
 
 private:
-    // The emulator with kBackIp on free ports, and our client using its device.
-    void StartUsingEmulatorHub(EmulatorProcess &emulator, std::unique_ptr<ClientRun> &client);
+    // Starts the emulator with kBackIp on free ports, and our client using its device.
+    // False when a step failed (the reason is logged).
+    bool StartUsingEmulatorHub();
+    // One command to the client of StartUsingEmulatorHub() and its reply.
+    QString BackClientCommand(const QString &command);
     QString Exchange(FdControl &channel, PipeTransport &transport, const QString &command);
 
     std::unique_ptr<QTemporaryDir> dir;
     QStringList warnings;
+    std::unique_ptr<EmulatorProcess> emulator;
+    std::unique_ptr<ClientRun> client;
 };
 
 void UsbClientTest::init()
@@ -167,6 +162,12 @@ void UsbClientTest::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     warnings.clear();
+}
+
+void UsbClientTest::cleanup()
+{
+    client.reset();
+    emulator.reset();
 }
 
 QString UsbClientTest::Exchange(FdControl &channel, PipeTransport &transport, const QString &command)
@@ -374,58 +375,65 @@ void UsbClientTest::longListFitsOneReply()
     QVERIFY(warnings.isEmpty());
 }
 
-void UsbClientTest::StartUsingEmulatorHub(EmulatorProcess &emulator, std::unique_ptr<ClientRun> &client)
+bool UsbClientTest::StartUsingEmulatorHub()
 {
     const QHostAddress server(kBackIp);
     EmulatorPorts ports;
     ports.server = FreeUdpPort({server});
     ports.client = FreeUdpPort({QHostAddress(QHostAddress::LocalHost)});
     ports.hub = FreeTcpPort({server});
-    QVERIFY(ports.server && ports.client && ports.hub);
-    const QString error = emulator.Start(
+    emulator = std::make_unique<EmulatorProcess>();
+    const QString error = emulator->Start(
         QStringLiteral(R"({"Servers": [{"Address": "%1", "HostName": "%2"}]})").arg(kBackIp, kBackName).toUtf8(), ports);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-
+    if (!ports.hub || !error.isEmpty()) {
+        qWarning("emulator not started: %s", qPrintable(error));
+        return false;
+    }
     client = std::make_unique<ClientRun>(*dir, ports.hub);
-    QVERIFY(client->Start());
     FdControl channel(client->Transport());
     channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
-    QVERIFY(channel.ConnectVhui(Server(kBackIp, kBackName)));
-    QTRY_COMPARE(HubUser(emulator), QStringLiteral("127.0.0.1"));
+    if (!client->Start() || !channel.ConnectVhui(Server(kBackIp, kBackName))) {
+        qWarning("client not started or not attached");
+        return false;
+    }
+    return QTest::qWaitFor([this] { return HubUser(*emulator) == QLatin1String("127.0.0.1"); }, 5000);
+}
+
+QString UsbClientTest::BackClientCommand(const QString &command)
+{
+    FdControl channel(client->Transport());
+    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
+    FifoPipeTransport transport(client->request.toStdString(), client->response.toStdString(), 3000);
+    return Exchange(channel, transport, command);
 }
 
 // A network blip or a restart of the server: the use the program asked for comes back with
 // the hub, without a new command, and only removing the hub ends it for good.
 void UsbClientTest::useTakenUpAgainWhenTheHubComesBack()
 {
-    EmulatorProcess emulator;
-    std::unique_ptr<ClientRun> client;
-    StartUsingEmulatorHub(emulator, client);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(StartUsingEmulatorHub());
 
-    QCOMPARE(emulator.Control(QStringLiteral("hub %1 down").arg(kBackIp)), QStringLiteral("OK"));
-    QTRY_COMPARE(HubUser(emulator), QStringLiteral("-"));
+    QCOMPARE(emulator->Control(QStringLiteral("hub %1 down").arg(kBackIp)), QStringLiteral("OK"));
+    QTRY_COMPARE(HubUser(*emulator), QStringLiteral("-"));
     const int attemptsBefore = client->Log().count("connection:");
     QTest::qWait(3000);
     // Tried again while away, at a bounded pace (one try each 1.5 s).
     const int attemptsAway = client->Log().count("connection:") - attemptsBefore;
     QVERIFY2(attemptsAway >= 1 && attemptsAway <= 3, qPrintable(QString::number(attemptsAway)));
 
-    QCOMPARE(emulator.Control(QStringLiteral("hub %1 up").arg(kBackIp)), QStringLiteral("OK"));
-    QTRY_COMPARE_WITH_TIMEOUT(HubUser(emulator), QStringLiteral("127.0.0.1"), 4000);
+    QCOMPARE(emulator->Control(QStringLiteral("hub %1 up").arg(kBackIp)), QStringLiteral("OK"));
+    QTRY_COMPARE_WITH_TIMEOUT(HubUser(*emulator), QStringLiteral("127.0.0.1"), 4000);
+    QVERIFY(BackClientCommand(QStringLiteral("LIST")).contains(kBackName + QStringLiteral(".1)")));
     FdControl channel(client->Transport());
     channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
-    FifoPipeTransport transport(client->request.toStdString(), client->response.toStdString(), 3000);
-    QVERIFY(Exchange(channel, transport, QStringLiteral("LIST")).contains(kBackName + QStringLiteral(".1)")));
 
     // Removed while away: nothing is taken up any more when the hub is back.
-    QCOMPARE(emulator.Control(QStringLiteral("hub %1 down").arg(kBackIp)), QStringLiteral("OK"));
+    QCOMPARE(emulator->Control(QStringLiteral("hub %1 down").arg(kBackIp)), QStringLiteral("OK"));
     QVERIFY(channel.DisConnectVhui(Server(kBackIp, kBackName)));
-    QCOMPARE(emulator.Control(QStringLiteral("hub %1 up").arg(kBackIp)), QStringLiteral("OK"));
+    QCOMPARE(emulator->Control(QStringLiteral("hub %1 up").arg(kBackIp)), QStringLiteral("OK"));
     const int attemptsRemoved = client->Log().count("connection:");
     QTest::qWait(3000);
-    QCOMPARE(HubUser(emulator), QStringLiteral("-"));
+    QCOMPARE(HubUser(*emulator), QStringLiteral("-"));
     QCOMPARE(client->Log().count("connection:"), attemptsRemoved);
     QVERIFY(warnings.isEmpty());
 }
@@ -434,24 +442,20 @@ void UsbClientTest::useTakenUpAgainWhenTheHubComesBack()
 // gets it once it is free.
 void UsbClientTest::useTakenUpOnceAnotherUserLetsGo()
 {
-    EmulatorProcess emulator;
-    std::unique_ptr<ClientRun> client;
-    StartUsingEmulatorHub(emulator, client);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(StartUsingEmulatorHub());
 
-    QCOMPARE(emulator.Control(QStringLiteral("hub %1 down").arg(kBackIp)), QStringLiteral("OK"));
-    QCOMPARE(emulator.Control(QStringLiteral("hub %1 up").arg(kBackIp)), QStringLiteral("OK"));
+    QCOMPARE(emulator->Control(QStringLiteral("hub %1 down").arg(kBackIp)), QStringLiteral("OK"));
+    QCOMPARE(emulator->Control(QStringLiteral("hub %1 up").arg(kBackIp)), QStringLiteral("OK"));
     auto other = std::make_unique<QTcpSocket>();
     other->bind(QHostAddress(QStringLiteral("127.0.0.3")));
     other->connectToHost(QHostAddress(kBackIp), quint16(client->HubPort()));
     QVERIFY(other->waitForConnected(3000));
     other->write("USE 1\n");
-    QTRY_COMPARE(HubUser(emulator), QStringLiteral("127.0.0.3"));
+    QTRY_COMPARE(HubUser(*emulator), QStringLiteral("127.0.0.3"));
     QTRY_VERIFY_WITH_TIMEOUT(client->Log().contains("hub 127.0.0.2 -> BUSY"), 4000);
 
     other.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(HubUser(emulator), QStringLiteral("127.0.0.1"), 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(HubUser(*emulator), QStringLiteral("127.0.0.1"), 4000);
     QVERIFY(warnings.isEmpty());
 }
 
@@ -470,22 +474,18 @@ void UsbClientTest::floodingHubKeepsTheClientBounded()
 {
     QFETCH(int, lineBytes);
     QFETCH(bool, keepsTheUse);
-    EmulatorProcess emulator;
-    std::unique_ptr<ClientRun> client;
-    StartUsingEmulatorHub(emulator, client);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(StartUsingEmulatorHub());
 
     const qint64 pid = client->process.processId();
     const qint64 memoryBefore = ResidentKiB(pid);
     const int logBefore = client->Log().size();
-    QCOMPARE(emulator.Control(QStringLiteral("hub %1 flood %2").arg(kBackIp).arg(lineBytes)), QStringLiteral("OK"));
+    QCOMPARE(emulator->Control(QStringLiteral("hub %1 flood %2").arg(kBackIp).arg(lineBytes)), QStringLiteral("OK"));
     constexpr int kFloodMs = 4000;
     QTest::qWait(kFloodMs);
     const qint64 memoryAfter = ResidentKiB(pid);
     const QByteArray log = client->Log();
     const int logGrowth = log.size() - logBefore;
-    QCOMPARE(emulator.Control(QStringLiteral("hub %1 calm").arg(kBackIp)), QStringLiteral("OK"));
+    QCOMPARE(emulator->Control(QStringLiteral("hub %1 calm").arg(kBackIp)), QStringLiteral("OK"));
     qInfo("flood of %d-byte lines for %d ms: client log +%d bytes, client memory %lld -> %lld KiB", lineBytes,
           kFloodMs, logGrowth, memoryBefore, memoryAfter);
 
@@ -501,11 +501,8 @@ void UsbClientTest::floodingHubKeepsTheClientBounded()
     }
 
     // Still serving the program; the use is held (or, dropped, comes back once the hub is calm).
-    FdControl channel(client->Transport());
-    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
-    FifoPipeTransport transport(client->request.toStdString(), client->response.toStdString(), 3000);
-    QVERIFY(Exchange(channel, transport, QStringLiteral("MANUAL HUB LIST")).contains(kBackIp));
-    QTRY_COMPARE_WITH_TIMEOUT(HubUser(emulator), QStringLiteral("127.0.0.1"), 4000);
+    QVERIFY(BackClientCommand(QStringLiteral("MANUAL HUB LIST")).contains(kBackIp));
+    QTRY_COMPARE_WITH_TIMEOUT(HubUser(*emulator), QStringLiteral("127.0.0.1"), 4000);
     QVERIFY(warnings.isEmpty());
 }
 
