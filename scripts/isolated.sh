@@ -44,6 +44,8 @@ if [ "${ZARN_ISOLATED_INNER:-}" = 1 ]; then
     done
     umount -l /dev/shm/host-tmp
     rmdir /dev/shm/host-tmp
+    # Tests may change this network (add interfaces, say) only when they know it is private.
+    export ZARN_PRIVATE_NETWORK=1
     # The runtime folder holds the window's command socket: one of its own as well.
     export XDG_RUNTIME_DIR=/tmp/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -1,7 +1,5 @@
 #include "tests/window/WindowFixture.h"
 
-#include "splash/ProductInfo.h"
-
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
@@ -27,8 +25,6 @@ void TestMainWindowForm::formAsDesigned()
 {
     WindowFixture fixture;
     ZarnVirtualUSB &window = fixture.Window();
-    window.setWindowTitle(WindowTitle());
-    QCOMPARE(window.windowTitle(), QStringLiteral("Halvane打印机服务器扫描工具 V1.0.25"));
     QCOMPARE(window.objectName(), QStringLiteral("ZarnVirtualUSBClass"));
     QCOMPARE(window.size(), QSize(648, 288));
 

@@ -1,10 +1,17 @@
-// Choosing the local address: the reply socket moves to it, and requests name it.
+// Choosing the local address: the reply socket moves to it, requests name it and a search
+// goes out on its network.
 
 #include "protocol/ActionCode.h"
 #include "tests/window/protocol/PlayedServer.h"
 #include "tests/window/protocol/ProtocolWindow.h"
 
+#include "dialogs/AddDevice.h"
+#include "protocol/EnvelopeCodec.h"
+
 #include <QComboBox>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QPushButton>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -23,6 +30,7 @@ class TestWindowAddress : public QObject
 
 private slots:
     void requestsAndRepliesFollowTheChosenAddress();
+    void searchGoesOutOnTheChosenNetwork();
 
 private:
     static void Choose(ProtocolWindow &fixture, const QString &ip)
@@ -70,6 +78,47 @@ void TestWindowAddress::requestsAndRepliesFollowTheChosenAddress()
     QVERIFY(ClientPortFree(kSecondIp, clientPort));
     server.Send(QueryState, BusyReply(), kFirstIp);
     QVERIFY(fixture.WaitForState(kServerIp, DeviceState::Busy));
+}
+
+// Two networks of this computer (veth pairs in the test's own network namespace):
+// after the address changes, Add searches on the new network, naming the new address.
+void TestWindowAddress::searchGoesOutOnTheChosenNetwork()
+{
+    if (qEnvironmentVariableIntValue("ZARN_PRIVATE_NETWORK") != 1)
+        QSKIP("adds network interfaces, so it runs only in a network of its own (scripts/isolated.sh)");
+    const QStringList networks{QStringLiteral("198.18.5"), QStringLiteral("198.18.6")};
+    for (int i = 0; i < networks.size(); ++i) {
+        const QString name = QStringLiteral("zarn%1").arg(i);
+        const QString peer = name + QStringLiteral("-peer");
+        QCOMPARE(QProcess::execute("ip", {"link", "add", name, "type", "veth", "peer", "name", peer}), 0);
+        QCOMPARE(QProcess::execute("ip", {"addr", "add", networks[i] + ".1/24", "brd", "+", "dev", name}), 0);
+        QCOMPARE(QProcess::execute("ip", {"link", "set", peer, "up"}), 0);
+        QCOMPARE(QProcess::execute("ip", {"link", "set", name, "up"}), 0);
+    }
+    ProtocolWindow fixture(networks[0] + ".1");
+    QUdpSocket servers; // every server of both networks hears broadcasts on the server port
+    QVERIFY(servers.bind(QHostAddress::AnyIPv4, fixture.Ports().server));
+
+    for (const QString &network : {networks[0], networks[1], networks[0]}) {
+        Choose(fixture, network + ".1");
+        QNetworkDatagram search;
+        QTimer::singleShot(0, [&] {
+            if (QTest::qWaitFor([&] { return servers.hasPendingDatagrams(); }, 3000))
+                search = servers.receiveDatagram();
+            fixture.Window().AddDeviceDialog()->reject();
+        });
+        fixture.Button("btnAdd")->click();
+        QVERIFY2(search.isValid(), qPrintable("no search on " + network));
+        QCOMPARE(search.destinationAddress(), QHostAddress(network + ".255"));
+        QCOMPARE(search.senderAddress(), QHostAddress(network + ".1"));
+        const EnvelopeCodec::Decoded decoded = EnvelopeCodec().Decode(search.data());
+        QCOMPARE(decoded.action, int(Search));
+        QCOMPARE(decoded.data.value("Ip").toString(), network + ".1");
+        // The rest of this search's countdown is not waited for.
+        QTest::qWait(100);
+        while (servers.hasPendingDatagrams())
+            servers.receiveDatagram();
+    }
 }
 
 QTEST_MAIN(TestWindowAddress)
