@@ -7,7 +7,7 @@ std::unique_ptr<QApplication> StartWindowBench(int &argc, char **argv, const QSt
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    SilenceDebugLog();
+    // The log stays as the program ships it: its lines are part of the cost measured.
     auto app = std::make_unique<QApplication>(argc, argv);
     RegisterDeviceMetaTypes();
     PrintBenchHeader(title, QApplication::arguments());

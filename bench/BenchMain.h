@@ -1,6 +1,7 @@
 #pragma once
-// Start of a window benchmark: the offscreen platform unless another is chosen,
-// quiet debug log, the application object and the header lines.
+// Start of a window benchmark: the offscreen platform unless another is chosen
+// (scripts/bench.sh chooses the real one under Xvfb), the program's own default log,
+// the application object and the header lines.
 
 #include <QApplication>
 #include <QStringList>

@@ -1,5 +1,8 @@
 #include "bench/WindowRig.h"
 
+#include "devices/DeviceTableView.h"
+#include "protocol/ActionCode.h"
+#include "protocol/RequestSender.h"
 #include "settings/ConfigStore.h"
 
 #include <QCoreApplication>
@@ -7,6 +10,8 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QLocalSocket>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QSettings>
 #include <QUdpSocket>
 #include <QTimer>
@@ -141,4 +146,28 @@ int WindowRig::SetBehaviourOfAll(const QString &behaviour)
     for (const QString &ip : addresses)
         commands << QStringLiteral("behaviour %1 %2").arg(ip, behaviour);
     return ControlAll(commands);
+}
+
+void WindowRig::HoldAllFromOtherComputer(const QString &otherIp, int seconds)
+{
+    QUdpSocket socket;
+    RequestSender sender(&socket, fixture->Ports().server);
+    for (const QString &ip : addresses) {
+        DeviceInfo server;
+        server.ip = ip;
+        server.time = QString::number(seconds);
+        sender.SendUdp(Login, server, otherIp);
+        sender.SendUdp(Request, server, otherIp);
+        // Keep the window served while a thousand requests leave.
+        QCoreApplication::processEvents();
+    }
+}
+
+void WindowRig::ClickEveryOperateButton()
+{
+    for (int row = 0; row < fixture->Table()->rowCount(); ++row) {
+        if (QPushButton *button = Window().Table().OperateButtonAt(row))
+            button->click();
+        QCoreApplication::processEvents();
+    }
 }

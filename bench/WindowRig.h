@@ -1,5 +1,5 @@
 #pragma once
-// The real main window (shown, offscreen) with `count` added servers on loopback
+// The real main window (shown) with `count` added servers on loopback
 // addresses from 127.0.1.1 on, answered by the real emulator. The window keeps its
 // settings in a private data folder, so the user's own program is not touched.
 
@@ -38,6 +38,12 @@ public:
     int ControlAll(const QStringList &commands);
     // "behaviour <ip> <name>" for every server.
     int SetBehaviourOfAll(const QString &behaviour);
+
+    // Every server's device taken for `seconds` by another computer speaking from
+    // `otherIp` (a loopback address nobody listens on), as that computer's window would.
+    void HoldAllFromOtherComputer(const QString &otherIp, int seconds);
+    // Connect clicked on every row, as the user would.
+    void ClickEveryOperateButton();
 
     // Milliseconds since the rig started.
     double NowMs() const { return double(clock.nsecsElapsed()) / 1e6; }

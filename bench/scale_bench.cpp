@@ -1,7 +1,9 @@
-// Steady state of the real window with 10, 100 and 1,000 servers: CPU time per
-// two-second poll cycle (this process only, the emulator excluded), the longest
-// event-loop stall and the resident memory.
-//   zarn_bench_scale [--servers 10,100,1000] [--cycles 5]
+// Steady state of the real window with 10, 100 and 1,000 servers, in each state a user
+// meets: all free, all held by another computer, all held by this one. For each: CPU
+// time per two-second poll cycle (this process only, the emulator excluded), the
+// longest event-loop stall and the resident memory.
+//   zarn_bench_scale [--servers 10,100,1000] [--cycles 5] [--states free,other,self]
+// scripts/bench.sh runs it as the program ships: default log, under Xvfb.
 
 #include "bench/BenchMain.h"
 #include "bench/BenchReport.h"
@@ -12,10 +14,37 @@
 namespace {
 
 constexpr int kPollCycleMs = 2000;
+// Long enough that no occupancy ends while it is measured.
+constexpr int kHoldSeconds = 3600;
+const QString kOtherComputer = QStringLiteral("127.0.0.50");
 
-bool MeasureSteadyState(int servers, int cycles)
+struct StateSetUp
 {
-    std::printf("-- %d servers\n", servers);
+    QString name;
+    DeviceState state;
+};
+
+// Brings every row into `wanted`; false (with the reason printed) when it did not get there.
+bool EnterState(WindowRig &rig, const StateSetUp &wanted, int servers)
+{
+    if (wanted.state == OccupiedByOther)
+        rig.HoldAllFromOtherComputer(kOtherComputer, kHoldSeconds);
+    else if (wanted.state == OccupiedBySelf)
+        rig.ClickEveryOperateButton();
+    const double startMs = rig.NowMs();
+    if (!rig.RunUntil([&] { return rig.CountInState(wanted.state) == servers; }, 120000)) {
+        std::printf("only %d of %d servers reached %s\n", rig.CountInState(wanted.state), servers,
+                    qPrintable(wanted.name));
+        return false;
+    }
+    PrintFigure(QStringLiteral("all rows %1 after").arg(wanted.name), rig.NowMs() - startMs, QStringLiteral("ms"));
+    return true;
+}
+
+// A fresh window for each state: it reaches it from all rows free.
+bool MeasureSteadyState(int servers, int cycles, const StateSetUp &wanted)
+{
+    std::printf("-- %d servers, %s\n", servers, qPrintable(wanted.name));
     WindowRig rig(servers);
     if (!rig.Start())
         return false;
@@ -25,7 +54,9 @@ bool MeasureSteadyState(int servers, int cycles)
         return false;
     }
     PrintFigure(QStringLiteral("all rows free after start"), rig.NowMs() - startMs, QStringLiteral("ms"));
-    rig.RunFor(kPollCycleMs); // one cycle to settle
+    if (wanted.state != Free && !EnterState(rig, wanted, servers))
+        return false;
+    rig.RunFor(2 * kPollCycleMs); // settle: attachments, first countdown seconds
 
     rig.Probe().Reset();
     const double cpuBefore = ProcessCpuMs();
@@ -34,10 +65,25 @@ bool MeasureSteadyState(int servers, int cycles)
     PrintFigure(QStringLiteral("CPU per poll cycle"), cpuPerCycle, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("longest stall"), rig.Probe().LongestStallMs(), QStringLiteral("ms"));
     PrintFigure(QStringLiteral("resident memory (VmRSS)"), ResidentMegabytes(), QStringLiteral("MB"));
-    const bool steady = rig.CountInState(Free) == servers;
-    if (!steady)
-        std::printf("rows left the free state: %d of %d free\n", rig.CountInState(Free), servers);
-    return steady;
+    const int inState = rig.CountInState(wanted.state);
+    if (inState != servers)
+        std::printf("rows left the %s state: %d of %d\n", qPrintable(wanted.name), inState, servers);
+    return inState == servers;
+}
+
+QList<StateSetUp> ChosenStates(const QString &names)
+{
+    const QList<StateSetUp> known = {{QStringLiteral("free"), Free},
+                                     {QStringLiteral("other"), OccupiedByOther},
+                                     {QStringLiteral("self"), OccupiedBySelf}};
+    QList<StateSetUp> chosen;
+    for (const QString &name : names.split(QLatin1Char(','))) {
+        for (const StateSetUp &state : known) {
+            if (state.name == name)
+                chosen << state;
+        }
+    }
+    return chosen;
 }
 
 } // namespace
@@ -47,8 +93,12 @@ int main(int argc, char *argv[])
     const auto app = StartWindowBench(argc, argv, QStringLiteral("scale"));
     const QStringList arguments = QApplication::arguments();
     const int cycles = OptionValue(arguments, QStringLiteral("--cycles"), QStringLiteral("5")).toInt();
-    bool ok = cycles > 0;
-    for (const QString &count : OptionValue(arguments, QStringLiteral("--servers"), QStringLiteral("10,100,1000")).split(','))
-        ok = MeasureSteadyState(count.toInt(), cycles) && ok;
+    const QString stateNames = OptionValue(arguments, QStringLiteral("--states"), QStringLiteral("free,other,self"));
+    const QList<StateSetUp> states = ChosenStates(stateNames);
+    bool ok = cycles > 0 && !states.isEmpty();
+    for (const QString &count : OptionValue(arguments, QStringLiteral("--servers"), QStringLiteral("10,100,1000")).split(',')) {
+        for (const StateSetUp &state : states)
+            ok = MeasureSteadyState(count.toInt(), cycles, state) && ok;
+    }
     return ok ? 0 : 1;
 }
