@@ -2,6 +2,7 @@
 
 #include "app/log/ZarnLog.h"
 #include "devices/OccupancyTexts.h"
+#include "devices/TimeBarUpdate.h"
 #include "protocol/ActionCode.h"
 
 #include <QMutex>
@@ -105,9 +106,12 @@ void PeriodicTicks::CountDown(const QString &strIp)
     if (value <= -10)
         return;
 
+    // Columns are sized again only when a bar's text got wider or narrower: sizing a
+    // table of many rows every second for every row would cost more than the rest.
+    bool widthChanged = false;
     if (info->state == OccupiedBySelf) {
         if (info->selfUnlimited) {
-            bar->setFormat(SelfOccupiedText());
+            widthChanged = UpdateTimeBar(bar, SelfOccupiedText(), value);
         } else if (next <= 0) {
             // The bar stays at 1: the release is sent again every second until a reply ends the occupancy.
             // The device stays marked attached: the reply that ends the occupancy detaches it (also when
@@ -115,20 +119,19 @@ void PeriodicTicks::CountDown(const QString &strIp)
             // would attach it again on the next tick and leave it attached for good.
             host.SendUdp(Disconnect, *info);
         } else {
-            bar->setFormat(SelfOccupiedText(QString::number(next)));
-            bar->setValue(next);
+            widthChanged = UpdateTimeBar(bar, SelfOccupiedText(QString::number(next)), next);
         }
     } else if (info->state == OccupiedByOther) {
         if (info->otherUnlimited) {
-            bar->setFormat(OtherOccupiedText(info->occupiedCpuName));
+            widthChanged = UpdateTimeBar(bar, OtherOccupiedText(info->occupiedCpuName), value);
         } else if (next <= -3) {
             info->attached = false;
             host.SendUdp(ForceDisconnect, *info);
         } else if (next != -1) {
             // At 0 the countdown rests: the other computer's time is its server's business.
-            bar->setFormat(OtherOccupiedText(info->occupiedCpuName, QString::number(next)));
-            bar->setValue(next);
+            widthChanged = UpdateTimeBar(bar, OtherOccupiedText(info->occupiedCpuName, QString::number(next)), next);
         }
     }
-    host.ResizeColumns();
+    if (widthChanged)
+        host.ResizeColumns();
 }

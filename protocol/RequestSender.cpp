@@ -1,6 +1,7 @@
 #include "protocol/RequestSender.h"
 
 #include "app/log/ZarnLog.h"
+#include "protocol/ActionCode.h"
 #include "protocol/RequestBuilder.h"
 
 #include <QHostAddress>
@@ -25,7 +26,7 @@ bool ParseServerAddress(const QString &strIp, QHostAddress *pAddress)
 RequestSender::RequestSender(QUdpSocket *pSocket, quint16 iServerPort, EntrySource entrySource,
                              EnvelopeCodec codec)
     : socket_(pSocket), serverPort_(iServerPort), entrySource_(std::move(entrySource)),
-      codec_(std::move(codec))
+      codec_(std::move(codec)), cpuName_(QHostInfo::localHostName())
 {
 }
 
@@ -33,9 +34,9 @@ void RequestSender::SendUdp(int iAction, DeviceInfo info, const QString &strLoca
 {
     ZTRACE() << iAction << info.ip;
     QJsonObject data;
-    if (!BuildRequest(iAction, info, strLocalIp, QHostInfo::localHostName(), &data))
+    if (!BuildRequest(iAction, info, strLocalIp, cpuName_, &data))
         return;
-    const QByteArray payload = codec_.Encode(iAction, data);
+    const QByteArray payload = iAction == QueryState ? EncodeQuery(iAction, info.ip, data) : codec_.Encode(iAction, data);
     if (info.ip.isEmpty()) {
         Broadcast(payload, strLocalIp);
         return;
@@ -44,6 +45,21 @@ void RequestSender::SendUdp(int iAction, DeviceInfo info, const QString &strLoca
     if (!ParseServerAddress(info.ip, &destination))
         return;
     socket_->writeDatagram(payload, destination, serverPort_);
+}
+
+QByteArray RequestSender::EncodeQuery(int iAction, const QString &strIp, const QJsonObject &data)
+{
+    // Addresses come only from added servers; the bound guards against a caller that
+    // queries ever new ones.
+    constexpr int kMaxRemembered = 4096;
+    auto cached = encodedQueries_.find(strIp);
+    if (cached != encodedQueries_.end() && cached->data == data)
+        return cached->payload;
+    if (cached == encodedQueries_.end() && encodedQueries_.size() >= kMaxRemembered)
+        encodedQueries_.clear();
+    const QByteArray payload = codec_.Encode(iAction, data);
+    encodedQueries_.insert(strIp, EncodedQuery{data, payload});
+    return payload;
 }
 
 void RequestSender::Broadcast(const QByteArray &payload, const QString &strLocalIp)

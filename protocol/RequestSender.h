@@ -5,6 +5,8 @@
 #include "protocol/BroadcastTargets.h"
 #include "protocol/EnvelopeCodec.h"
 
+#include <QHash>
+#include <QJsonObject>
 #include <QString>
 
 #include <functional>
@@ -30,6 +32,18 @@ public:
 
 private:
     void Broadcast(const QByteArray &payload, const QString &strLocalIp);
+    // The envelope of `data`, made once per server and reused while nothing in it changes:
+    // the state query goes to every server every two seconds.
+    QByteArray EncodeQuery(int iAction, const QString &strIp, const QJsonObject &data);
+
+    struct EncodedQuery
+    {
+        QJsonObject data;
+        QByteArray payload;
+    };
+    QHash<QString, EncodedQuery> encodedQueries_;
+    // Taken once: every request names this computer.
+    QString cpuName_;
 
     QUdpSocket *socket_;
     quint16 serverPort_;

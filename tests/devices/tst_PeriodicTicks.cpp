@@ -43,6 +43,8 @@ private slots:
     void otherUnlimitedNeverForces();
     void forceDisconnectOnlyBetweenMinusNineAndMinusTwo_data();
     void forceDisconnectOnlyBetweenMinusNineAndMinusTwo();
+    void columnsResizeOnlyWhenATextWidthChanges_data();
+    void columnsResizeOnlyWhenATextWidthChanges();
     void erasedRecordLosesItsEntry();
     void recordLeavingOccupancyLosesItsEntry();
     void barOfRemovedRowIsDropped();
@@ -265,7 +267,8 @@ void TestPeriodicTicks::selfCountdownEndsInRepeatedDisconnect()
     QCOMPARE(host->ActionsTo(ip), (Actions{Disconnect, Disconnect}));
     QCOMPARE(host->attaches.size(), 1);
     QCOMPARE(bar->value(), 1);
-    QCOMPARE(host->resizes, 4);
+    // "3s", "2s" and "1s" are equally wide: the columns keep their sizes.
+    QCOMPARE(host->resizes, 0);
 }
 
 void TestPeriodicTicks::attachIsRetriedUntilItSucceeds()
@@ -371,6 +374,31 @@ void TestPeriodicTicks::forceDisconnectOnlyBetweenMinusNineAndMinusTwo()
     QCOMPARE(info.attached, forcesOnTick1 + forcesOnTick2 == 0);
 }
 
+void TestPeriodicTicks::columnsResizeOnlyWhenATextWidthChanges_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("remainTime");
+    QTest::addColumn<int>("resizes");
+    QTest::newRow("self, 10s to 9s") << int(OccupiedBySelf) << QStringLiteral("10") << 1;
+    QTest::newRow("self, 9s to 8s") << int(OccupiedBySelf) << QStringLiteral("9") << 0;
+    QTest::newRow("other, 100s to 99s") << int(OccupiedByOther) << QStringLiteral("100") << 1;
+    QTest::newRow("other, 57s to 56s") << int(OccupiedByOther) << QStringLiteral("57") << 0;
+}
+
+// Sizing the columns of a long table costs more than everything else a tick does.
+void TestPeriodicTicks::columnsResizeOnlyWhenATextWidthChanges()
+{
+    QFETCH(int, state);
+    QFETCH(QString, remainTime);
+    QFETCH(int, resizes);
+    const QString ip = QStringLiteral("10.2.0.1");
+    DeviceInfo &info = OccupiedRow(ip, state, remainTime);
+    info.attached = true;
+    ticks->CountdownTick();
+    QCOMPARE(Bar(ip)->value(), remainTime.toInt() - 1);
+    QCOMPARE(host->resizes, resizes);
+}
+
 void TestPeriodicTicks::erasedRecordLosesItsEntry()
 {
     const QString gone = QStringLiteral("10.1.0.1");
@@ -383,7 +411,7 @@ void TestPeriodicTicks::erasedRecordLosesItsEntry()
     ticks->CountdownTick();
     QCOMPARE(timeBars.count(gone), std::size_t(0));
     QCOMPARE(Bar(kept)->value(), 49);
-    QCOMPARE(host->resizes, 1);
+    QCOMPARE(host->resizes, 0);
 
     // Once the map is empty the tick does nothing.
     registry.erase(kept);
@@ -391,7 +419,7 @@ void TestPeriodicTicks::erasedRecordLosesItsEntry()
     ticks->CountdownTick();
     QVERIFY(timeBars.empty());
     ticks->CountdownTick();
-    QCOMPARE(host->resizes, 1);
+    QCOMPARE(host->resizes, 0);
     QVERIFY(host->sent.empty());
 }
 

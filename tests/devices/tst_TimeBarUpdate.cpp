@@ -1,0 +1,96 @@
+// A countdown step on a shown bar: the new text and value, painted with the next
+// ordinary update rather than at once, and the width change reported.
+
+#include "devices/TimeBarUpdate.h"
+
+#include <QProgressBar>
+#include <QtTest>
+
+namespace {
+
+class PaintCountingBar : public QProgressBar
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        ++paints;
+        QProgressBar::paintEvent(event);
+    }
+};
+
+} // namespace
+
+class TestTimeBarUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stepIsPaintedLaterNotAtOnce();
+    void widthChangeIsReported_data();
+    void widthChangeIsReported();
+    void unchangedBarIsLeftAlone();
+};
+
+void TestTimeBarUpdate::stepIsPaintedLaterNotAtOnce()
+{
+    PaintCountingBar bar;
+    bar.setRange(0, 100);
+    bar.setValue(100);
+    bar.setFormat(QStringLiteral("Occupied:100s"));
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QTRY_VERIFY(bar.paints > 0);
+    const int paintsBefore = bar.paints;
+
+    UpdateTimeBar(&bar, QStringLiteral("Occupied:50s"), 50);
+    QCOMPARE(bar.value(), 50);
+    QCOMPARE(bar.format(), QStringLiteral("Occupied:50s"));
+    QCOMPARE(bar.paints, paintsBefore);
+    QTRY_VERIFY(bar.paints > paintsBefore);
+}
+
+void TestTimeBarUpdate::widthChangeIsReported_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("one digit fewer") << QStringLiteral("Occupied:10s") << QStringLiteral("Occupied:9s") << true;
+    QTest::newRow("digits of one width") << QStringLiteral("Occupied:58s") << QStringLiteral("Occupied:57s") << false;
+    QTest::newRow("another text") << QStringLiteral("Occupied:5s") << QStringLiteral("PC-7 Occupied:5s") << true;
+}
+
+void TestTimeBarUpdate::widthChangeIsReported()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, changed);
+    QProgressBar bar;
+    bar.setRange(0, 100);
+    bar.setValue(60);
+    bar.setFormat(before);
+    QCOMPARE(UpdateTimeBar(&bar, after, 59), changed);
+    QCOMPARE(bar.format(), after);
+    QCOMPARE(bar.value(), 59);
+    QVERIFY(bar.updatesEnabled());
+}
+
+void TestTimeBarUpdate::unchangedBarIsLeftAlone()
+{
+    PaintCountingBar bar;
+    bar.setRange(0, 100);
+    bar.setValue(40);
+    bar.setFormat(QStringLiteral("Occupied"));
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QTRY_VERIFY(bar.paints > 0);
+    const int paintsBefore = bar.paints;
+    QVERIFY(!UpdateTimeBar(&bar, QStringLiteral("Occupied"), 40));
+    QTest::qWait(50);
+    QCOMPARE(bar.paints, paintsBefore);
+}
+
+QTEST_MAIN(TestTimeBarUpdate)
+#include "tst_TimeBarUpdate.moc"
