@@ -12,7 +12,7 @@ namespace {
 QString Reason(const QString &path, bool folder)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    switch (CheckPathTrust(QFile::encodeName(path).toStdString(), folder)) {
+    switch (CheckPathTrust(path.toUtf8().toStdString(), folder)) {
     case PathTrust::Trusted:
         return QString();
     case PathTrust::Unreadable:
