@@ -10,6 +10,7 @@ void AddPipeTransportCases(CaseRunner &runner);
 void AddDataProtectionCases(CaseRunner &runner, const std::string &otherUserToken);
 void AddSystemArchCases(CaseRunner &runner);
 void AddTrayIconCases(CaseRunner &runner);
+void AddPathTrustCases(CaseRunner &runner);
 
 // A protected blob made by the account running this program; empty on failure.
 std::string ProtectForAnotherUser();

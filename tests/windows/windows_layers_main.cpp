@@ -47,5 +47,6 @@ int main(int argc, char **argv)
     AddDataProtectionCases(runner, otherUserToken);
     AddSystemArchCases(runner);
     AddTrayIconCases(runner);
+    AddPathTrustCases(runner);
     return runner.RunAll() ? 0 : 1;
 }
