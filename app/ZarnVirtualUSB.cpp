@@ -54,6 +54,7 @@ ZarnVirtualUSB::ZarnVirtualUSB(QWidget *parent, WindowOptions windowOptions)
     hostName = QHostInfo::localHostName();
     addDevice = nullptr;
     hosts = std::make_unique<WindowHosts>(*this);
+    waitClock.start();
     connect(this, &ZarnVirtualUSB::SigInitData1, loadObject.get(), &LoadObject::SlotLoad1);
     InitData1();
 }
@@ -189,8 +190,10 @@ void ZarnVirtualUSB::timerEvent(QTimerEvent *event)
         SearchCountdownStep();
     else if (id == pollTimerId)
         PollTick();
-    else if (id == countdownTimerId)
+    else if (id == countdownTimerId) {
         ticks->CountdownTick();
+        tableView->EndExpiredWaits(waitClock.elapsed());
+    }
     else if (id == watchdogTimerId)
         transport->WatchdogTick();
 }
@@ -228,8 +231,8 @@ void ZarnVirtualUSB::SlotBtnOperateClicked()
     default: return;
     }
     SendUdp(action, *record);
-    if (auto *pushButton = qobject_cast<QWidget *>(button))
-        pushButton->setEnabled(false);
+    // The button stays disabled, saying what it waits for, until the answer redraws the row.
+    tableView->ShowWaiting(row, action == Request ? tr("Requesting…") : tr("Releasing…"), waitClock.elapsed());
 }
 
 void ZarnVirtualUSB::ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp)

@@ -11,6 +11,7 @@
 #include "settings/RetryBackoff.h"
 
 #include <QMainWindow>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QPointer>
 #include <QProcess>
@@ -142,4 +143,6 @@ private:
     bool storedPasswordsWarned = false;
     // When the poll tick asks the secret store again for passwords it could not give.
     RetryBackoff passwordRetry;
+    // Steady time for the rows' waits for answers.
+    QElapsedTimer waitClock;
 };

@@ -302,7 +302,8 @@ bool DeviceTableView::SetTimeState(int row, int state)
         break;
     }
 
-    w.button->setFixedWidth(QFontMetrics(w.button->font()).boundingRect(w.button->text()).width() + 30);
+    FitButtonWidth(w.button);
+    ForgetWait(row);
     SetRowToolTip(row, RowToolTip(*info, QDateTime::currentDateTime()));
     ScheduleResizeColumns();
     ZTRACE() << "done" << row;
@@ -327,6 +328,51 @@ void DeviceTableView::ShowCountdown(QProgressBar *bar, const DeviceInfo &info, b
     // The bar asks for the room of its new text; the countdown only shortens it.
     bar->updateGeometry();
     timeBars[info.ip] = bar;
+}
+
+void DeviceTableView::FitButtonWidth(QPushButton *button)
+{
+    button->setFixedWidth(QFontMetrics(button->font()).boundingRect(button->text()).width() + 30);
+}
+
+void DeviceTableView::ShowWaiting(int row, const QString &text, qint64 nowMs)
+{
+    QPushButton *button = OperateButtonAt(row);
+    if (!button)
+        return;
+    button->setText(text);
+    button->setEnabled(false);
+    FitButtonWidth(button);
+    ForgetWait(row);
+    waits.append({QPersistentModelIndex(table->model()->index(row, IconColumn)), nowMs + kWaitLimitMs});
+    ScheduleResizeColumns();
+}
+
+bool DeviceTableView::IsWaiting(int row) const
+{
+    return std::any_of(waits.begin(), waits.end(), [row](const Wait &wait) { return wait.row.row() == row; });
+}
+
+void DeviceTableView::ForgetWait(int row)
+{
+    waits.erase(std::remove_if(waits.begin(), waits.end(),
+                               [row](const Wait &wait) { return !wait.row.isValid() || wait.row.row() == row; }),
+                waits.end());
+}
+
+void DeviceTableView::EndExpiredWaits(qint64 nowMs)
+{
+    QList<int> expired;
+    for (const Wait &wait : qAsConst(waits)) {
+        if (wait.row.isValid() && wait.deadlineMs <= nowMs)
+            expired << wait.row.row();
+    }
+    for (int row : qAsConst(expired)) {
+        if (const DeviceInfo *info = RecordAt(row))
+            SetTimeState(row, info->state); // forgets the wait
+        else
+            ForgetWait(row);
+    }
 }
 
 // Cells without a tooltip of their own pass the question on to their container.

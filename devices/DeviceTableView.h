@@ -68,6 +68,16 @@ public:
     QLabel *IconLabelAt(int row) const;
     bool RemoveRow(int row);
 
+    // How long a row waits at most for the answer to its button's click.
+    static constexpr qint64 kWaitLimitMs = 10000;
+    // Shows on the row's (disabled) button what its click waits for ("Requesting…"), until
+    // the row is redrawn or the wait limit has passed (nowMs: any steady clock).
+    void ShowWaiting(int row, const QString &text, qint64 nowMs);
+    bool IsWaiting(int row) const;
+    // Redraws from its record every row whose wait has run out by nowMs, so its button
+    // can be used again when no answer came.
+    void EndExpiredWaits(qint64 nowMs);
+
     // Column sizing is costly with many rows: requests made during one pass
     // of the event loop are served once, at its end.
     void ScheduleResizeColumns();
@@ -99,6 +109,8 @@ private:
                        const QString &unlimitedText, const QString &limitedText);
     int RowOfCellWidget(const QObject *widget) const;
     void SetRowToolTip(int row, const QString &toolTip);
+    void FitButtonWidth(QPushButton *button);
+    void ForgetWait(int row);
     void ForgetRows(int first, int last);
 
     QPointer<QTableWidget> table;
@@ -109,6 +121,12 @@ private:
     QHash<QString, QList<QPersistentModelIndex>> rowsOfIp;
     QHash<const QObject *, QPersistentModelIndex> rowOfWidget;
     QMetaObject::Connection rowsRemovedConnection;
+    struct Wait
+    {
+        QPersistentModelIndex row;
+        qint64 deadlineMs;
+    };
+    QList<Wait> waits;
     QTimer resizeTimer;
     std::function<void()> columnsResized;
     bool configured = false;

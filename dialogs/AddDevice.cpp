@@ -39,6 +39,8 @@ void AddDevice::SetLoadingState()
     ui.lbTips->show();
     ui.lbServer->hide();
     SetInputWidgetsVisible(false);
+    // The search can be given up at once.
+    ui.cancelButton->show();
     ui.lbAddressError->hide();
     ui.cbbIp->clear();
     ui.leUserName->clear();

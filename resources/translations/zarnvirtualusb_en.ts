@@ -516,6 +516,14 @@
         <source>The settings file %1 cannot be used: %2. Changes are kept until the program ends.</source>
         <translation>The settings file %1 cannot be used: %2. Changes are kept until the program ends.</translation>
     </message>
+    <message>
+        <source>Requesting…</source>
+        <translation>Requesting…</translation>
+    </message>
+    <message>
+        <source>Releasing…</source>
+        <translation>Releasing…</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

@@ -516,6 +516,14 @@
         <source>The settings file %1 cannot be used: %2. Changes are kept until the program ends.</source>
         <translation>无法使用设置文件 %1：%2。更改仅保留到程序退出。</translation>
     </message>
+    <message>
+        <source>Requesting…</source>
+        <translation>请求中…</translation>
+    </message>
+    <message>
+        <source>Releasing…</source>
+        <translation>释放中…</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

@@ -68,6 +68,7 @@ private slots:
     void columnResizeIsDeferredToEventLoop();
     void shownTableSizesRowsOncePerPass();
     void rowToolTipFollowsRecord();
+    void waitShownUntilRedrawOrLimit();
 
 private:
     DeviceInfo *NewRecord(const QString &ip, int state = Offline);
@@ -631,6 +632,41 @@ void TestDeviceTableView::rowToolTipFollowsRecord()
     info->remainTime = QStringLiteral("80");
     Redraw(info);
     QVERIFY(table->cellWidget(row, 4)->toolTip().contains(QStringLiteral("Held by PC-7 (10.0.0.9) until ")));
+}
+
+void TestDeviceTableView::waitShownUntilRedrawOrLimit()
+{
+    const int first = AddRow(QStringLiteral("10.0.0.1"), Free);
+    const int second = AddRow(QStringLiteral("10.0.0.2"), OccupiedBySelf);
+    DeviceInfo *firstInfo = view->RecordAt(first);
+    DeviceInfo *secondInfo = view->RecordAt(second);
+    secondInfo->remainTime = QStringLiteral("120");
+    Redraw(firstInfo);
+    Redraw(secondInfo);
+
+    view->ShowWaiting(first, QStringLiteral("Requesting…"), 1000);
+    view->ShowWaiting(second, QStringLiteral("Releasing…"), 5000);
+    QPushButton *button = view->OperateButtonAt(first);
+    QCOMPARE(button->text(), QStringLiteral("Requesting…"));
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(button->width(), QFontMetrics(button->font()).boundingRect(button->text()).width() + 30);
+
+    // The answer's redraw ends the wait of its row only.
+    firstInfo->state = OccupiedBySelf;
+    firstInfo->remainTime = QStringLiteral("500");
+    Redraw(firstInfo);
+    QCOMPARE(button->text(), QStringLiteral("Disconnect"));
+    QVERIFY(button->isEnabled());
+    QVERIFY(!view->IsWaiting(first));
+    QVERIFY(view->IsWaiting(second));
+
+    // No answer: the limit gives the button back as the record says.
+    view->EndExpiredWaits(5000 + DeviceTableView::kWaitLimitMs - 1);
+    QCOMPARE(view->OperateButtonAt(second)->text(), QStringLiteral("Releasing…"));
+    view->EndExpiredWaits(5000 + DeviceTableView::kWaitLimitMs);
+    QCOMPARE(view->OperateButtonAt(second)->text(), QStringLiteral("Disconnect"));
+    QVERIFY(view->OperateButtonAt(second)->isEnabled());
+    QVERIFY(!view->IsWaiting(second));
 }
 
 QTEST_MAIN(TestDeviceTableView)

@@ -120,12 +120,13 @@ void TestAddDevice::stateVisibility_data()
     QTest::addColumn<bool>("editing");
     const QStringList input = kAllWidgets.mid(2);
     QTest::newRow("input") << "input" << input << false;
-    QTest::newRow("loading") << "loading" << QStringList{"lbTips"} << false;
+    // The search can be cancelled.
+    QTest::newRow("loading") << "loading" << QStringList{"lbTips", "cancelButton"} << false;
     QTest::newRow("edit after input")
         << "edit" << QStringList{"lbServer", "label_2", "label_3", "leUserName", "lePassword", "okButton", "cancelButton"}
         << true;
     // The edit state leaves the account rows and buttons as the state before left them.
-    QTest::newRow("edit after loading") << "loading,edit" << QStringList{"lbServer"} << true;
+    QTest::newRow("edit after loading") << "loading,edit" << QStringList{"lbServer", "cancelButton"} << true;
     QTest::newRow("input after edit") << "edit,input" << input << false;
 }
 

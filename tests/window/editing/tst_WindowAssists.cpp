@@ -47,6 +47,7 @@ class TestWindowAssists : public QObject
 private slots:
     void connectOnRefusedLoginOpensSetInfoOverWindow();
     void showLogOpensLogFile();
+    void searchCanBeCancelled();
 };
 
 void TestWindowAssists::connectOnRefusedLoginOpensSetInfoOverWindow()
@@ -90,6 +91,28 @@ void TestWindowAssists::showLogOpensLogFile()
     const QString path = RotatingLogFile::PathIn(fixture.DataDir());
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
     QVERIFY(QFileInfo(path).isFile());
+}
+
+void TestWindowAssists::searchCanBeCancelled()
+{
+    WindowFixture fixture;
+    bool cancelShown = false;
+    bool okHidden = false;
+    DriveWhenShown(&Dialog(fixture), [&] {
+        auto *cancel = Dialog(fixture).findChild<QPushButton *>(QStringLiteral("cancelButton"));
+        cancelShown = cancel->isVisible();
+        okHidden = !Dialog(fixture).findChild<QPushButton *>(QStringLiteral("okButton"))->isVisible();
+        cancel->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    fixture.Button("btnAdd")->click();
+    QVERIFY(cancelShown);
+    QVERIFY(okHidden);
+    // Given up at once, well before the search's four seconds.
+    QVERIFY(clock.elapsed() < 2000);
+    QVERIFY(!Dialog(fixture).isVisible());
+    QCOMPARE(fixture.Table()->rowCount(), 0);
 }
 
 QTEST_MAIN(TestWindowAssists)

@@ -88,6 +88,8 @@ void TestWindowOperate::TakeDevice(ProtocolWindow &fixture)
     QVERIFY(fixture.WaitForState(kServerIp, Free));
     fixture.ClickOperate(kServerIp);
     QVERIFY(!fixture.OperateButton(kServerIp)->isEnabled());
+    // Until the answer, the row says what it waits for.
+    QCOMPARE(fixture.OperateButton(kServerIp)->text(), QStringLiteral("Requesting…"));
     QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains("device=occupied holder=127.0.0.1"), 3000);
     QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf));
     QCOMPARE(fixture.OperateButton(kServerIp)->text(), QStringLiteral("Disconnect"));
@@ -106,8 +108,10 @@ void TestWindowOperate::requestAttachReleaseDetach()
     QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains("hub=127.0.0.1"), 3000);
 
     fixture.ClickOperate(kServerIp);
+    QCOMPARE(fixture.OperateButton(kServerIp)->text(), QStringLiteral("Releasing…"));
     QVERIFY(fixture.WaitForState(kServerIp, Offline));
     QVERIFY(!fixture.Record(kServerIp)->attached);
+    QCOMPARE(fixture.OperateButton(kServerIp)->text(), QStringLiteral("Connect"));
     QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains("hub=-"), 3000);
     QVERIFY(ServerState(fixture).contains("device=free"));
     // After the poll pause the server is polled again and shows Free.
