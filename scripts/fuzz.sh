@@ -24,6 +24,9 @@ fuzzers=(
     "fuzz_client_commands corpus-parsers/client-commands"
     "fuzz_hub_lines corpus-parsers/hub-lines"
     "fuzz_channel_replies corpus-parsers/channel-replies"
+    "fuzz_settings_file corpus-parsers/settings-file"
+    "fuzz_stored_passwords corpus-parsers/stored-passwords"
+    "fuzz_server_address corpus-parsers/server-address"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do targets+=("${entry%% *}"); done

@@ -200,7 +200,10 @@ ConfigStore::Contents ConfigStore::ReadContents()
     const QStringList keys = settings_->allKeys();
     for (const QString &key : keys) {
         const QStringList parts = key.split(QLatin1Char('/'), Qt::KeepEmptyParts);
-        if (parts.size() != 2)
+        // Only a hand-made file holds a key with an empty group name (the line \key=1 outside
+        // any group) or an empty name of its own ("[g]" then "\=1"): no server has an empty
+        // address, none of its keys is nameless, and Qt does not write such keys back as read.
+        if (parts.size() != 2 || parts.first().isEmpty() || parts.last().isEmpty())
             continue;
         if (parts.first() == kSettingsGroup) {
             bool isNumber = false;

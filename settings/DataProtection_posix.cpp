@@ -106,6 +106,10 @@ Outcome Protect(const std::string &strPlain, const std::string &strServer)
 
 Outcome Unprotect(const std::string &strToken)
 {
+    // Every reference is a server address written as UTF-8; anything else is a damaged
+    // value that no secret can be filed under (and libsecret refuses such an attribute).
+    if (!g_utf8_validate(strToken.data(), static_cast<gssize>(strToken.size()), nullptr))
+        return Outcome{};
     BoundedCall call;
     GError *pError = nullptr;
     SecretValue *pValue = secret_password_lookup_binary_sync(Schema(), call.cancellable(), &pError,

@@ -168,6 +168,9 @@ void TestConfigStore::keyWalk_data()
     QTest::newRow("nested and group-less keys ignored")
         << QByteArray("top=1\n[General]\nalso=2\n[192.0.2.7]\nsub/deeper=3\n[192.0.2.8]\ntime=5\n")
         << 2 << QStringList{QStringLiteral("192.0.2.8")};
+    QTest::newRow("keys with an empty group name or an empty name ignored")
+        << QByteArray("\\key=1\n[192.0.2.9]\n\\=2\n[192.0.2.8]\ntime=5\n") << 2
+        << QStringList{QStringLiteral("192.0.2.8")};
 }
 
 void TestConfigStore::keyWalk()

@@ -18,6 +18,9 @@ public:
 std::unique_ptr<ParserHarness> MakeClientCommandsHarness();
 std::unique_ptr<ParserHarness> MakeHubLinesHarness();
 std::unique_ptr<ParserHarness> MakeChannelRepliesHarness();
+std::unique_ptr<ParserHarness> MakeSettingsFileHarness();
+std::unique_ptr<ParserHarness> MakeStoredPasswordsHarness();
+std::unique_ptr<ParserHarness> MakeServerAddressHarness();
 
 // Every log line of the default category formatted and dropped, for the life of the process.
 void QuietLog();

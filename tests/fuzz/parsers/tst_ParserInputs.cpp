@@ -23,7 +23,7 @@ void TestParserInputs::corpusInputs_data()
 {
     QTest::addColumn<QString>("harness");
     QTest::addColumn<QString>("path");
-    for (const char *name : {"client-commands", "hub-lines", "channel-replies"}) {
+    for (const char *name : {"client-commands", "hub-lines", "channel-replies", "settings-file", "stored-passwords", "server-address"}) {
         const QDir corpus(QStringLiteral(ZARN_FUZZ_CORPUS_DIR "/") + QLatin1String(name));
         const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
         QVERIFY2(!files.isEmpty(), name);
@@ -44,6 +44,9 @@ void TestParserInputs::corpusInputs()
         {QStringLiteral("client-commands"), &MakeClientCommandsHarness},
         {QStringLiteral("hub-lines"), &MakeHubLinesHarness},
         {QStringLiteral("channel-replies"), &MakeChannelRepliesHarness},
+        {QStringLiteral("settings-file"), &MakeSettingsFileHarness},
+        {QStringLiteral("stored-passwords"), &MakeStoredPasswordsHarness},
+        {QStringLiteral("server-address"), &MakeServerAddressHarness},
     };
     makers.at(harness)()->Feed(file.readAll());
 }
