@@ -13,6 +13,7 @@
 #include "protocol/ReplyHandler.h"
 #include "protocol/UdpTransport.h"
 #include "settings/ConfigStore.h"
+#include "settings/OwnerOnly.h"
 #include "settings/PasswordCodec.h"
 #include "splash/ProductInfo.h"
 #include "usbclient/ClientBootstrap.h"
@@ -99,6 +100,11 @@ void ZarnVirtualUSB::InitData1()
     const QString clientDir = QDir(dataDir).absoluteFilePath(QStringLiteral("Resource"));
     if (!MakeDirectoryLevel(clientDir))
         FailStartUp(tr("Failed to create path."));
+    // Folders of the user's that an earlier version left open to the group (made under a
+    // umask of 002) are closed first. A file someone else put there is still refused below:
+    // it is theirs, or open to them.
+    RestrictToOwner(dataDir);
+    RestrictToOwner(clientDir);
     const QString clientPath = QDir(clientDir).absoluteFilePath(ClientFileName(is64Bit));
     if (!QFile::exists(clientPath)) {
         ExtractClient(ClientResourcePath(is64Bit), clientPath);

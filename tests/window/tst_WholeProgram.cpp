@@ -30,6 +30,7 @@ private slots:
     void startUpFailureWarnsAndEnds();
     void killedInstanceDoesNotLockOut();
     void plantedClientIsNotRun();
+    void foldersLeftOpenToTheGroupAreClosed();
 
 private:
     // Starts the program; the probe writes what shows to `probeLog`.
@@ -252,6 +253,29 @@ void TestWholeProgram::plantedClientIsNotRun()
             shown << QStringList{line["class"].toString(), line["title"].toString(), line["text"].toString()}.join('|');
     QCOMPARE(shown, QStringList({QStringLiteral("QMessageBox|Warning|The program file %1 is not started: other users can change %1.")
                                      .arg(client)}));
+}
+
+// Folders an earlier start made under a umask of 002: the program closes them and runs on.
+void TestWholeProgram::foldersLeftOpenToTheGroupAreClosed()
+{
+    const QString data = home.filePath(".local/share/ZarnVirtualUSB");
+    const QString resource = data + QStringLiteral("/Resource");
+    QVERIFY(QDir().mkpath(resource));
+    const QFileDevice::Permissions groupOpen = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(data, groupOpen));
+    QVERIFY(QFile::setPermissions(resource, groupOpen));
+
+    QProcess program;
+    Start(program, home.filePath("group-open.log"));
+    const bool started = WaitForWindow(program, home.filePath("group-open.log"));
+    Kill(program);
+    QVERIFY2(started, "the program did not start with its folders open to the group");
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const QString &folder : {data, resource})
+        QCOMPARE(QFileInfo(folder).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                 ownerOnly);
 }
 
 QList<qint64> TestWholeProgram::Children(qint64 pid)
