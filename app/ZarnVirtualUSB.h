@@ -105,6 +105,7 @@ private:
     void FitWidthToTable();
     // Set Info for the server of a table row.
     void EditServerAt(int row);
+    void ShowTimeInRow(int row, int seconds);
     void TellPasswordsUnavailable();
     void TellSettingsProblem(const QString &strFile, const ConfigStore::Condition &condition);
 

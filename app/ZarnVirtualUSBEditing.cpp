@@ -11,6 +11,8 @@
 
 #include <QMessageBox>
 #include <QMutexLocker>
+#include <QSignalBlocker>
+#include <QSpinBox>
 
 void ZarnVirtualUSB::SlotBtnAddClicked()
 {
@@ -45,8 +47,11 @@ void ZarnVirtualUSB::SlotBtnAddClicked()
     record->passwordUnavailable = false;
     WriteMapInfoToConfigSetting(record);
     // A server added again keeps its one row: rows and records stay one to one.
-    if (tableView->RowOfIp(ip) < 0)
+    const int row = tableView->RowOfIp(ip);
+    if (row < 0)
         tableView->AddDeviceToTable(record);
+    else
+        ShowTimeInRow(row, record->time.toInt());
     SendUdp(Login, *record);
 }
 
@@ -106,8 +111,20 @@ void ZarnVirtualUSB::EditServerAt(int row)
     record->userName = account.first;
     record->password = account.second;
     record->passwordUnavailable = false;
+    record->time = QString::number(addDevice->GetTime());
+    ShowTimeInRow(row, addDevice->GetTime());
     WriteMapInfoToConfigSetting(record);
     SendUdp(Login, *record);
+}
+
+// Connect takes the time from the row's spin box; the caller writes the group.
+void ZarnVirtualUSB::ShowTimeInRow(int row, int seconds)
+{
+    if (QSpinBox *spinBox = tableView->SpinBoxAt(row)) {
+        const QSignalBlocker quiet(spinBox);
+        spinBox->setValue(seconds);
+    }
+    tableView->ShowConnectToolTip(row);
 }
 
 void ZarnVirtualUSB::SlotSpinBoxValueChanged(int iValue)

@@ -1,6 +1,7 @@
 #include "devices/DeviceTableView.h"
 
 #include "app/log/ZarnLog.h"
+#include "devices/DurationText.h"
 #include "devices/ElidingStateWidgets.h"
 #include "devices/OccupancyTexts.h"
 #include "devices/RowToolTip.h"
@@ -45,6 +46,16 @@ void LayOutInRow(QWidget *container, int spacing)
     for (QWidget *child : ChildWidgets(container))
         layout->addWidget(child);
     container->setLayout(layout);
+}
+
+// What Connect will do: the occupancy time it asks for (0 and -1 ask for no limit).
+QString ConnectToolTip(int seconds)
+{
+    if (seconds <= 0)
+        return QCoreApplication::translate("ZarnVirtualUSB", "Connect takes the printer without a time limit");
+    return QCoreApplication::translate("ZarnVirtualUSB", "Connect takes the printer for %1 (%2 s)")
+        .arg(MinutesSeconds(seconds))
+        .arg(seconds);
 }
 
 QTableWidgetItem *NewCentredItem(const QString &text)
@@ -151,6 +162,11 @@ bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
     QPushButton *button = nullptr;
     table->setCellWidget(row, TimeColumn, NewTimeCell(info, spinBox));
     table->setCellWidget(row, OperateColumn, NewOperateCell(button));
+    QObject::connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), button, [this, spinBox] {
+        const int changed = RowOfSpinBox(spinBox);
+        if (changed >= 0)
+            ShowConnectToolTip(changed);
+    });
     if (receiver) {
         QObject::connect(spinBox, SIGNAL(valueChanged(int)), receiver, SLOT(SlotSpinBoxValueChanged(int)));
         QObject::connect(button, SIGNAL(clicked()), receiver, SLOT(SlotBtnOperateClicked()));
@@ -294,6 +310,8 @@ bool DeviceTableView::SetTimeState(int row, int state)
     case Busy:
         // A range of 0 to 0 draws a busy indicator and no text.
         showOnly(w.timeBar);
+        if (auto *timeBar = qobject_cast<ElidingTimeBar *>(w.timeBar))
+            timeBar->SetCountsSeconds(false);
         w.timeBar->setRange(0, 0);
         w.timeBar->setFormat(QCoreApplication::translate("ZarnVirtualUSB", "device is busy"));
         w.button->setEnabled(false);
@@ -303,6 +321,7 @@ bool DeviceTableView::SetTimeState(int row, int state)
     }
 
     FitButtonWidth(w.button);
+    ShowConnectToolTip(row);
     ForgetWait(row);
     SetRowToolTip(row, RowToolTip(*info, QDateTime::currentDateTime()));
     ScheduleResizeColumns();
@@ -314,6 +333,8 @@ bool DeviceTableView::SetTimeState(int row, int state)
 void DeviceTableView::ShowCountdown(QProgressBar *bar, const DeviceInfo &info, bool unlimited,
                                     const QString &unlimitedText, const QString &limitedText)
 {
+    if (auto *timeBar = qobject_cast<ElidingTimeBar *>(bar))
+        timeBar->SetCountsSeconds(!unlimited);
     if (unlimited) {
         bar->setRange(0, 100);
         bar->setValue(100);
@@ -328,6 +349,16 @@ void DeviceTableView::ShowCountdown(QProgressBar *bar, const DeviceInfo &info, b
     // The bar asks for the room of its new text; the countdown only shortens it.
     bar->updateGeometry();
     timeBars[info.ip] = bar;
+}
+
+void DeviceTableView::ShowConnectToolTip(int row)
+{
+    const DeviceInfo *info = RecordAt(row);
+    const RowWidgets w = WidgetsAt(row);
+    if (!info || !w.complete())
+        return;
+    const bool connects = info->state == Free || info->state == Offline;
+    w.button->setToolTip(connects ? ConnectToolTip(w.spinBox->value()) : QString());
 }
 
 void DeviceTableView::FitButtonWidth(QPushButton *button)

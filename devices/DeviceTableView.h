@@ -68,6 +68,9 @@ public:
     QLabel *IconLabelAt(int row) const;
     bool RemoveRow(int row);
 
+    // The button of a row that can connect tells the occupancy time its spin box holds.
+    void ShowConnectToolTip(int row);
+
     // How long a row waits at most for the answer to its button's click.
     static constexpr qint64 kWaitLimitMs = 10000;
     // Shows on the row's (disabled) button what its click waits for ("Requesting…"), until

@@ -1,5 +1,8 @@
 #include "devices/ElidingStateWidgets.h"
 
+#include "devices/DurationText.h"
+
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
@@ -12,17 +15,23 @@ constexpr int kBarTextPadding = 8;
 // Narrowest a state widget becomes: the "…" and a few letters.
 constexpr int kMinimumTextWidth = 24;
 
-// The whole text first when it is cut, then the widget's own tooltip.
-bool ShowStateToolTip(QWidget *widget, QEvent *event, bool elided, const QString &fullText)
+// The whole text first when it is cut, then a note of the widget's, then the widget's
+// own tooltip or else its cell's.
+bool ShowStateToolTip(QWidget *widget, QEvent *event, bool elided, const QString &fullText,
+                      const QString &note = QString())
 {
     if (event->type() != QEvent::ToolTip)
         return false;
-    // The widget's own tooltip, or else its cell's.
     QString tip = widget->toolTip();
     if (tip.isEmpty() && widget->parentWidget())
         tip = widget->parentWidget()->toolTip();
+    QStringList head;
     if (elided)
-        tip = tip.isEmpty() ? fullText : fullText + QStringLiteral("\n\n") + tip;
+        head << fullText;
+    if (!note.isEmpty())
+        head << note;
+    if (!head.isEmpty())
+        tip = tip.isEmpty() ? head.join(QLatin1Char('\n')) : head.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + tip;
     if (tip.isEmpty()) {
         QToolTip::hideText();
         event->ignore();
@@ -102,9 +111,22 @@ QSize ElidingTimeBar::minimumSizeHint() const
     return QSize(qMin(base.width(), kMinimumTextWidth), base.height());
 }
 
+void ElidingTimeBar::SetCountsSeconds(bool countsSeconds)
+{
+    secondsShown = countsSeconds;
+}
+
+// A countdown of a minute or more reads more easily as minutes and seconds.
+QString ElidingTimeBar::TimeLeftNote() const
+{
+    if (!secondsShown || minimum() == maximum() || value() < 60)
+        return QString();
+    return QCoreApplication::translate("ZarnVirtualUSB", "Time left: %1").arg(MinutesSeconds(value()));
+}
+
 bool ElidingTimeBar::event(QEvent *event)
 {
-    if (ShowStateToolTip(this, event, IsElided(), FullText()))
+    if (ShowStateToolTip(this, event, IsElided(), FullText(), TimeLeftNote()))
         return true;
     return QProgressBar::event(event);
 }

@@ -41,9 +41,15 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Whether the value is a count of seconds (not the full bar of an unlimited hold).
+    void SetCountsSeconds(bool countsSeconds);
+    // "Time left: 8:20" for a countdown of a minute or more, else empty.
+    QString TimeLeftNote() const;
+
 protected:
     bool event(QEvent *event) override;
 
 private:
     int TextRoom() const;
+    bool secondsShown = false;
 };

@@ -45,6 +45,7 @@ void AddDevice::SetLoadingState()
     ui.cbbIp->clear();
     ui.leUserName->clear();
     ui.lePassword->clear();
+    ui.sbTime->setValue(DeviceInfo().time.toInt());
 }
 
 void AddDevice::SetInputState()
@@ -67,6 +68,8 @@ void AddDevice::SetEditState(DeviceInfo *pDeviceInfo)
     ShowEditedServer();
     ui.leUserName->setText(pDeviceInfo->userName);
     ui.lePassword->setText(pDeviceInfo->password);
+    // A stored -1 shows as no limit too, which 0 asks for.
+    ui.sbTime->setValue(qMax(0, pDeviceInfo->time.toInt()));
 }
 
 void AddDevice::ShowEditedServer()
@@ -77,8 +80,8 @@ void AddDevice::ShowEditedServer()
 
 void AddDevice::SetInputWidgetsVisible(bool bVisible)
 {
-    const QList<QWidget *> widgets = {ui.label,      ui.cbbIp,      ui.label_2,  ui.label_3,
-                                      ui.leUserName, ui.lePassword, ui.okButton, ui.cancelButton};
+    const QList<QWidget *> widgets = {ui.label,      ui.cbbIp,      ui.label_2, ui.label_3,  ui.leUserName,
+                                      ui.lePassword, ui.lbTime,     ui.sbTime,  ui.okButton, ui.cancelButton};
     for (QWidget *pWidget : widgets)
         pWidget->setVisible(bVisible);
 }
@@ -96,6 +99,11 @@ QString AddDevice::GetIp() const
 QPair<QString, QString> AddDevice::GetUserInfo() const
 {
     return qMakePair(ui.leUserName->text(), ui.lePassword->text());
+}
+
+int AddDevice::GetTime() const
+{
+    return ui.sbTime->value();
 }
 
 bool AddDevice::AddressAcceptable() const
@@ -168,6 +176,7 @@ void AddDevice::SlotOkButtonClick()
     deviceInfo.ip = strIp;
     deviceInfo.userName = ui.leUserName->text();
     deviceInfo.password = ui.lePassword->text();
+    deviceInfo.time = QString::number(ui.sbTime->value());
     accept();
 }
 

@@ -32,6 +32,8 @@ public:
     QString GetIp() const;
     // The account and the password as typed.
     QPair<QString, QString> GetUserInfo() const;
+    // The occupancy time chosen, in seconds; 0 asks for no limit.
+    int GetTime() const;
 
 public slots:
     // In the input state an address that is not an exact IPv4 address keeps the

@@ -47,6 +47,22 @@
         <source>Server: %1</source>
         <translation>Server: %1</translation>
     </message>
+    <message>
+        <source>Occupancy time:</source>
+        <translation>Occupancy time:</translation>
+    </message>
+    <message>
+        <source>How long Connect takes the printer; the lowest value takes it without a time limit.</source>
+        <translation>How long Connect takes the printer; the lowest value takes it without a time limit.</translation>
+    </message>
+    <message>
+        <source>Without limit</source>
+        <translation>Without limit</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
 </context>
 <context>
     <name>ClientFileCheck</name>
@@ -523,6 +539,18 @@
     <message>
         <source>Releasing…</source>
         <translation>Releasing…</translation>
+    </message>
+    <message>
+        <source>Connect takes the printer without a time limit</source>
+        <translation>Connect takes the printer without a time limit</translation>
+    </message>
+    <message>
+        <source>Connect takes the printer for %1 (%2 s)</source>
+        <translation>Connect takes the printer for %1 (%2 s)</translation>
+    </message>
+    <message>
+        <source>Time left: %1</source>
+        <translation>Time left: %1</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,22 @@
         <source>Server: %1</source>
         <translation>服务器: %1</translation>
     </message>
+    <message>
+        <source>Occupancy time:</source>
+        <translation>占用时长:</translation>
+    </message>
+    <message>
+        <source>How long Connect takes the printer; the lowest value takes it without a time limit.</source>
+        <translation>连接后占用打印机的时长；最小值表示不限时。</translation>
+    </message>
+    <message>
+        <source>Without limit</source>
+        <translation>不限时</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
 </context>
 <context>
     <name>ClientFileCheck</name>
@@ -523,6 +539,18 @@
     <message>
         <source>Releasing…</source>
         <translation>释放中…</translation>
+    </message>
+    <message>
+        <source>Connect takes the printer without a time limit</source>
+        <translation>连接后不限时占用打印机</translation>
+    </message>
+    <message>
+        <source>Connect takes the printer for %1 (%2 s)</source>
+        <translation>连接后占用打印机 %1（%2 秒）</translation>
+    </message>
+    <message>
+        <source>Time left: %1</source>
+        <translation>剩余时间: %1</translation>
     </message>
 </context>
 <context>

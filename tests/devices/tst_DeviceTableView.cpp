@@ -2,6 +2,7 @@
 
 #include "devices/DeviceRegistry.h"
 #include "devices/DeviceTableView.h"
+#include "devices/ElidingStateWidgets.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -69,6 +70,7 @@ private slots:
     void shownTableSizesRowsOncePerPass();
     void rowToolTipFollowsRecord();
     void waitShownUntilRedrawOrLimit();
+    void connectAndCountdownToolTips();
 
 private:
     DeviceInfo *NewRecord(const QString &ip, int state = Offline);
@@ -667,6 +669,34 @@ void TestDeviceTableView::waitShownUntilRedrawOrLimit()
     QCOMPARE(view->OperateButtonAt(second)->text(), QStringLiteral("Disconnect"));
     QVERIFY(view->OperateButtonAt(second)->isEnabled());
     QVERIFY(!view->IsWaiting(second));
+}
+
+void TestDeviceTableView::connectAndCountdownToolTips()
+{
+    const int row = AddRow(QStringLiteral("10.0.0.3"), Free);
+    DeviceInfo *info = view->RecordAt(row);
+    Redraw(info);
+    QCOMPARE(view->OperateButtonAt(row)->toolTip(), QStringLiteral("Connect takes the printer for 8:20 (500 s)"));
+    view->SpinBoxAt(row)->setValue(0);
+    QCOMPARE(view->OperateButtonAt(row)->toolTip(), QStringLiteral("Connect takes the printer without a time limit"));
+
+    info->state = OccupiedByOther;
+    info->occupiedCpuName = QStringLiteral("PC-7");
+    info->remainTime = QStringLiteral("500");
+    Redraw(info);
+    // Not a Connect button now: the row's tooltip answers for it.
+    QVERIFY(view->OperateButtonAt(row)->toolTip().isEmpty());
+    auto *bar = qobject_cast<ElidingTimeBar *>(view->TimeBarAt(row));
+    QVERIFY(bar);
+    QCOMPARE(bar->format(), QStringLiteral("PC-7 Occupied:500s"));
+    QCOMPARE(bar->TimeLeftNote(), QStringLiteral("Time left: 8:20"));
+    bar->setValue(59);
+    QVERIFY(bar->TimeLeftNote().isEmpty());
+
+    info->otherUnlimited = true;
+    Redraw(info);
+    QCOMPARE(bar->value(), 100);
+    QVERIFY(bar->TimeLeftNote().isEmpty());
 }
 
 QTEST_MAIN(TestDeviceTableView)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
@@ -16,8 +17,8 @@
 
 namespace {
 
-const QStringList kAllWidgets = {"lbTips",     "lbServer",   "label",    "cbbIp",       "label_2",
-                                 "label_3",    "leUserName", "lePassword", "okButton", "cancelButton"};
+const QStringList kAllWidgets = {"lbTips",     "lbServer", "label",  "cbbIp",    "label_2",     "label_3",
+                                 "leUserName", "lePassword", "lbTime", "sbTime", "okButton", "cancelButton"};
 
 } // namespace
 
@@ -51,6 +52,8 @@ private slots:
     void foundServersShowTheirNames();
     void editNamesItsServer_data();
     void editNamesItsServer();
+    void occupancyTimeChosenWithAccount_data();
+    void occupancyTimeChosenWithAccount();
 
 private:
     template <typename T>
@@ -123,7 +126,9 @@ void TestAddDevice::stateVisibility_data()
     // The search can be cancelled.
     QTest::newRow("loading") << "loading" << QStringList{"lbTips", "cancelButton"} << false;
     QTest::newRow("edit after input")
-        << "edit" << QStringList{"lbServer", "label_2", "label_3", "leUserName", "lePassword", "okButton", "cancelButton"}
+        << "edit"
+        << QStringList{"lbServer", "label_2", "label_3", "leUserName", "lePassword", "lbTime", "sbTime", "okButton",
+                       "cancelButton"}
         << true;
     // The edit state leaves the account rows and buttons as the state before left them.
     QTest::newRow("edit after loading") << "loading,edit" << QStringList{"lbServer", "cancelButton"} << true;
@@ -411,6 +416,38 @@ void TestAddDevice::languageChangeRetranslates()
     QTRY_COMPARE(pTips->text(), QStringLiteral("Loading..."));
     QCOMPARE(dialog_->windowTitle(), QStringLiteral("Dialog"));
     QCOMPARE(child<QLabel>("label_2")->text(), QStringLiteral("Account:"));
+}
+
+void TestAddDevice::occupancyTimeChosenWithAccount_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("five minutes") << "300" << 300;
+    QTest::newRow("no limit") << "0" << 0;
+    QTest::newRow("stored no limit") << "-1" << 0;
+}
+
+void TestAddDevice::occupancyTimeChosenWithAccount()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, shown);
+    auto *time = child<QSpinBox>("sbTime");
+    DeviceInfo record;
+    record.time = stored;
+    dialog_->SetEditState(&record);
+    QCOMPARE(dialog_->GetTime(), shown);
+    if (shown == 0)
+        QCOMPARE(time->text(), QStringLiteral("Without limit"));
+
+    // A new server takes the time typed beside its account; a new search starts from the default.
+    dialog_->SetLoadingState();
+    QCOMPARE(dialog_->GetTime(), 500);
+    dialog_->SetInputState();
+    dialog_->show();
+    child<QComboBox>("cbbIp")->setEditText("192.0.2.51");
+    time->setValue(120);
+    clickOk();
+    QCOMPARE(registry_->find("192.0.2.51")->time, QStringLiteral("120"));
 }
 
 void TestAddDevice::foundServersShowTheirNames()

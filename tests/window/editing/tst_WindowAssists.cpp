@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -48,6 +50,7 @@ private slots:
     void connectOnRefusedLoginOpensSetInfoOverWindow();
     void showLogOpensLogFile();
     void searchCanBeCancelled();
+    void setInfoChoosesOccupancyTime();
 };
 
 void TestWindowAssists::connectOnRefusedLoginOpensSetInfoOverWindow()
@@ -113,6 +116,38 @@ void TestWindowAssists::searchCanBeCancelled()
     QVERIFY(clock.elapsed() < 2000);
     QVERIFY(!Dialog(fixture).isVisible());
     QCOMPARE(fixture.Table()->rowCount(), 0);
+}
+
+void TestWindowAssists::setInfoChoosesOccupancyTime()
+{
+    QTemporaryDir root;
+    QVERIFY(WriteConfigFile(DataDirIn(root), "[127.0.0.6]\nip=127.0.0.6\ndevice=PS-Front-Desk\ntime=500\n"));
+    WindowFixture fixture(QStringLiteral("127.0.0.1"), DataDirIn(root));
+    QCOMPARE(fixture.StartServers(R"([{"Address": "127.0.0.6"}])"), QString());
+    ZarnVirtualUSB &window = fixture.Window();
+    DeviceInfo *record = window.Registry().find(QStringLiteral("127.0.0.6"));
+    QTRY_COMPARE_WITH_TIMEOUT(int(record->state), int(Free), 8000);
+    QTest::qWait(50);
+
+    int shownTime = -2;
+    DriveWhenShown(&Dialog(fixture), [&] {
+        auto *time = Dialog(fixture).findChild<QSpinBox *>(QStringLiteral("sbTime"));
+        shownTime = time->isVisible() ? time->value() : -3;
+        time->setValue(120);
+        Dialog(fixture).findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    });
+    emit fixture.Table()->doubleClicked(fixture.Table()->model()->index(0, 1));
+    QCOMPARE(shownTime, 500);
+    QCOMPARE(record->time, QStringLiteral("120"));
+    QCOMPARE(ConfigValue(fixture.ConfigPath(), QStringLiteral("127.0.0.6/time")), QStringLiteral("120"));
+    QPushButton *connect = window.Table().OperateButtonAt(0);
+    QCOMPARE(connect->toolTip(), QStringLiteral("Connect takes the printer for 2:00 (120 s)"));
+
+    // Connect asks the server for that time.
+    connect->click();
+    QTRY_COMPARE_WITH_TIMEOUT(int(record->state), int(OccupiedBySelf), 8000);
+    QProgressBar *bar = window.Table().TimeBarAt(0);
+    QVERIFY2(bar->maximum() >= 115 && bar->maximum() <= 120, qPrintable(QString::number(bar->maximum())));
 }
 
 QTEST_MAIN(TestWindowAssists)
