@@ -6,6 +6,7 @@
 #include "app/cli/RunCommandLine.h"
 #include "app/cli/WindowBoard.h"
 #include "app/log/RotatingLogFile.h"
+#include "app/log/ZarnLog.h"
 #include "splash/ProductInfo.h"
 #include "splash/Splash.h"
 #include "zarn_build_config.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Lets a Wayland desktop match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ZarnBuild::kAppId));
+    zarnlog::applyTraceSetting();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ZarnVirtualUSB/Image/logo.jpg")));
     SetDataDirectory(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
 

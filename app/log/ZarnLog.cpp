@@ -1,6 +1,7 @@
 #include "app/log/ZarnLog.h"
 
 #include <QFileInfo>
+#include <QtGlobal>
 
 namespace zarnlog {
 
@@ -49,6 +50,86 @@ QString eventPrefix(const char *file, const char *prettyFunction, int line)
 QString tracePrefix(const char *prettyFunction, int line)
 {
     return functionName(prettyFunction) + QLatin1Char(',') + QString::number(line);
+}
+
+namespace {
+
+// Characters a terminal or a log reader would act on instead of showing.
+bool NeedsEscape(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0x2028 || u == 0x2029
+        || c.category() == QChar::Other_Format;
+}
+
+// Escapes `text` into at most `limit` characters of the text itself; whether it was cut.
+QString EscapeCut(const QString &text, int limit, bool *pCut)
+{
+    QString out;
+    out.reserve(qMin(text.size(), limit) + 8);
+    int i = 0;
+    for (; i < text.size() && i < limit; ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        default:
+            if (NeedsEscape(c))
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    *pCut = i < text.size();
+    return out;
+}
+
+} // namespace
+
+QString peerText(const QString &text)
+{
+    bool cut = false;
+    QString out = EscapeCut(text, kPeerTextLimit, &cut);
+    if (cut)
+        out += QStringLiteral("...(%1 characters in all)").arg(text.size());
+    return out;
+}
+
+QString peerText(const QByteArray &bytes)
+{
+    // A character is at most four bytes of UTF-8: no need to read further than that.
+    const QByteArray head = bytes.left(kPeerTextLimit * 4);
+    bool cut = false;
+    QString out = EscapeCut(QString::fromUtf8(head), kPeerTextLimit, &cut);
+    if (cut || head.size() < bytes.size())
+        out += QStringLiteral("...(%1 bytes in all)").arg(bytes.size());
+    return out;
+}
+
+void applyTraceSetting()
+{
+    if (qgetenv("ZARN_TRACE") != "1")
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+}
+
+bool RepeatLimit::allow(qint64 nowMs, int *pHeldBack)
+{
+    if (written_ && nowMs - lastMs_ < periodMs_) {
+        ++heldBack_;
+        return false;
+    }
+    *pHeldBack = heldBack_;
+    heldBack_ = 0;
+    lastMs_ = nowMs;
+    written_ = true;
+    return true;
+}
+
+QString RepeatLimit::heldBackNote(int heldBack)
+{
+    return heldBack > 0 ? QStringLiteral(" (%1 more held back)").arg(heldBack) : QString();
 }
 
 } // namespace zarnlog

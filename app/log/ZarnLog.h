@@ -3,8 +3,12 @@
 //   trace lines (debug):  "<Class::function>,<line> <values...>"
 //   event lines (info):   "<source file>-<Class::function>-<line> <message>"
 // Use ZTRACE() << values; and ZINFO() << message;  Never pass a password.
+// Anything a peer sent (a server, a hub, a datagram) goes through peerText() first.
+// Trace lines are written only when asked for (applyTraceSetting).
 
+#include <QByteArray>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QString>
 
@@ -23,6 +27,43 @@ QString eventPrefix(const char *file, const char *prettyFunction, int line);
 
 // "<Class::function>,<line>"
 QString tracePrefix(const char *prettyFunction, int line);
+
+// How many characters of a peer's text a log line keeps.
+constexpr int kPeerTextLimit = 200;
+
+// A peer's text made safe for one log line: backslashes, control characters (line breaks,
+// terminal escape codes) and invisible format characters become escapes such as "\n" or
+// "\u001b", and text past kPeerTextLimit characters is cut and its full length named.
+QString peerText(const QString &text);
+// The same for bytes, read as UTF-8.
+QString peerText(const QByteArray &bytes);
+
+// Trace lines are off unless the environment variable ZARN_TRACE is 1. Qt's own logging
+// rules (QT_LOGGING_RULES) still decide over this. Called once at start.
+void applyTraceSetting();
+
+// Lets one line of a repeated kind through per period (a flood of dropped datagrams
+// must not flood the log); the line that is let through tells how many were held back.
+class RepeatLimit
+{
+public:
+    explicit RepeatLimit(qint64 periodMs = 1000) : periodMs_(periodMs) { clock_.start(); }
+
+    // True when a line may be written now; *pHeldBack is then the number of lines held
+    // back since the last one written.
+    bool allow(int *pHeldBack) { return allow(clock_.elapsed(), pHeldBack); }
+    bool allow(qint64 nowMs, int *pHeldBack);
+
+    // " (N more held back)" for the line let through, empty when none was.
+    static QString heldBackNote(int heldBack);
+
+private:
+    qint64 periodMs_;
+    QElapsedTimer clock_;
+    qint64 lastMs_ = 0;
+    bool written_ = false;
+    int heldBack_ = 0;
+};
 
 } // namespace zarnlog
 

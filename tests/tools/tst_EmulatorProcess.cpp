@@ -381,6 +381,9 @@ private slots:
         QTest::newRow("slow without delay") << "behaviour 127.0.0.2 slow";
         QTest::newRow("delay for another behaviour") << "behaviour 127.0.0.2 silent 50";
         QTest::newRow("unknown command") << "reboot";
+        QTest::newRow("search replies without count") << "search-replies 127.0.0.1 127.0.9.1";
+        QTest::newRow("search replies past the last address") << "search-replies 127.0.0.1 255.255.255.250 10";
+        QTest::newRow("notices to no address") << "force-notices 127.0.0 127.0.9.1 1";
         // Read in several pieces; its tail must not run as a command of its own.
         QTest::newRow("overlong line") << QString(10000, QLatin1Char('x')) + "state 127.0.0.2";
     }
@@ -389,6 +392,44 @@ private slots:
         QFETCH(QString, command);
         QVERIFY(emulator_->Control(command).startsWith(QLatin1String("ERROR ")));
         QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "behaviour"), QStringLiteral("normal"));
+    }
+
+    // Messages no one asked for, each from its own address of a consecutive run.
+    void unsolicitedMessagesFromARunOfAddresses_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("firstValue");
+        QTest::newRow("search replies") << "search-replies 127.0.0.1 127.0.9.250 10" << int(Search) << "HostName"
+                                        << "Fake-127.0.9.250";
+        QTest::newRow("force notices") << "force-notices 127.0.0.1 127.0.9.250 10 EVIL-PC" << int(ForceDisconnect)
+                                       << "CpuName" << "EVIL-PC";
+    }
+    void unsolicitedMessagesFromARunOfAddresses()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, action);
+        QFETCH(QString, member);
+        QFETCH(QString, firstValue);
+        QCOMPARE(emulator_->Control(command), QStringLiteral("OK 10"));
+        QStringList senders;
+        for (int i = 0; i < 10; ++i) {
+            const std::optional<Reply> reply = client_->Receive();
+            QVERIFY(reply);
+            QCOMPARE(reply->decoded.action, action);
+            QCOMPARE(reply->senderPort, ports_.server);
+            if (i == 0)
+                QCOMPARE(reply->decoded.data.value(member).toString(), firstValue);
+            senders << reply->sender.toString();
+        }
+        // The run crosses from 127.0.9.255 into 127.0.10.0.
+        QCOMPARE(senders.first(), QStringLiteral("127.0.9.250"));
+        QCOMPARE(senders.last(), QStringLiteral("127.0.10.3"));
+        if (action == ForceDisconnect) {
+            const std::optional<Reply> none = client_->Receive(200);
+            QVERIFY(!none);
+        }
     }
 
     void controlSocketTakesTheSameCommands()

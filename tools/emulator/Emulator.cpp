@@ -27,7 +27,8 @@ QHash<quint32, QHostAddress> LocalBroadcasts()
 } // namespace
 
 Emulator::Emulator(const EmulatorConfig &config, bool logDatagrams, QObject *parent)
-    : QObject(parent), config_(config), logDatagrams_(logDatagrams)
+    : QObject(parent), config_(config), logDatagrams_(logDatagrams),
+      unsolicited_({config.serverPort, config.clientPort, config.hubPort})
 {
 }
 
@@ -83,7 +84,11 @@ QString Emulator::Execute(const QString &line)
         const VirtualServer *server = Find(words.at(1));
         return server ? server->Describe() : QStringLiteral("ERROR no server at %1").arg(words.at(1));
     }
-    return QStringLiteral("ERROR unknown command (behaviour <ip> <name> [ms], state <ip>, hub <ip> <change>, quit)");
+    if (command == QLatin1String("search-replies") || command == QLatin1String("force-notices"))
+        return unsolicited_.Execute(words);
+    return QStringLiteral("ERROR unknown command (behaviour <ip> <name> [ms], state <ip>, hub <ip> <change>, "
+                          "search-replies <to-ip> <from-ip> <count> [per-second], "
+                          "force-notices <to-ip> <from-ip> <count> [cpu-name], quit)");
 }
 
 QString Emulator::SetBehaviour(const QStringList &words)

@@ -3,6 +3,7 @@
 // control commands that tests use to change and inspect a running emulator.
 
 #include "tools/emulator/EmulatorConfig.h"
+#include "tools/emulator/UnsolicitedSender.h"
 #include "tools/emulator/VirtualServer.h"
 
 #include <QHash>
@@ -25,6 +26,7 @@ public:
     //   "behaviour <ip> <name> [ms]" -> "OK"
     //   "state <ip>"                 -> "STATE <ip> device=... holder=... remain=... behaviour=... hub=... cpu=..."
     //   "hub <ip> down|up|flood [bytes]|calm" -> "OK"
+    //   "search-replies ...", "force-notices ..." -> "OK <sent>" (see UnsolicitedSender)
     //   "quit"                       -> "BYE", then QuitRequested
     // Anything else answers "ERROR <reason>".
     QString Execute(const QString &line);
@@ -40,4 +42,5 @@ private:
     EmulatorConfig config_;
     bool logDatagrams_;
     QHash<quint32, VirtualServer *> servers_;
+    UnsolicitedSender unsolicited_;
 };
