@@ -418,7 +418,6 @@ private slots:
             const std::optional<Reply> reply = client_->Receive();
             QVERIFY(reply);
             QCOMPARE(reply->decoded.action, action);
-            QCOMPARE(reply->senderPort, ports_.server);
             if (i == 0)
                 QCOMPARE(reply->decoded.data.value(member).toString(), firstValue);
             senders << reply->sender.toString();

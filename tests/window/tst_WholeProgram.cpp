@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,10 +32,13 @@ private slots:
     void killedInstanceDoesNotLockOut();
     void plantedClientIsNotRun();
     void foldersLeftOpenToTheGroupAreClosed();
+    void traceLinesOnlyWhenAsked_data();
+    void traceLinesOnlyWhenAsked();
 
 private:
-    // Starts the program; the probe writes what shows to `probeLog`.
-    void Start(QProcess &program, const QString &probeLog);
+    // Starts the program; the probe writes what shows to `probeLog`. With `extraEnvironment`
+    // ("NAME=value" entries) its log (standard error) is kept for the test to read.
+    void Start(QProcess &program, const QString &probeLog, const QStringList &extraEnvironment = {});
     // The probe's lines about the program's own windows, as "event class" plus details.
     static QList<QJsonObject> Shown(const QString &probeLog);
     // Waits until the main window has shown.
@@ -51,7 +55,7 @@ private:
     QString homePath = home.path(); // the HOME of the next start
 };
 
-void TestWholeProgram::Start(QProcess &program, const QString &probeLog)
+void TestWholeProgram::Start(QProcess &program, const QString &probeLog, const QStringList &extraEnvironment)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), homePath);
@@ -59,8 +63,15 @@ void TestWholeProgram::Start(QProcess &program, const QString &probeLog)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ZARN_STARTUP_PROBE_PLUGINS));
     environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("zarnstartupprobe:") + probeLog);
+    if (!extraEnvironment.isEmpty()) {
+        // The program's log as a user sees it: not the test environment's logging rules.
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        environment.remove(QStringLiteral("ZARN_TRACE"));
+        for (const QString &entry : extraEnvironment)
+            environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    }
     program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setProcessChannelMode(extraEnvironment.isEmpty() ? QProcess::ForwardedErrorChannel : QProcess::SeparateChannels);
     program.start(QStringLiteral(ZARN_PROGRAM), QStringList());
     QVERIFY(program.waitForStarted(5000));
 }
@@ -276,6 +287,43 @@ void TestWholeProgram::foldersLeftOpenToTheGroupAreClosed()
     for (const QString &folder : {data, resource})
         QCOMPARE(QFileInfo(folder).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
                  ownerOnly);
+}
+
+void TestWholeProgram::traceLinesOnlyWhenAsked_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("traced");
+    QTest::newRow("as started by a user") << QStringList{QStringLiteral("ZARN_UNUSED=1")} << false;
+    QTest::newRow("ZARN_TRACE=1") << QStringList{QStringLiteral("ZARN_TRACE=1")} << true;
+}
+
+// Every poll writes trace lines for each request and reply; a user's run writes none of
+// them, so the log does not grow by gigabytes a day. Asked for, they keep their form.
+void TestWholeProgram::traceLinesOnlyWhenAsked()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(bool, traced);
+    // One added server that nobody answers: every poll tick sends it a request.
+    QDir().mkpath(QFileInfo(ConfigPath()).absolutePath());
+    QFile config(ConfigPath());
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[127.0.0.2]\ndevice=PS-Two\nip=127.0.0.2\n");
+    config.close();
+
+    const QString probeLog = home.filePath(QStringLiteral("trace-%1.log").arg(traced));
+    QProcess program;
+    Start(program, probeLog, environment);
+    QVERIFY(WaitForWindow(program, probeLog));
+    QTest::qWait(4500); // two poll ticks at least
+    const QString log = QString::fromUtf8(program.readAllStandardError());
+    Kill(program);
+
+    // A trace line: "<Class::function>,<line>" and its values.
+    const QRegularExpression trace(QStringLiteral("^RequestSender::SendUdp,\\d+ 3 127\\.0\\.0\\.2$"),
+                                   QRegularExpression::MultilineOption);
+    QCOMPARE(trace.match(log).hasMatch(), traced);
+    // Event lines are written either way.
+    QVERIFY2(log.contains(QStringLiteral("ZarnVirtualUSB-ZarnVirtualUSB::InitData2-")), qPrintable(log.left(2000)));
 }
 
 QList<qint64> TestWholeProgram::Children(qint64 pid)

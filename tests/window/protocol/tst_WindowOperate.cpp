@@ -1,6 +1,7 @@
 // The operate button by real clicks, with the real emulator and our real USB client:
 // request, attach, release, detach, and forcing another computer off a device.
 
+#include "tests/window/protocol/OtherComputer.h"
 #include "tests/window/protocol/PlayedServer.h"
 #include "tests/window/protocol/ProtocolWindow.h"
 
@@ -27,42 +28,6 @@ QString ServerState(ProtocolWindow &fixture)
 {
     return fixture.Servers().Control(QStringLiteral("state ") + kServerIp);
 }
-
-// Another computer at 127.0.0.4: it speaks to the emulator and receives its answers.
-class OtherComputer
-{
-public:
-    explicit OtherComputer(ProtocolWindow &fixture)
-        : serverPort(fixture.Ports().server)
-    {
-        // The server answers to the client port of the requester's "Ip": bind there.
-        inbox.bind(QHostAddress(kOtherIp), fixture.Ports().client);
-    }
-
-    void Send(int iAction, QJsonObject data)
-    {
-        data.insert("CpuName", "OTHER-PC");
-        data.insert("Ip", kOtherIp);
-        data.insert("UserName", DefaultUserName());
-        data.insert("PassWord", DefaultDevicePassword());
-        outbox.writeDatagram(codec.Encode(iAction, data), QHostAddress(kServerIp), serverPort);
-    }
-
-    // The next message the server sent to this computer.
-    EnvelopeCodec::Decoded Next()
-    {
-        const QDeadlineTimer deadline(5000);
-        while (!inbox.hasPendingDatagrams() && !deadline.hasExpired())
-            QTest::qWait(10);
-        return inbox.hasPendingDatagrams() ? codec.Decode(inbox.receiveDatagram().data()) : EnvelopeCodec::Decoded();
-    }
-
-private:
-    QUdpSocket outbox;
-    QUdpSocket inbox;
-    quint16 serverPort;
-    EnvelopeCodec codec;
-};
 
 } // namespace
 
@@ -123,7 +88,7 @@ void TestWindowOperate::forceAnotherComputerOff()
 {
     ProtocolWindow fixture(kLocalIp);
     QCOMPARE(fixture.StartServers(kServers), QString());
-    OtherComputer other(fixture);
+    OtherComputer other(fixture, kServerIp);
     other.Send(Request, {{"UserTime", "300"}});
     QCOMPARE(other.Next().data.value("Result").toString(), QStringLiteral("Success"));
 
@@ -150,7 +115,7 @@ void TestWindowOperate::loserSeesOneBoxPerServer()
 {
     ProtocolWindow fixture(kLocalIp);
     TakeDevice(fixture);
-    OtherComputer other(fixture);
+    OtherComputer other(fixture, kServerIp);
     other.Send(ForceDisconnect, {});
     QCOMPARE(other.Next().data.value("Result").toString(), QStringLiteral("Success"));
 

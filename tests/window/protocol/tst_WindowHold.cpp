@@ -1,0 +1,185 @@
+// A row shown held here and the device attached here agree, with the real emulator and
+// our real USB client: whatever the row showed in between, an answer that ends this
+// computer's occupancy lets the USB client drop the device; closing the window and
+// deleting a held server give the device back.
+
+#include "tests/window/protocol/OtherComputer.h"
+#include "tests/window/protocol/ProtocolWindow.h"
+
+#include "devices/DeviceInfo.h"
+#include "protocol/ActionCode.h"
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString kLocalIp = QStringLiteral("127.0.0.1");
+const QString kServerIp = QStringLiteral("127.0.0.2");
+const QByteArray kServers = R"([{"Address": "127.0.0.2", "HostName": "PS-Two"}])";
+const QString kDeleteQuestion =
+    QStringLiteral("This computer holds the device of 127.0.0.2. Release it and delete the server?");
+
+QString ServerField(ProtocolWindow &fixture, const QString &key)
+{
+    const QString line = fixture.Servers().Control(QStringLiteral("state ") + kServerIp);
+    const int at = line.indexOf(QLatin1Char(' ') + key + QLatin1Char('='));
+    return at < 0 ? QString() : line.mid(at + key.size() + 2).section(QLatin1Char(' '), 0, 0);
+}
+
+// Clicks `button` of the next visible message box showing `text`; the text of every
+// box seen meanwhile is kept.
+class BoxAnswerer : public QObject
+{
+public:
+    BoxAnswerer(const QString &text, QMessageBox::StandardButton button) : text(text), button(button)
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            for (QMessageBox *box : VisibleBoxes(this->text)) {
+                if (QAbstractButton *answer = box->button(this->button)) {
+                    seen = true;
+                    answer->click();
+                }
+            }
+        });
+        timer.start(20);
+    }
+    bool seen = false;
+
+private:
+    QString text;
+    QMessageBox::StandardButton button;
+    QTimer timer;
+};
+
+} // namespace
+
+class TestWindowHold : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answerAfterOfflineDetaches_data();
+    void answerAfterOfflineDetaches();
+    void closingGivesTheDeviceBack_data();
+    void closingGivesTheDeviceBack();
+    void deletingAHeldServerAsksAndReleases_data();
+    void deletingAHeldServerAsksAndReleases();
+
+private:
+    // The device granted for `seconds` and attached: the hub sees our client use it.
+    void HoldDevice(ProtocolWindow &fixture, int seconds = 500);
+};
+
+void TestWindowHold::HoldDevice(ProtocolWindow &fixture, int seconds)
+{
+    QCOMPARE(fixture.StartServers(kServers), QString());
+    fixture.AddServer(kServerIp, QStringLiteral("PS-Two"));
+    QVERIFY(fixture.WaitForState(kServerIp, Free));
+    fixture.SpinBox(kServerIp)->setValue(seconds);
+    fixture.ClickOperate(kServerIp);
+    QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf));
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.Record(kServerIp)->attached, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, "hub"), kLocalIp, 3000);
+}
+
+void TestWindowHold::answerAfterOfflineDetaches_data()
+{
+    QTest::addColumn<bool>("otherTakesIt");
+    QTest::addColumn<int>("state");
+    QTest::newRow("then free") << false << int(Free);
+    QTest::newRow("then held by another computer") << true << int(OccupiedByOther);
+}
+
+// The server falls silent while the device is held here: the row turns Offline after two
+// missed polls. Meanwhile the occupancy runs out at the server. When it answers again,
+// the device is no longer ours, and the USB client must let go of it, or the next holder
+// gets "BUSY" at the hub and our own next grant is never attached.
+void TestWindowHold::answerAfterOfflineDetaches()
+{
+    QFETCH(bool, otherTakesIt);
+    QFETCH(int, state);
+    ProtocolWindow fixture(kLocalIp);
+    HoldDevice(fixture, 12);
+    QCOMPARE(fixture.Servers().Control("behaviour 127.0.0.2 silent"), QStringLiteral("OK"));
+    QVERIFY(fixture.WaitForState(kServerIp, Offline, 8000));
+    QVERIFY(fixture.Record(kServerIp)->attached);
+    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, "device"), QStringLiteral("free"), 15000);
+
+    QCOMPARE(fixture.Servers().Control("behaviour 127.0.0.2 normal"), QStringLiteral("OK"));
+    OtherComputer other(fixture, kServerIp);
+    if (otherTakesIt) {
+        other.Send(Request, {{"UserTime", "300"}});
+        QCOMPARE(other.Next().data.value("Result").toString(), QStringLiteral("Success"));
+    }
+    QVERIFY(fixture.WaitForState(kServerIp, state, 8000));
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.Record(kServerIp)->attached, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, "hub"), QStringLiteral("-"), 3000);
+}
+
+void TestWindowHold::closingGivesTheDeviceBack_data()
+{
+    QTest::addColumn<bool>("serverAnswers");
+    QTest::addColumn<QString>("deviceAfter");
+    QTest::newRow("server answers") << true << "free";
+    // The wait is bounded: the USB client still drops the device.
+    QTest::newRow("server silent") << false << "occupied";
+}
+
+void TestWindowHold::closingGivesTheDeviceBack()
+{
+    QFETCH(bool, serverAnswers);
+    QFETCH(QString, deviceAfter);
+    ProtocolWindow fixture(kLocalIp);
+    HoldDevice(fixture);
+    if (!serverAnswers)
+        QCOMPARE(fixture.Servers().Control("behaviour 127.0.0.2 silent"), QStringLiteral("OK"));
+
+    QElapsedTimer closing;
+    closing.start();
+    QVERIFY(fixture.Window().close());
+    QVERIFY2(closing.elapsed() < 2800, qPrintable(QString::number(closing.elapsed())));
+    if (!serverAnswers)
+        QCOMPARE(fixture.Servers().Control("behaviour 127.0.0.2 normal"), QStringLiteral("OK"));
+    QCOMPARE(ServerField(fixture, "device"), deviceAfter);
+    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, "hub"), QStringLiteral("-"), 3000);
+}
+
+void TestWindowHold::deletingAHeldServerAsksAndReleases_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(QMessageBox::Yes);
+    QTest::newRow("no") << int(QMessageBox::No);
+}
+
+void TestWindowHold::deletingAHeldServerAsksAndReleases()
+{
+    QFETCH(int, answer);
+    const bool yes = answer == QMessageBox::Yes;
+    ProtocolWindow fixture(kLocalIp);
+    HoldDevice(fixture);
+    fixture.Table()->setCurrentCell(fixture.Row(kServerIp), 1);
+
+    BoxAnswerer answerer(kDeleteQuestion, QMessageBox::StandardButton(answer));
+    QTest::mouseClick(fixture.Button("btnDel"), Qt::LeftButton);
+    QVERIFY(answerer.seen);
+    QCOMPARE(fixture.Row(kServerIp) >= 0, !yes);
+    QCOMPARE(fixture.Record(kServerIp) != nullptr, !yes);
+    if (yes) {
+        QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, "device"), QStringLiteral("free"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, "hub"), QStringLiteral("-"), 3000);
+    } else {
+        QTest::qWait(500);
+        QCOMPARE(ServerField(fixture, "device"), QStringLiteral("occupied"));
+        QCOMPARE(ServerField(fixture, "hub"), kLocalIp);
+        QVERIFY(fixture.Record(kServerIp)->attached);
+    }
+}
+
+QTEST_MAIN(TestWindowHold)
+#include "tst_WindowHold.moc"
