@@ -21,6 +21,9 @@ void WindowHosts::SendUdp(int iAction, DeviceInfo info)
 
 void WindowHosts::DisConnectVhui(DeviceInfo info)
 {
+    // A closing window drops every device in the USB client at once.
+    if (window.closing)
+        return;
     window.fdControl->DisConnectVhui(std::move(info));
 }
 

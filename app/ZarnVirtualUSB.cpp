@@ -25,8 +25,10 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QHostInfo>
 #include <QLocale>
@@ -35,10 +37,16 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QThread>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
 #include <cstdlib>
+
+namespace {
+// How long closing waits for the servers to confirm that their devices are given back.
+constexpr int kCloseReleaseWaitMs = 2000;
+}
 
 ZarnVirtualUSB::ZarnVirtualUSB(QWidget *parent, WindowOptions windowOptions)
     : QMainWindow(parent)
@@ -243,6 +251,8 @@ void ZarnVirtualUSB::SlotBtnOperateClicked()
 
 void ZarnVirtualUSB::ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp)
 {
+    if (closing)
+        return;
     // A box the user has just closed is only deleted later: it no longer counts as open.
     QPointer<QMessageBox> &open = disconnectedBoxes[strIp];
     if (open && open->isVisible())
@@ -256,10 +266,68 @@ void ZarnVirtualUSB::ShowDisconnectedBy(const QString &strIp, const QString &str
     box->show();
 }
 
+void ZarnVirtualUSB::Release(DeviceInfo &info)
+{
+    SendUdp(Disconnect, info);
+    if (info.attached)
+        fdControl->DisConnectVhui(info);
+    info.attached = false;
+}
+
 void ZarnVirtualUSB::closeEvent(QCloseEvent *event)
 {
-    fdControl->DisConnectAllVhui();
+    if (!closing) {
+        closing = true;
+        ReleaseAllHeld();
+        fdControl->DisConnectAllVhui();
+    }
     QMainWindow::closeEvent(event);
+}
+
+// Other users must not see a device held by a computer that has left: every server whose
+// device is held here is asked to take it back, and their answers are awaited for a short
+// while. The USB client's drop-all follows, so the answers detach nothing one by one.
+void ZarnVirtualUSB::ReleaseAllHeld()
+{
+    for (int id : {searchTimerId, pollTimerId, countdownTimerId, watchdogTimerId}) {
+        if (id)
+            killTimer(id);
+    }
+    searchTimerId = pollTimerId = countdownTimerId = watchdogTimerId = 0;
+
+    std::vector<QString> held;
+    {
+        QMutexLocker lock(&mapMutex);
+        for (auto &entry : mapInfo) {
+            if (entry.second.saved && HeldHere(entry.second)) {
+                SendUdp(Disconnect, entry.second);
+                held.push_back(entry.first);
+            }
+        }
+    }
+    const auto stillHeld = [this, &held] {
+        QMutexLocker lock(&mapMutex);
+        for (const QString &ip : held) {
+            const DeviceInfo *info = mapInfo.find(ip);
+            if (info && info->state == OccupiedBySelf)
+                return true;
+        }
+        return false;
+    };
+    if (held.empty())
+        return;
+    // The answers come through the event loop; no timer of the window runs any more.
+    const QDeadlineTimer deadline(kCloseReleaseWaitMs);
+    QEventLoop wait;
+    QTimer check;
+    connect(&check, &QTimer::timeout, &wait, [&] {
+        if (!stillHeld() || deadline.hasExpired())
+            wait.quit();
+    });
+    check.start(20);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    ZINFO() << QStringLiteral("Closing: %1 server(s) asked to take their device back, %2 answered in time")
+                   .arg(held.size()).arg(stillHeld() ? QStringLiteral("not all") : QStringLiteral("all"));
 }
 
 void ZarnVirtualUSB::changeEvent(QEvent *event)

@@ -101,6 +101,12 @@ private:
     void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp);
     void RetryUnavailablePasswords();
     void WarnLater(const QString &strText);
+    // This computer holds the record's device at its server or in the USB client.
+    static bool HeldHere(const DeviceInfo &info) { return info.state == OccupiedBySelf || info.attached; }
+    // Asks the server to take the device back and the USB client to drop it.
+    void Release(DeviceInfo &info);
+    void DeleteRow(int row, const QString &ip);
+    void ReleaseAllHeld();
     void TellPasswordsCannotBeSaved();
     void FitWidthToTable();
     // Set Info for the server of a table row.
@@ -146,4 +152,6 @@ private:
     RetryBackoff passwordRetry;
     // Steady time for the rows' waits for answers.
     QElapsedTimer waitClock;
+    // Set while the window closes: the USB client is told to drop everything at the end.
+    bool closing = false;
 };

@@ -6,6 +6,7 @@
 #include "devices/DeviceTableView.h"
 #include "dialogs/AddDevice.h"
 #include "protocol/ActionCode.h"
+#include "protocol/ReplyHandler.h"
 #include "settings/ConfigStore.h"
 #include "ui_ZarnVirtualUSB.h"
 
@@ -25,6 +26,7 @@ void ZarnVirtualUSB::SlotBtnAddClicked()
         for (auto it = mapInfo.begin(); it != mapInfo.end();)
             it = it->second.saved ? std::next(it) : mapInfo.erase(it);
     }
+    replyHandler->BeginSearch();
 
     addDevice->setWindowTitle(tr("Add Device"));
     addDevice->SetLoadingState();
@@ -63,6 +65,7 @@ void ZarnVirtualUSB::SearchCountdownStep()
     } else {
         killTimer(searchTimerId);
         searchTimerId = 0;
+        replyHandler->EndSearch();
         // A Set Info edit opened meanwhile keeps its state.
         if (!addDevice->IsEditState())
             addDevice->SetInputState();
@@ -79,6 +82,24 @@ void ZarnVirtualUSB::SlotBtnDelClicked()
     }
     const QTableWidgetItem *addressItem = ui->tbwDevice->item(row, 2);
     const QString ip = addressItem ? addressItem->text() : QString();
+    if (const DeviceInfo *record = tableView->RecordAt(row); record && HeldHere(*record)) {
+        // Forgetting a server whose device this computer holds would leave it held for the
+        // rest of its time: ask, and give it back first.
+        const auto answer = QMessageBox::question(
+            this, tr("Warning"), tr("This computer holds the device of %1. Release it and delete the server?").arg(ip),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        // The box ran an event loop: the row may have gone or moved meanwhile.
+        DeviceInfo *current = mapInfo.find(ip);
+        if (answer != QMessageBox::Yes || !current || tableView->RowOfIp(ip) < 0)
+            return;
+        Release(*current);
+        return DeleteRow(tableView->RowOfIp(ip), ip);
+    }
+    DeleteRow(row, ip);
+}
+
+void ZarnVirtualUSB::DeleteRow(int row, const QString &ip)
+{
     ZTRACE();
     ZLOCK_BEFORE();
     QMutexLocker lock(&mapMutex);

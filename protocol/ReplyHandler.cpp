@@ -53,6 +53,18 @@ ReplyHandler::ReplyHandler(DeviceRegistry &registry, QMutex &registryMutex, Repl
     : registry_(registry), registryMutex_(registryMutex), host_(host), codec_(std::move(codec))
 {
     senderKey_.reserve(15);
+    clock_.start();
+}
+
+void ReplyHandler::BeginSearch()
+{
+    searchOpen_ = true;
+    foundThisSearch_ = 0;
+}
+
+void ReplyHandler::EndSearch()
+{
+    searchOpen_ = false;
 }
 
 void ReplyHandler::HandleDatagram(const QByteArray &payload, const QHostAddress &sender)
@@ -61,8 +73,12 @@ void ReplyHandler::HandleDatagram(const QByteArray &payload, const QHostAddress 
     SetSenderKey(sender);
     const EnvelopeCodec::Decoded decoded = codec_.Decode(payload);
     if (!decoded.parsed) {
-        ZINFO() << "Error :parsing json file-data:" << QString::fromUtf8(decoded.plain);
-        ZTRACE() << QCoreApplication::translate("ZarnVirtualUSB", "解析json文件错误！");
+        int heldBack = 0;
+        if (unreadableLines_.allow(&heldBack)) {
+            ZINFO() << "Error :parsing json file-data:" << zarnlog::peerText(decoded.plain)
+                           + zarnlog::RepeatLimit::heldBackNote(heldBack);
+            ZTRACE() << QCoreApplication::translate("ZarnVirtualUSB", "解析json文件错误！");
+        }
         return;
     }
     ZTRACE() << "object size:" << decoded.memberCount;
@@ -100,15 +116,22 @@ void ReplyHandler::Dispatch(int iAction, const QJsonObject &data)
     case Disconnect:
     case ForceDisconnect:
         break;
-    default:
-        ZINFO() << QStringLiteral("Error Code:%1").arg(iAction);
+    default: {
+        int heldBack = 0;
+        if (unknownActionLines_.allow(&heldBack))
+            ZINFO() << QStringLiteral("Error Code:%1").arg(iAction) + zarnlog::RepeatLimit::heldBackNote(heldBack);
         return;
+    }
     }
     DeviceInfo *pInfo = senderKey_.isEmpty() ? nullptr : registry_.find(senderKey_);
     if (!pInfo) {
-        ZTRACE() << QCoreApplication::translate("ZarnVirtualUSB", "设备不存在");
+        int heldBack = 0;
+        if (unknownSenderLines_.allow(&heldBack))
+            ZTRACE() << QCoreApplication::translate("ZarnVirtualUSB", "设备不存在") + zarnlog::RepeatLimit::heldBackNote(heldBack);
         return;
     }
+    if (pInfo->saved && (pInfo->state == OccupiedBySelf || pInfo->attached))
+        heldAtMs_.insert(senderKey_, clock_.elapsed());
     switch (iAction) {
     case Login:
         HandleLogin(*pInfo, data);
@@ -118,7 +141,7 @@ void ReplyHandler::Dispatch(int iAction, const QJsonObject &data)
         break;
     case Request:
         // Its effect shows with the next state reply.
-        ZTRACE() << "Result:" << StringMember(data, QLatin1String("Result"));
+        ZTRACE() << "Result:" << zarnlog::peerText(StringMember(data, QLatin1String("Result")));
         break;
     case Disconnect:
         HandleDisconnect(*pInfo, data);
@@ -132,9 +155,24 @@ void ReplyHandler::Dispatch(int iAction, const QJsonObject &data)
 void ReplyHandler::HandleSearch(const QJsonObject &data)
 {
     ZTRACE();
+    if (!searchOpen_) {
+        int heldBack = 0;
+        if (searchDropLines_.allow(&heldBack))
+            ZINFO() << QStringLiteral("Search reply from %1 outside a search: dropped").arg(senderKey_)
+                           + zarnlog::RepeatLimit::heldBackNote(heldBack);
+        return;
+    }
     // A known server keeps its record as it is; a sender without IPv4 address cannot be one.
     if (senderKey_.isEmpty() || registry_.contains(senderKey_))
         return;
+    if (foundThisSearch_ >= kMaxFoundServers) {
+        int heldBack = 0;
+        if (searchDropLines_.allow(&heldBack))
+            ZINFO() << QStringLiteral("Search reply from %1 dropped: %2 servers found already").arg(senderKey_).arg(foundThisSearch_)
+                           + zarnlog::RepeatLimit::heldBackNote(heldBack);
+        return;
+    }
+    ++foundThisSearch_;
     DeviceInfo &info = registry_.getOrInsert(senderKey_);
     info.device = StringMember(data, QLatin1String("HostName"));
     info.ip = senderKey_;
@@ -161,10 +199,10 @@ void ReplyHandler::HandleLogin(DeviceInfo &info, const QJsonObject &data)
 void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
 {
     ZTRACE();
-    const qint32 before = info.state;
     const QJsonValue stateValue = data.value(QLatin1String("State"));
     const bool hasState = !stateValue.isUndefined();
     const int reported = JsonIntegerOrZero(stateValue);
+    bool answered = true; // the reply says who has the device now
     if (hasState && reported == 0) {
         info.refreshRow = info.state != Free;
         info.state = Free;
@@ -189,10 +227,13 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
     } else if (HasText(data, QLatin1String("Result"), QLatin1String("Fail"))) {
         info.refreshRow = info.state != LoginFailed;
         info.state = LoginFailed;
+    } else {
+        answered = false;
     }
-    // The server no longer gives the device to this computer (its time ran out before
-    // our release arrived, say): the USB client must drop it too.
-    if (before == OccupiedBySelf && info.state != OccupiedBySelf && info.attached) {
+    // The server no longer gives the device to this computer (its time ran out before our
+    // release arrived, it restarted, another computer has it now): the USB client must drop
+    // it too, whatever the row showed in between (Offline after missed polls, say).
+    if (answered && info.state != OccupiedBySelf && info.attached) {
         deferred_.push_back({DeferredEffect::Detach, info, {}, {}});
         info.attached = false;
     }
@@ -211,7 +252,7 @@ void ReplyHandler::HandleDisconnect(DeviceInfo &info, const QJsonObject &data)
     } else {
         ZTRACE() << "Func:" << "SlotMessageReceive" << ",Line:" << __LINE__;
         ZTRACE() << "contains:" << data.contains(QLatin1String("Result"))
-                 << ",Result:" << StringMember(data, QLatin1String("Result"));
+                 << ",Result:" << zarnlog::peerText(StringMember(data, QLatin1String("Result")));
         ZINFO() << QStringLiteral("Disconnect device %1 failed").arg(info.ip);
     }
     host_.UpdateDeviceToTable(info.ip);
@@ -236,6 +277,13 @@ void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const QJsonObject &da
         ZINFO() << QStringLiteral("Force disconnect other device %1 succeed").arg(info.ip);
         host_.UpdateDeviceToTable(info.ip);
         info.selfUnlimited = false;
+    } else if (!byIp.isEmpty() && !HeldOrJustHeld(info)) {
+        // Anyone can send this notice; it means something only for a device held here.
+        int heldBack = 0;
+        if (noticeDropLines_.allow(&heldBack))
+            ZINFO() << QStringLiteral("Disconnect notice from %1 for a device not held here: ignored").arg(info.ip)
+                           + zarnlog::RepeatLimit::heldBackNote(heldBack);
+        return;
     } else if (!byIp.isEmpty()) {
         // This computer lost the device to cpuName at byIp.
         const QString line = QStringLiteral("device %1 is disconnected").arg(info.ip);
@@ -257,6 +305,12 @@ void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const QJsonObject &da
         return;
     }
     info.pollPause = 2;
+}
+
+bool ReplyHandler::HeldOrJustHeld(const DeviceInfo &info) const
+{
+    const auto held = heldAtMs_.constFind(info.ip);
+    return info.saved && held != heldAtMs_.constEnd() && clock_.elapsed() - *held <= kJustHeldMs;
 }
 
 void ReplyHandler::RunDeferredEffects()

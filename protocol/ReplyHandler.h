@@ -2,11 +2,14 @@
 // The receive path of one datagram: unwrap, match the sender to its record,
 // change the record as the reply says and tell the window.
 
+#include "app/log/ZarnLog.h"
 #include "devices/DeviceInfo.h"
 #include "devices/DeviceRegistry.h"
 #include "protocol/EnvelopeCodec.h"
 #include "protocol/ReplyHost.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 
@@ -31,6 +34,16 @@ public:
     // loop may deliver the next datagram here.
     void HandleDatagram(const QByteArray &payload, const QHostAddress &sender);
 
+    // Search replies enter found servers only while the window's own search runs, and at
+    // most kMaxFoundServers of them per search: anyone on the network can send them.
+    static constexpr int kMaxFoundServers = 1024;
+    void BeginSearch();
+    void EndSearch();
+
+    // A disconnect notice counts for a device this computer held this long ago at most:
+    // the state reply that shows the new holder may come just before the notice.
+    static constexpr qint64 kJustHeldMs = 10000;
+
 private:
     // Effects that must not run under the registry lock.
     struct DeferredEffect
@@ -49,6 +62,7 @@ private:
     void HandleDisconnect(DeviceInfo &info, const QJsonObject &data);
     void HandleForceDisconnect(DeviceInfo &info, const QJsonObject &data);
     void RunDeferredEffects();
+    bool HeldOrJustHeld(const DeviceInfo &info) const;
 
     DeviceRegistry &registry_;
     QMutex &registryMutex_;
@@ -56,4 +70,16 @@ private:
     EnvelopeCodec codec_;
     QString senderKey_;                    // reused, so a reply costs no address text allocation
     std::vector<DeferredEffect> deferred_; // reused between datagrams
+
+    bool searchOpen_ = false;
+    int foundThisSearch_ = 0;
+    // When each added server last answered while its device was held here.
+    QElapsedTimer clock_;
+    QHash<QString, qint64> heldAtMs_;
+    // Lines about dropped datagrams, one a second each whatever a flood sends.
+    zarnlog::RepeatLimit unreadableLines_;
+    zarnlog::RepeatLimit unknownActionLines_;
+    zarnlog::RepeatLimit unknownSenderLines_;
+    zarnlog::RepeatLimit searchDropLines_;
+    zarnlog::RepeatLimit noticeDropLines_;
 };

@@ -61,7 +61,7 @@ bool FdControl::ConnectVhui(DeviceInfo info)
 
     QString strRecvData;
     bool answered = SendDataToFd(fd, QStringLiteral("MANUAL HUB LIST"), strRecvData);
-    ZTRACE() << " strRecvData:" << strRecvData;
+    ZTRACE() << " strRecvData:" << zarnlog::peerText(strRecvData);
     if (answered && !strRecvData.contains(info.ip + QLatin1Char(':')))
         answered = SendDataToFd(fd, QStringLiteral("MANUAL HUB ADD,%1").arg(info.ip), strRecvData);
 
@@ -73,7 +73,7 @@ bool FdControl::ConnectVhui(DeviceInfo info)
         Warn(tr("initialization failed(1)"));
         return false;
     }
-    ZTRACE() << " strListRecv:" << strListRecv;
+    ZTRACE() << " strListRecv:" << zarnlog::peerText(strListRecv);
 
     // Every occurrence of the server's name up to the next ")" is a candidate device address;
     // one with ":" in it is the hub entry ("<name> (<ip>:<port>"), not a device.
@@ -146,9 +146,9 @@ bool FdControl::SendDataToFd(int fd, const QString &strCmd, QString &strRecv)
     if (count > 0) {
         // Up to the first zero byte, and never past what was read.
         strRecv = QString::fromLatin1(buffer, static_cast<int>(qstrnlen(buffer, static_cast<uint>(count))));
-        ZTRACE() << "getdata:" << strRecv;
+        ZTRACE() << "getdata:" << zarnlog::peerText(strRecv);
     } else if (count == PipeTransport::kTimedOut) {
-        ZINFO() << "no reply within the bound to:" << strCmd;
+        ZINFO() << "no reply within the bound to:" << zarnlog::peerText(strCmd);
         return false;
     } else if (count < 0) {
         strRecv.clear();

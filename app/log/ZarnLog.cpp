@@ -102,7 +102,7 @@ QString peerText(const QByteArray &bytes)
     // A character is at most four bytes of UTF-8: no need to read further than that.
     const QByteArray head = bytes.left(kPeerTextLimit * 4);
     bool cut = false;
-    QString out = EscapeCut(QString::fromUtf8(head), kPeerTextLimit, &cut);
+    QString out = EscapeCut(QString::fromUtf8(head.constData(), head.size()), kPeerTextLimit, &cut);
     if (cut || head.size() < bytes.size())
         out += QStringLiteral("...(%1 bytes in all)").arg(bytes.size());
     return out;

@@ -441,6 +441,10 @@
         <translation>Warning</translation>
     </message>
     <message>
+        <source>This computer holds the device of %1. Release it and delete the server?</source>
+        <translation>This computer holds the device of %1. Release it and delete the server?</translation>
+    </message>
+    <message>
         <source>Please select a device.</source>
         <translation>Please select a device.</translation>
     </message>

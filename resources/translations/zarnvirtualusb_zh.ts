@@ -441,6 +441,10 @@
         <translation>告警</translation>
     </message>
     <message>
+        <source>This computer holds the device of %1. Release it and delete the server?</source>
+        <translation>此计算机正在占用 %1 的设备。释放该设备并删除此服务器吗？</translation>
+    </message>
+    <message>
         <source>Please select a device.</source>
         <translation>请选择一台设备。</translation>
     </message>
