@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer into
-# ./build-sanitize (or $SANITIZE_BUILD_DIR) and runs the unit and widget tests there
-# (not the system and fuzz labels). Leak suppressions in tests/sanitizer cover system
+# ./build-sanitize (or $SANITIZE_BUILD_DIR) and runs the unit, widget and system tests there
+# (not the fuzz label: the fuzzer has its own sanitizer build, scripts/fuzz.sh). The system
+# tests need root; without it they are skipped. Leak suppressions in tests/sanitizer cover system
 # libraries only. Exits with ctest's status.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,5 +14,5 @@ export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppress
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 echo "== sanitize: tests"
 # Each test has its own time limit (tests/CMakeLists.txt), so the run is bounded.
-"$root/scripts/with-secret-store.sh" ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE 'system|fuzz'
+"$root/scripts/with-secret-store.sh" ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE fuzz
 echo "== sanitize: clean"

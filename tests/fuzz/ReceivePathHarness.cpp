@@ -14,11 +14,12 @@ const char *const kAddedServers[] = {"127.0.0.2", "127.0.0.3", "10.77.0.2"};
 const char *const kFoundServers[] = {"127.0.0.9", "10.77.0.9"};
 const char *const kUnknownServers[] = {"127.0.0.66", "192.168.1.1"};
 const char *const kLocalIp = "127.0.0.1";
+constexpr unsigned char kDuringSearch = 0x80;
 
 template <std::size_t N>
 QHostAddress Pick(const char *const (&addresses)[N], unsigned char selector)
 {
-    return QHostAddress(QLatin1String(addresses[(selector >> 3) % N]));
+    return QHostAddress(QLatin1String(addresses[((selector & 0x7f) >> 3) % N]));
 }
 
 } // namespace
@@ -79,6 +80,11 @@ void ReceivePathHarness::Feed(const QByteArray &input)
     }
     const QByteArray body = input.mid(1);
     const QByteArray payload = (selector & 4) ? body : EnvelopeCodec().ScrambleBytes(body).toBase64();
+    // Search replies enter found servers only while a search runs.
+    if (selector & kDuringSearch)
+        handler->BeginSearch();
+    else
+        handler->EndSearch();
     handler->HandleDatagram(payload, sender);
     ticks->CountdownTick();
     // One pass of the event loop, as after each datagram in the window: the deferred

@@ -7,6 +7,7 @@
 // Input: the first byte picks the sender (bits 0-1: added, found, unknown, IPv6) and,
 // with bit 2 set, hands the rest over as the raw payload; otherwise the rest is the
 // plain JSON that is scrambled and encoded first, so most inputs reach the handler.
+// Bit 7 set: the datagram arrives while the window's search runs.
 
 #include "devices/DeviceRegistry.h"
 #include "devices/TickHost.h"

@@ -13,13 +13,22 @@ namespace {
 
 ReceivePathHarness *harness = nullptr;
 
+// Every line is made in full, as in a traced run, so the code that writes peer bytes into
+// the log runs for each input; the finished lines are dropped, or they would drown the
+// fuzzer's own output.
+void DropLogLine(QtMsgType, const QMessageLogContext &, const QString &line)
+{
+    volatile int length = line.size();
+    (void)length;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Info and debug lines for every input would drown the fuzzer's own output.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.info=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true\ndefault.info=true"));
+    qInstallMessageHandler(DropLogLine);
     static QApplication app(*argc, *argv);
     static ReceivePathHarness instance;
     harness = &instance;

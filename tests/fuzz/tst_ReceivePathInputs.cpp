@@ -3,6 +3,7 @@
 
 #include "devices/DeviceInfo.h"
 #include "tests/fuzz/ReceivePathHarness.h"
+#include "tests/support/LogRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,8 @@ private slots:
 };
 
 // The first byte picks the sender: 0 the added 127.0.0.2, 8 the added 127.0.0.3, 1 the
-// found 127.0.0.9, 2 the unknown 127.0.0.66, 3 an IPv6 sender, 4 raw bytes from 127.0.0.2.
+// found 127.0.0.9, 2 the unknown 127.0.0.66, 3 an IPv6 sender, 4 raw bytes from 127.0.0.2;
+// 0x80 more: while the window's search runs.
 void TestReceivePathInputs::corpusInputs_data()
 {
     QTest::addColumn<QString>("path");
@@ -75,15 +77,20 @@ void TestReceivePathInputs::corpusInputs_data()
     const QMap<QString, QStringList> expected{
         // The release went through: the client lets go, polling rests two rounds.
         {"disconnect-ok", {"127.0.0.2 pause=2", "detach 127.0.0.2"}},
-        // Lost to another computer: the user is told who took it.
-        {"forced-by-other", {"127.0.0.2 pause=2", "notify 127.0.0.2 PC-9:10.0.0.9"}},
+        // A refused release whose text would forge a log line: nothing changes.
+        {"disconnect-forged-result", {}},
+        // "Lost" a device this computer does not hold: anyone can send that, nothing changes.
+        {"forced-by-other", {}},
         // A login answer alone shows nothing new: the state comes with the next poll.
         {"login-ok", {}},
         {"raw-garbage", {}},
+        {"raw-forged-line", {}},
         // A found (not added) server's answer to a request changes nothing.
         {"request-found", {}},
         {"search-ipv6", {}},
-        // A search answer from a new address enters a found record.
+        // No search runs: nobody asked.
+        {"search-outside-a-search", {}},
+        // During a search, an answer from a new address enters a found record.
         {"search-unknown", {"127.0.0.66 new state=1", "127.0.0.66 new device=PS", "127.0.0.66 new mac=02:00:00:00:00:01",
                             "127.0.0.66 new csid=ZARN1", "127.0.0.66 new holder=/", "127.0.0.66 new remain=",
                             "127.0.0.66 new unlimited=0/0", "127.0.0.66 new attached=0", "127.0.0.66 new pause=0"}},
@@ -106,7 +113,8 @@ void TestReceivePathInputs::corpusInputs_data()
 }
 
 // Each committed input makes exactly its changes and no other (sanitizer builds also
-// check the memory use on the way).
+// check the memory use on the way), with every log line written: whatever the input
+// holds, each line stays one line without control codes.
 void TestReceivePathInputs::corpusInputs()
 {
     QFETCH(QString, path);
@@ -116,8 +124,13 @@ void TestReceivePathInputs::corpusInputs()
     ReceivePathHarness harness;
     harness.Feed(QByteArray());
     const Snapshot before = Take(harness.Registry());
+    LogRecorder log;
     harness.Feed(file.readAll());
     QCOMPARE(Changes(before, harness), expected);
+    for (const QString &line : log.Lines()) {
+        for (const QChar c : line)
+            QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7f, qPrintable(line));
+    }
 }
 
 // The harness really reaches the handler: a plain state reply turns the first added server free.
