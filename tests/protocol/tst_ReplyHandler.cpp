@@ -82,7 +82,9 @@ private:
     DeviceRegistry registry_;
     QMutex mutex_;
     RecordingHost host_{mutex_};
-    ReplyHandler handler_{registry_, mutex_, host_};
+    // A new one for each test, as in a new run: no lines of earlier tests held back, and a
+    // search running, so search replies are taken.
+    std::unique_ptr<ReplyHandler> handler_;
     const EnvelopeCodec codec_;
 
     DeviceInfo &AddServer(const QString &strIp, const Start &start = {Offline, false, false})
@@ -101,7 +103,7 @@ private:
 
     void Receive(int iAction, const QJsonObject &data, const QHostAddress &sender = QHostAddress(kServerIp))
     {
-        handler_.HandleDatagram(codec_.Encode(iAction, data), sender);
+        handler_->HandleDatagram(codec_.Encode(iAction, data), sender);
     }
 
 private slots:
@@ -114,6 +116,8 @@ private slots:
         host_.detached.clear();
         host_.onSend = nullptr;
         host_.onDetach = nullptr;
+        handler_ = std::make_unique<ReplyHandler>(registry_, mutex_, host_);
+        handler_->BeginSearch();
     }
 
     void transitions_data()
@@ -127,6 +131,8 @@ private slots:
         const QString other = QStringLiteral("192.168.1.9");
         const QStringList u{kUpdate};
         // The record starts saved, with refreshRow, awaitingReply and attached set, pollPause 0.
+        // Every state reply that says who has the device, and it is not this computer, lets the
+        // USB client drop it, whatever the record showed before.
 
         QTest::newRow("login success from LoginFailed")
             << Start{LoginFailed, false, false} << int(Login) << Result("Success")
@@ -138,21 +144,21 @@ private slots:
 
         QTest::newRow("State 0 from Offline") << Start{Offline, false, false} << int(QueryState)
                                               << StateData(0)
-                                              << Expect{Free, true, false, false, false, true, 0, t, u};
+                                              << Expect{Free, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("State 0 again") << Start{Free, false, false} << int(QueryState) << StateData(0)
-                                       << Expect{Free, false, false, false, false, true, 0, t, u};
+                                       << Expect{Free, false, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("State 0 after unlimited own: re-request")
             << Start{OccupiedBySelf, true, false} << int(QueryState) << StateData(0)
             << Expect{Free, true, false, true, false, false, 0, "-1", {kReRequest, kUpdate, kDetach}};
         QTest::newRow("State as string counts as 0") << Start{Offline, false, false} << int(QueryState)
                                                      << StateData("1", self)
-                                                     << Expect{Free, true, false, false, false, true, 0, t, u};
+                                                     << Expect{Free, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("State with fraction counts as 0")
             << Start{Busy, false, false} << int(QueryState) << StateData(1.5, self)
-            << Expect{Free, true, false, false, false, true, 0, t, u};
+            << Expect{Free, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("State null counts as 0") << Start{Busy, false, false} << int(QueryState)
                                                 << StateData(QJsonValue::Null)
-                                                << Expect{Free, true, false, false, false, true, 0, t, u};
+                                                << Expect{Free, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
 
         QTest::newRow("State 1 own address") << Start{Free, false, false} << int(QueryState)
                                              << StateData(1, self)
@@ -162,7 +168,7 @@ private slots:
                                                    << Expect{OccupiedBySelf, false, false, false, false, true, 0, t, u};
         QTest::newRow("State 1 other address again")
             << Start{OccupiedByOther, false, false} << int(QueryState) << StateData(1, other)
-            << Expect{OccupiedByOther, false, false, false, false, true, 0, t, u};
+            << Expect{OccupiedByOther, false, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("State 1 taken over by other") << Start{OccupiedBySelf, false, false} << int(QueryState)
                                                      << StateData(1, other)
                                                      << Expect{OccupiedByOther, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
@@ -177,7 +183,7 @@ private slots:
                                               << Expect{OccupiedBySelf, false, false, false, false, true, 0, t, u};
         QTest::newRow("other without limit, self flag kept")
             << Start{OccupiedByOther, true, false} << int(QueryState) << StateData(1, other, "-1")
-            << Expect{OccupiedByOther, false, false, true, true, true, 0, t, u};
+            << Expect{OccupiedByOther, false, false, true, true, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("RemainTime not a number counts as 0")
             << Start{OccupiedBySelf, true, false} << int(QueryState) << StateData(1, self, "forever")
             << Expect{OccupiedBySelf, false, false, false, false, true, 0, t, u};
@@ -188,18 +194,18 @@ private slots:
             << Expect{OccupiedBySelf, true, false, false, false, true, 0, t, u};
 
         QTest::newRow("State 2") << Start{Free, false, false} << int(QueryState) << StateData(2)
-                                 << Expect{Busy, true, false, false, false, true, 0, t, u};
+                                 << Expect{Busy, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("State 2 again") << Start{Busy, false, false} << int(QueryState) << StateData(2)
-                                       << Expect{Busy, false, false, false, false, true, 0, t, u};
+                                       << Expect{Busy, false, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("Result Fail") << Start{Free, false, false} << int(QueryState) << Result("Fail")
-                                     << Expect{LoginFailed, true, false, false, false, true, 0, t, u};
+                                     << Expect{LoginFailed, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("Result Fail again") << Start{LoginFailed, false, false} << int(QueryState)
                                            << Result("Fail")
-                                           << Expect{LoginFailed, false, false, false, false, true, 0, t, u};
+                                           << Expect{LoginFailed, false, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QJsonObject state3Fail = StateData(3);
         state3Fail.insert(QStringLiteral("Result"), QStringLiteral("Fail"));
         QTest::newRow("State 3 with Result Fail") << Start{Free, false, false} << int(QueryState) << state3Fail
-                                                  << Expect{LoginFailed, true, false, false, false, true, 0, t, u};
+                                                  << Expect{LoginFailed, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("State 3: only awaitingReply and redraw")
             << Start{OccupiedByOther, false, true} << int(QueryState) << StateData(3)
             << Expect{OccupiedByOther, true, false, false, true, true, 0, t, u};
@@ -399,6 +405,65 @@ private slots:
         QVERIFY(recorder.Messages().contains(QStringLiteral("I:Search new Device 192.168.1.77")));
     }
 
+    // Anyone may send search replies: they count only during a search, up to the limit.
+    void searchRepliesOnlyDuringASearchUpToTheLimit()
+    {
+        handler_->EndSearch();
+        Receive(Search, {{"HostName", "PS-77"}}, QHostAddress(kOtherIp));
+        QVERIFY(!registry_.find(kOtherIp));
+
+        handler_->BeginSearch();
+        const quint32 first = QHostAddress(QStringLiteral("10.1.0.1")).toIPv4Address();
+        for (quint32 i = 0; i <= ReplyHandler::kMaxFoundServers; ++i)
+            Receive(Search, {{"HostName", "PS"}}, QHostAddress(first + i));
+        QCOMPARE(registry_.size(), std::size_t(ReplyHandler::kMaxFoundServers));
+        QVERIFY(!registry_.find(QHostAddress(first + ReplyHandler::kMaxFoundServers).toString()));
+        // The next search may find as many again (the Add action forgets the found ones first).
+        handler_->BeginSearch();
+        Receive(Search, {{"HostName", "PS-77"}}, QHostAddress(kOtherIp));
+        QVERIFY(registry_.find(kOtherIp));
+    }
+
+    void noticeOnlyForADeviceHeldHere_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("attached");
+        QTest::addColumn<bool>("notified");
+        QTest::newRow("added, held") << true << int(OccupiedBySelf) << false << true;
+        QTest::newRow("added, attached while Offline") << true << int(Offline) << true << true;
+        QTest::newRow("added, free") << true << int(Free) << false << false;
+        QTest::newRow("added, held by another") << true << int(OccupiedByOther) << false << false;
+        QTest::newRow("found by a search, shown held") << false << int(OccupiedBySelf) << false << false;
+    }
+    void noticeOnlyForADeviceHeldHere()
+    {
+        QFETCH(bool, saved);
+        QFETCH(int, state);
+        QFETCH(bool, attached);
+        QFETCH(bool, notified);
+        DeviceInfo &info = AddServer(kServerIp, {state, false, false});
+        info.saved = saved;
+        info.attached = attached;
+        const QString before = Dump(info);
+        Receive(ForceDisconnect, {{"Result", "Disconnected"}, {"CpuName", "PC-7"}, {"Ip", "192.168.1.9"}});
+        QCOMPARE(host_.calls.contains(QStringLiteral("notify 192.168.1.50 PC-7:192.168.1.9 unlocked")), notified);
+        QCOMPARE(info.state, notified ? int(Offline) : state);
+        if (!notified)
+            QCOMPARE(Dump(info), before);
+    }
+
+    // The box may come just after the state reply that showed the new holder.
+    void noticeJustAfterTheDeviceWasHeld()
+    {
+        DeviceInfo &info = AddServer(kServerIp, {OccupiedBySelf, false, false});
+        Receive(QueryState, StateData(1, QStringLiteral("192.168.1.9")));
+        QCOMPARE(info.state, int(OccupiedByOther));
+        QVERIFY(!info.attached);
+        Receive(ForceDisconnect, {{"Result", "Disconnected"}, {"CpuName", "PC-7"}, {"Ip", "192.168.1.9"}});
+        QVERIFY(host_.calls.contains(QStringLiteral("notify 192.168.1.50 PC-7:192.168.1.9 unlocked")));
+    }
+
     void secondSearchReplyLeavesRecordUntouched()
     {
         DeviceInfo &info = AddServer(kServerIp, {OccupiedBySelf, false, false});
@@ -486,7 +551,7 @@ private slots:
         const DeviceInfo &info = AddServer(kServerIp, {Free, false, false});
         const QString before = Dump(info);
         LogRecorder recorder;
-        handler_.HandleDatagram(payload, QHostAddress(kServerIp));
+        handler_->HandleDatagram(payload, QHostAddress(kServerIp));
         QCOMPARE(Dump(info), before);
         QVERIFY(host_.calls.isEmpty());
         const QStringList infos = recorder.Messages().filter(QRegularExpression("^I:"));
@@ -502,7 +567,7 @@ private slots:
         const QString before = Dump(info);
         LogRecorder recorder;
         const QByteArray json = R"({"Action":"2","Data":{"Result":"Success"}})";
-        handler_.HandleDatagram(codec_.ScrambleBytes(json).toBase64(), QHostAddress(kServerIp));
+        handler_->HandleDatagram(codec_.ScrambleBytes(json).toBase64(), QHostAddress(kServerIp));
         QCOMPARE(Dump(info), before);
         const QStringList messages = recorder.Messages();
         const int size = messages.indexOf(QStringLiteral("D:object size: 2"));
