@@ -51,8 +51,9 @@ int main(int argc, char *argv[])
                     table.StateLabelAt(row)->text().toUtf8().constData());
     };
 
-    // Two poll cycles and more.
-    QTest::qWait(4500);
+    // Three poll cycles and more: long enough for a server that is asked and never answers
+    // to be shown Offline.
+    QTest::qWait(6500);
     report("WAITING");
     if (!QFile::link(bus, link))
         return 1;
