@@ -9,7 +9,7 @@ class ZarnVirtualUSB;
 class WindowHosts final : public ReplyHost, public TickHost
 {
 public:
-    explicit WindowHosts(ZarnVirtualUSB &window) : window(window) {}
+    explicit WindowHosts(ZarnVirtualUSB &mainWindow) : window(mainWindow) {}
 
     QString CurrentLocalIp() const override;
     void UpdateDeviceToTable(const QString &strIp) override;

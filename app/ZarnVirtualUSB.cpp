@@ -35,6 +35,7 @@
 #include <QMessageBox>
 #include <QNetworkInterface>
 #include <QScreen>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QThread>
 #include <QTimer>
@@ -126,7 +127,7 @@ void ZarnVirtualUSB::InitData1()
         FailStartUp(refusal);
 
     StartClient(clientProcess, clientPath);
-    emit SigInitData1();
+    Q_EMIT SigInitData1();
     ZINFO();
     ZINFO();
 }
@@ -150,7 +151,10 @@ void ZarnVirtualUSB::InitData2()
     transport->Rebind(currentLocalIp);
     connect(transport, &UdpTransport::RepliesWaiting, this, &ZarnVirtualUSB::SlotMessageReceive, Qt::DirectConnection);
 
-    tableView = std::make_unique<DeviceTableView>(ui->tbwDevice, mapTimeBar, this);
+    tableView = std::make_unique<DeviceTableView>(ui->tbwDevice, mapTimeBar, [this](QSpinBox *spinBox, QPushButton *button) {
+        connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &ZarnVirtualUSB::SlotSpinBoxValueChanged);
+        connect(button, &QPushButton::clicked, this, &ZarnVirtualUSB::SlotBtnOperateClicked);
+    });
     tableView->Configure();
     tableView->SetColumnsResizedCallback([this] { FitWidthToTable(); });
     replyHandler = std::make_unique<ReplyHandler>(mapInfo, mapMutex, *hosts);

@@ -64,11 +64,11 @@ public:
 
     void SendUdp(int iAction, DeviceInfo info);
 
-signals:
+Q_SIGNALS:
     void SigUpdateDeviceList();
     void SigInitData1();
 
-private slots:
+private Q_SLOTS:
     void SlotCbbIpCurrentTextChange(const QString &strIp);
     void SlotBtnAddClicked();
     void SlotBtnDelClicked();

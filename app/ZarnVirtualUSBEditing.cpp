@@ -70,7 +70,7 @@ void ZarnVirtualUSB::SearchCountdownStep()
         if (!addDevice->IsEditState())
             addDevice->SetInputState();
     }
-    emit SigUpdateDeviceList();
+    Q_EMIT SigUpdateDeviceList();
 }
 
 void ZarnVirtualUSB::SlotBtnDelClicked()

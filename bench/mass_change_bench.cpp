@@ -31,7 +31,7 @@ int RowsTranslated(ZarnVirtualUSB &window)
 {
     const QString connect = QCoreApplication::translate("ZarnVirtualUSB", "Connect");
     int n = 0;
-    for (int row = 0; row < window.Registry().size(); ++row) {
+    for (int row = 0; row < int(window.Registry().size()); ++row) {
         QPushButton *button = window.Table().OperateButtonAt(row);
         n += button && button->text() == connect ? 1 : 0;
     }

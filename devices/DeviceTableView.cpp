@@ -83,8 +83,8 @@ QString IconPath(int iState)
 
 } // namespace
 
-DeviceTableView::DeviceTableView(QTableWidget *tbwDevice, TimeBarMap &mapTimeBar, QObject *receiver)
-    : table(tbwDevice), timeBars(mapTimeBar), receiver(receiver)
+DeviceTableView::DeviceTableView(QTableWidget *tbwDevice, TimeBarMap &mapTimeBar, RowConnector connector)
+    : table(tbwDevice), timeBars(mapTimeBar), connectRow(std::move(connector))
 {
     resizeTimer.setSingleShot(true);
     resizeTimer.setInterval(0);
@@ -167,10 +167,8 @@ bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
         if (changed >= 0)
             ShowConnectToolTip(changed);
     });
-    if (receiver) {
-        QObject::connect(spinBox, SIGNAL(valueChanged(int)), receiver, SLOT(SlotSpinBoxValueChanged(int)));
-        QObject::connect(button, SIGNAL(clicked()), receiver, SLOT(SlotBtnOperateClicked()));
-    }
+    if (connectRow)
+        connectRow(spinBox, button);
 
     const QPersistentModelIndex rowIndex(table->model()->index(row, IconColumn));
     rowsOfIp[info.ip].append(rowIndex);

@@ -1,9 +1,9 @@
 #pragma once
 // The rows of the device table: one per added server, built from its record
-// and redrawn from it. Works on the main window's table widget; each row's
-// spin box and operate button are connected to the receiver's slots
-// "SlotSpinBoxValueChanged(int)" and "SlotBtnOperateClicked()". The view
-// lives no longer than the table. GUI thread only; takes no lock.
+// and redrawn from it. Works on the main window's table widget; each new row's
+// spin box and operate button are handed to the owner's connector, which
+// connects them to its slots. The view lives no longer than the table. GUI
+// thread only; takes no lock.
 //
 // Row layout (other code may rely on it):
 //   column 0: container with the state icon label; item whose Qt::UserRole
@@ -37,7 +37,11 @@ class QSpinBox;
 class DeviceTableView
 {
 public:
-    DeviceTableView(QTableWidget *tbwDevice, TimeBarMap &mapTimeBar, QObject *receiver);
+    // Connects a new row's widgets to their owner; called once per row, before it shows.
+    using RowConnector = std::function<void(QSpinBox *spinBox, QPushButton *button)>;
+
+    // An empty connector leaves the rows unconnected.
+    DeviceTableView(QTableWidget *tbwDevice, TimeBarMap &mapTimeBar, RowConnector connector);
     ~DeviceTableView();
     DeviceTableView(const DeviceTableView &) = delete;
     DeviceTableView &operator=(const DeviceTableView &) = delete;
@@ -118,7 +122,7 @@ private:
 
     QPointer<QTableWidget> table;
     TimeBarMap &timeBars;
-    QPointer<QObject> receiver;
+    RowConnector connectRow;
     // Rows by address and by their spin box and button, kept in step with
     // row insertion and removal by the model's persistent indexes.
     QHash<QString, QList<QPersistentModelIndex>> rowsOfIp;

@@ -12,8 +12,8 @@
 #include <mutex>
 #include <vector>
 
-PeriodicTicks::PeriodicTicks(DeviceRegistry &mapInfo, QMutex &mapMutex, TimeBarMap &mapTimeBar, TickHost &host)
-    : registry(mapInfo), registryLock(mapMutex), timeBars(mapTimeBar), host(host)
+PeriodicTicks::PeriodicTicks(DeviceRegistry &mapInfo, QMutex &mapMutex, TimeBarMap &mapTimeBar, TickHost &tickHost)
+    : registry(mapInfo), registryLock(mapMutex), timeBars(mapTimeBar), host(tickHost)
 {
 }
 

@@ -13,7 +13,7 @@ class QMutex;
 class PeriodicTicks
 {
 public:
-    PeriodicTicks(DeviceRegistry &mapInfo, QMutex &mapMutex, TimeBarMap &mapTimeBar, TickHost &host);
+    PeriodicTicks(DeviceRegistry &mapInfo, QMutex &mapMutex, TimeBarMap &mapTimeBar, TickHost &tickHost);
 
     // Asks every saved server for its state; a server that leaves two polls
     // unanswered is shown Offline and logged in again. A record with a poll

@@ -35,7 +35,7 @@ public:
     // The occupancy time chosen, in seconds; 0 asks for no limit.
     int GetTime() const;
 
-public slots:
+public Q_SLOTS:
     // In the input state an address that is not an exact IPv4 address keeps the
     // dialog open with a message; an empty one is accepted.
     void accept() override;

@@ -54,7 +54,7 @@ public:
     // Whether datagrams wait on the receive socket.
     bool RepliesWaitUnread() const;
 
-signals:
+Q_SIGNALS:
     // The receive socket has datagrams to read; connected directly.
     void RepliesWaiting();
 

@@ -25,6 +25,8 @@ const SecretSchema *Schema()
             {kServerAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
         },
+        // The reserved fields, spelt out so every member has its value.
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     };
     return &schema;
 }

@@ -68,15 +68,15 @@ void Splash::ShowVendorLink()
     if (strShown.endsWith(QLatin1Char('/')))
         strShown.chop(1);
     ui->lb->setText(QStringLiteral("<a href = \"%1\">%2").arg(strTarget, strShown));
-    connect(ui->lb, SIGNAL(linkActivated(QString)), this, SLOT(SlotOpenUrl(QString)));
+    connect(ui->lb, &QLabel::linkActivated, this, &Splash::SlotOpenUrl);
 }
 
 void Splash::ScheduleCountDown()
 {
     // Scheduled now, so the first value shows as soon as the modal loop runs.
     for (int step = 0; step < kCountDownSteps; ++step)
-        QTimer::singleShot(step * kStepMs, this, SLOT(SlotCountDown()));
-    QTimer::singleShot(kCountDownSteps * kStepMs, this, SLOT(close()));
+        QTimer::singleShot(step * kStepMs, this, &Splash::SlotCountDown);
+    QTimer::singleShot(kCountDownSteps * kStepMs, this, &Splash::close);
 }
 
 void Splash::SlotCountDown()

@@ -19,7 +19,7 @@ public:
     explicit Splash(QWidget *parent = nullptr);
     ~Splash() override;
 
-public slots:
+public Q_SLOTS:
     // Shows the next countdown value.
     void SlotCountDown();
     // Hands a link to the desktop's browser.

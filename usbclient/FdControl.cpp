@@ -11,7 +11,7 @@ namespace {
 class OpenChannel
 {
 public:
-    OpenChannel(PipeTransport &transport, int fd) : transport(transport), fd(fd) {}
+    OpenChannel(PipeTransport &channel, int iFd) : transport(channel), fd(iFd) {}
     ~OpenChannel() { transport.Close(fd); }
     OpenChannel(const OpenChannel &) = delete;
     OpenChannel &operator=(const OpenChannel &) = delete;

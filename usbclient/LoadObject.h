@@ -17,7 +17,7 @@ public:
     // Stops the pending pass and joins the worker, without waiting out the delay.
     ~LoadObject() override;
 
-public slots:
+public Q_SLOTS:
     void SlotLoad1();
 
 private:

@@ -7,8 +7,8 @@
 
 #include <atomic>
 
-RotatingLogFile::RotatingLogFile(const QString &path, qint64 maxBytes, int keptOldFiles)
-    : path(path), maxBytes(maxBytes), keptOldFiles(qMax(1, keptOldFiles)), file(path)
+RotatingLogFile::RotatingLogFile(const QString &strPath, qint64 iMaxBytes, int iKeptOldFiles)
+    : path(strPath), maxBytes(iMaxBytes), keptOldFiles(qMax(1, iKeptOldFiles)), file(strPath)
 {
 }
 

@@ -13,7 +13,7 @@ class RotatingLogFile
 public:
     static constexpr qint64 kDefaultMaxBytes = 1024 * 1024;
 
-    explicit RotatingLogFile(const QString &path, qint64 maxBytes = kDefaultMaxBytes, int keptOldFiles = 1);
+    explicit RotatingLogFile(const QString &strPath, qint64 iMaxBytes = kDefaultMaxBytes, int iKeptOldFiles = 1);
     RotatingLogFile(const RotatingLogFile &) = delete;
     RotatingLogFile &operator=(const RotatingLogFile &) = delete;
 

@@ -23,7 +23,7 @@ public:
         bool lockHeld; // whether the registry lock was held while sending
     };
 
-    explicit RecordingTickHost(QMutex &registryLock) : registryLock(registryLock) {}
+    explicit RecordingTickHost(QMutex &mapMutex) : registryLock(mapMutex) {}
 
     void SendUdp(int iAction, DeviceInfo info) override
     {

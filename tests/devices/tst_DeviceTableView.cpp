@@ -17,7 +17,7 @@
 
 #include <memory>
 
-// Stands in for the main window: the row widgets connect to these slots by name.
+// Stands in for the main window: the row widgets connect to these slots.
 class SlotReceiver : public QObject
 {
     Q_OBJECT
@@ -91,7 +91,11 @@ void TestDeviceTableView::init()
     receiver = std::make_unique<SlotReceiver>();
     registry = std::make_unique<DeviceRegistry>();
     timeBars.clear();
-    view = std::make_unique<DeviceTableView>(table.get(), timeBars, receiver.get());
+    view = std::make_unique<DeviceTableView>(table.get(), timeBars, [this](QSpinBox *spinBox, QPushButton *button) {
+        SlotReceiver *target = receiver.get();
+        connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), target, &SlotReceiver::SlotSpinBoxValueChanged);
+        connect(button, &QPushButton::clicked, target, &SlotReceiver::SlotBtnOperateClicked);
+    });
     view->Configure();
 }
 

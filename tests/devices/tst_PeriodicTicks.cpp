@@ -73,7 +73,7 @@ void TestPeriodicTicks::init()
         it = registry.erase(it);
     timeBars.clear();
     table = std::make_unique<QTableWidget>();
-    view = std::make_unique<DeviceTableView>(table.get(), timeBars, nullptr);
+    view = std::make_unique<DeviceTableView>(table.get(), timeBars, DeviceTableView::RowConnector());
     view->Configure();
     host = std::make_unique<RecordingTickHost>(registryLock);
     host->view = view.get();

@@ -26,7 +26,7 @@ QHostAddress Pick(const char *const (&addresses)[N], unsigned char selector)
 
 ReceivePathHarness::ReceivePathHarness()
 {
-    view = std::make_unique<DeviceTableView>(&table, timeBars, nullptr);
+    view = std::make_unique<DeviceTableView>(&table, timeBars, DeviceTableView::RowConnector());
     view->Configure();
     for (const char *ip : kAddedServers) {
         DeviceInfo &info = registry.getOrInsert(QLatin1String(ip));

@@ -18,8 +18,8 @@ const QString kEnglishFile = QStringLiteral(":/ZarnVirtualUSB/zarnvirtualusb_en.
 class InstalledTranslator
 {
 public:
-    explicit InstalledTranslator(QTranslator &translator)
-        : translator(translator)
+    explicit InstalledTranslator(QTranslator &installed)
+        : translator(installed)
     {
         QCoreApplication::installTranslator(&translator);
     }
@@ -73,8 +73,8 @@ class TstTranslations : public QObject
     Q_OBJECT
 
 private:
-    QTranslator chinese;
-    QTranslator english;
+    QTranslator chineseTranslator;
+    QTranslator englishTranslator;
 
     static void AddTextTable();
 
@@ -151,8 +151,8 @@ void TstTranslations::AddTextTable()
 
 void TstTranslations::initTestCase()
 {
-    QVERIFY2(chinese.load(kChineseFile), qPrintable(kChineseFile));
-    QVERIFY2(english.load(kEnglishFile), qPrintable(kEnglishFile));
+    QVERIFY2(chineseTranslator.load(kChineseFile), qPrintable(kChineseFile));
+    QVERIFY2(englishTranslator.load(kEnglishFile), qPrintable(kEnglishFile));
 }
 
 void TstTranslations::chineseTexts()
@@ -161,7 +161,7 @@ void TstTranslations::chineseTexts()
     QFETCH(QString, source);
     QFETCH(QString, chinese);
 
-    InstalledTranslator installed(this->chinese);
+    InstalledTranslator installed(chineseTranslator);
     QCOMPARE(QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData()), chinese);
 }
 
@@ -171,8 +171,8 @@ void TstTranslations::englishTexts()
     QFETCH(QString, source);
 
     // Installed over the Chinese one, as a switch back to English does: the newest wins.
-    InstalledTranslator underneath(chinese);
-    InstalledTranslator installed(english);
+    InstalledTranslator underneath(chineseTranslator);
+    InstalledTranslator installed(englishTranslator);
     QCOMPARE(QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData()), source);
 }
 

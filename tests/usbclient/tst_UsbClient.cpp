@@ -57,11 +57,11 @@ bool IsFifoWithMode(const QString &path, mode_t mode)
 class ClientRun
 {
 public:
-    ClientRun(const QTemporaryDir &dir, quint16 hubPort)
+    ClientRun(const QTemporaryDir &dir, quint16 iHubPort)
         : request(dir.filePath(QStringLiteral("vhclient")))
         , response(dir.filePath(QStringLiteral("vhclient_response")))
         , logPath(dir.filePath(QStringLiteral("client-%1.log").arg(++runs)))
-        , hubPort(hubPort)
+        , hubPort(iHubPort)
     {
         process.setStandardErrorFile(logPath);
     }

@@ -72,7 +72,7 @@ void WindowFixture::DestroyWindow()
 class ModalBoxCloser::Watcher : public QObject
 {
 public:
-    explicit Watcher(QStringList &texts) : texts(texts) {}
+    explicit Watcher(QStringList &closedTexts) : texts(closedTexts) {}
 
 protected:
     void timerEvent(QTimerEvent *) override

@@ -73,7 +73,7 @@ QString Emulator::Execute(const QString &line)
     const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString command = words.value(0).toLower();
     if (command == QLatin1String("quit")) {
-        emit QuitRequested();
+        Q_EMIT QuitRequested();
         return QStringLiteral("BYE");
     }
     if (command == QLatin1String("behaviour") || command == QLatin1String("behavior"))

@@ -31,7 +31,7 @@ public:
     // Anything else answers "ERROR <reason>".
     QString Execute(const QString &line);
 
-signals:
+Q_SIGNALS:
     void QuitRequested();
 
 private:

@@ -8,11 +8,9 @@
 
 namespace {
 
-void DropMessage(QtMsgType, const QMessageLogContext &, const QString &text)
+// Formatted like any line (the text is complete here), then dropped.
+void DropMessage(QtMsgType, const QMessageLogContext &, const QString &)
 {
-    // Formatted like any line (the text is complete here), then dropped.
-    static volatile int length = 0;
-    length = text.size();
 }
 
 } // namespace

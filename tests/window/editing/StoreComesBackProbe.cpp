@@ -58,7 +58,8 @@ int main(int argc, char *argv[])
     if (!QFile::link(bus, link))
         return 1;
     table.SpinBoxAt(row)->setValue(77);
-    QTest::qWaitFor([record] { return record->state == Free; }, 30000);
+    // Whether it came back in time, the report that follows shows.
+    static_cast<void>(QTest::qWaitFor([record] { return record->state == Free; }, 30000));
     report("BACK");
     std::printf("BOXES\n");
     for (const QString &text : closer.Texts())

@@ -6,8 +6,8 @@
 #include <QNetworkDatagram>
 #include <QTest>
 
-PlayedServer::PlayedServer(const QString &strIp, quint16 serverPort, quint16 clientPort)
-    : ip(strIp), clientPort(clientPort)
+PlayedServer::PlayedServer(const QString &strIp, quint16 serverPort, quint16 iClientPort)
+    : ip(strIp), clientPort(iClientPort)
 {
     socket.bind(QHostAddress(strIp), serverPort);
     connect(&socket, &QUdpSocket::readyRead, this, &PlayedServer::ReadPending);

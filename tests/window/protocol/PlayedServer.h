@@ -20,7 +20,7 @@ struct PlayedRequest
 class PlayedServer : public QObject
 {
 public:
-    PlayedServer(const QString &strIp, quint16 serverPort, quint16 clientPort);
+    PlayedServer(const QString &strIp, quint16 serverPort, quint16 iClientPort);
 
     bool IsBound() const { return socket.state() == QAbstractSocket::BoundState; }
     QString Ip() const { return ip; }
