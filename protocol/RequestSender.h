@@ -42,11 +42,10 @@ private:
         QByteArray payload;
     };
     QHash<QString, EncodedQuery> encodedQueries_;
-    // Taken once: every request names this computer.
-    QString cpuName_;
-
     QUdpSocket *socket_;
     quint16 serverPort_;
     EntrySource entrySource_;
     EnvelopeCodec codec_;
+    // Taken once: every request names this computer.
+    QString cpuName_;
 };

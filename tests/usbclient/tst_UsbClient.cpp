@@ -154,7 +154,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
     QStringList warnings;
     std::unique_ptr<EmulatorProcess> emulator;
-    std::unique_ptr<ClientRun> client;
+    std::unique_ptr<ClientRun> hubClient;
 };
 
 void UsbClientTest::init()
@@ -166,7 +166,7 @@ void UsbClientTest::init()
 
 void UsbClientTest::cleanup()
 {
-    client.reset();
+    hubClient.reset();
     emulator.reset();
 }
 
@@ -389,10 +389,10 @@ bool UsbClientTest::StartUsingEmulatorHub()
         qWarning("emulator not started: %s", qPrintable(error));
         return false;
     }
-    client = std::make_unique<ClientRun>(*dir, ports.hub);
-    FdControl channel(client->Transport());
+    hubClient = std::make_unique<ClientRun>(*dir, ports.hub);
+    FdControl channel(hubClient->Transport());
     channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
-    if (!client->Start() || !channel.ConnectVhui(Server(kBackIp, kBackName))) {
+    if (!hubClient->Start() || !channel.ConnectVhui(Server(kBackIp, kBackName))) {
         qWarning("client not started or not attached");
         return false;
     }
@@ -401,9 +401,9 @@ bool UsbClientTest::StartUsingEmulatorHub()
 
 QString UsbClientTest::BackClientCommand(const QString &command)
 {
-    FdControl channel(client->Transport());
+    FdControl channel(hubClient->Transport());
     channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
-    FifoPipeTransport transport(client->request.toStdString(), client->response.toStdString(), 3000);
+    FifoPipeTransport transport(hubClient->request.toStdString(), hubClient->response.toStdString(), 3000);
     return Exchange(channel, transport, command);
 }
 
@@ -415,26 +415,26 @@ void UsbClientTest::useTakenUpAgainWhenTheHubComesBack()
 
     QCOMPARE(emulator->Control(QStringLiteral("hub %1 down").arg(kBackIp)), QStringLiteral("OK"));
     QTRY_COMPARE(HubUser(*emulator), QStringLiteral("-"));
-    const int attemptsBefore = client->Log().count("connection:");
+    const int attemptsBefore = hubClient->Log().count("connection:");
     QTest::qWait(3000);
     // Tried again while away, at a bounded pace (one try each 1.5 s).
-    const int attemptsAway = client->Log().count("connection:") - attemptsBefore;
+    const int attemptsAway = hubClient->Log().count("connection:") - attemptsBefore;
     QVERIFY2(attemptsAway >= 1 && attemptsAway <= 3, qPrintable(QString::number(attemptsAway)));
 
     QCOMPARE(emulator->Control(QStringLiteral("hub %1 up").arg(kBackIp)), QStringLiteral("OK"));
     QTRY_COMPARE_WITH_TIMEOUT(HubUser(*emulator), QStringLiteral("127.0.0.1"), 4000);
     QVERIFY(BackClientCommand(QStringLiteral("LIST")).contains(kBackName + QStringLiteral(".1)")));
-    FdControl channel(client->Transport());
+    FdControl channel(hubClient->Transport());
     channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
 
     // Removed while away: nothing is taken up any more when the hub is back.
     QCOMPARE(emulator->Control(QStringLiteral("hub %1 down").arg(kBackIp)), QStringLiteral("OK"));
     QVERIFY(channel.DisConnectVhui(Server(kBackIp, kBackName)));
     QCOMPARE(emulator->Control(QStringLiteral("hub %1 up").arg(kBackIp)), QStringLiteral("OK"));
-    const int attemptsRemoved = client->Log().count("connection:");
+    const int attemptsRemoved = hubClient->Log().count("connection:");
     QTest::qWait(3000);
     QCOMPARE(HubUser(*emulator), QStringLiteral("-"));
-    QCOMPARE(client->Log().count("connection:"), attemptsRemoved);
+    QCOMPARE(hubClient->Log().count("connection:"), attemptsRemoved);
     QVERIFY(warnings.isEmpty());
 }
 
@@ -448,11 +448,11 @@ void UsbClientTest::useTakenUpOnceAnotherUserLetsGo()
     QCOMPARE(emulator->Control(QStringLiteral("hub %1 up").arg(kBackIp)), QStringLiteral("OK"));
     auto other = std::make_unique<QTcpSocket>();
     other->bind(QHostAddress(QStringLiteral("127.0.0.3")));
-    other->connectToHost(QHostAddress(kBackIp), quint16(client->HubPort()));
+    other->connectToHost(QHostAddress(kBackIp), quint16(hubClient->HubPort()));
     QVERIFY(other->waitForConnected(3000));
     other->write("USE 1\n");
     QTRY_COMPARE(HubUser(*emulator), QStringLiteral("127.0.0.3"));
-    QTRY_VERIFY_WITH_TIMEOUT(client->Log().contains("hub 127.0.0.2 -> BUSY"), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(hubClient->Log().contains("hub 127.0.0.2 -> BUSY"), 4000);
 
     other.reset();
     QTRY_COMPARE_WITH_TIMEOUT(HubUser(*emulator), QStringLiteral("127.0.0.1"), 4000);
@@ -476,14 +476,14 @@ void UsbClientTest::floodingHubKeepsTheClientBounded()
     QFETCH(bool, keepsTheUse);
     QVERIFY(StartUsingEmulatorHub());
 
-    const qint64 pid = client->process.processId();
+    const qint64 pid = hubClient->process.processId();
     const qint64 memoryBefore = ResidentKiB(pid);
-    const int logBefore = client->Log().size();
+    const int logBefore = hubClient->Log().size();
     QCOMPARE(emulator->Control(QStringLiteral("hub %1 flood %2").arg(kBackIp).arg(lineBytes)), QStringLiteral("OK"));
     constexpr int kFloodMs = 4000;
     QTest::qWait(kFloodMs);
     const qint64 memoryAfter = ResidentKiB(pid);
-    const QByteArray log = client->Log();
+    const QByteArray log = hubClient->Log();
     const int logGrowth = log.size() - logBefore;
     QCOMPARE(emulator->Control(QStringLiteral("hub %1 calm").arg(kBackIp)), QStringLiteral("OK"));
     qInfo("flood of %d-byte lines for %d ms: client log +%d bytes, client memory %lld -> %lld KiB", lineBytes,
