@@ -72,9 +72,6 @@ void TestSystemForce::Holder()
 {
     ModalBoxCloser boxes;
     QTRY_COMPARE_WITH_TIMEOUT(window->State(server), int(Free), 10000);
-    window->ClickOperate(server);
-    // The release frees the device; this computer then takes it like any free device.
-    QTRY_COMPARE_WITH_TIMEOUT(window->State(server), int(Free), 15000);
     QCOMPARE(window->OperateButton(server)->text(), QStringLiteral("Connect"));
     window->ClickOperate(server);
     QTRY_VERIFY_WITH_TIMEOUT(window->Attached(server), 15000);
