@@ -37,7 +37,7 @@ QString ServerField(ProtocolWindow &fixture, const QString &key)
 class BoxAnswerer : public QObject
 {
 public:
-    BoxAnswerer(const QString &text, QMessageBox::StandardButton button) : text(text), button(button)
+    BoxAnswerer(const QString &boxText, QMessageBox::StandardButton answerButton) : text(boxText), button(answerButton)
     {
         connect(&timer, &QTimer::timeout, this, [this] {
             for (QMessageBox *box : VisibleBoxes(this->text)) {
