@@ -8,6 +8,7 @@
 #include "bench/WindowRig.h"
 
 #include <QApplication>
+#include <QHostAddress>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -40,8 +41,17 @@ bool MeasureSearchReplies(int replies)
         return false;
     rig.RunFor(3000);
     const double before = ResidentMegabytes();
-    // 127.64.0.1 on: far from the rig's servers (127.0.1.x).
-    if (rig.ControlAll({QStringLiteral("search-replies %1 127.64.0.1 %2").arg(kLocalIp).arg(replies)}) != 0)
+    // 127.64.0.1 on: far from the rig's servers (127.0.1.x). In runs of a few thousand, so
+    // each command is answered well within the rig's wait for an answer.
+    constexpr int kRun = 5000;
+    const quint32 first = QHostAddress(QStringLiteral("127.64.0.1")).toIPv4Address();
+    QStringList commands;
+    for (int sent = 0; sent < replies; sent += kRun) {
+        commands << QStringLiteral("search-replies %1 %2 %3")
+                        .arg(kLocalIp, QHostAddress(first + quint32(sent)).toString())
+                        .arg(qMin(kRun, replies - sent));
+    }
+    if (rig.ControlAll(commands) != 0)
         return false;
     rig.RunFor(3000); // the last ones read
     PrintFigure(QStringLiteral("found servers afterwards"), FoundServers(rig.Window()), QStringLiteral("records"));
