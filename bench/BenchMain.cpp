@@ -1,5 +1,6 @@
 #include "bench/BenchMain.h"
 
+#include "app/log/ZarnLog.h"
 #include "bench/BenchReport.h"
 #include "devices/DeviceInfo.h"
 
@@ -7,7 +8,9 @@ std::unique_ptr<QApplication> StartWindowBench(int &argc, char **argv, const QSt
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The log stays as the program ships it: its lines are part of the cost measured.
+    // The log as the program ships it (trace lines only when asked for): its lines are
+    // part of the cost measured.
+    zarnlog::applyTraceSetting();
     auto app = std::make_unique<QApplication>(argc, argv);
     RegisterDeviceMetaTypes();
     PrintBenchHeader(title, QApplication::arguments());
