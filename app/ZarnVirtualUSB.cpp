@@ -5,6 +5,7 @@
 #include "app/LocalAddresses.h"
 #include "app/WindowHosts.h"
 #include "app/log/RotatingLogFile.h"
+#include "app/notify/DesktopNotifications.h"
 #include "app/log/ZarnLog.h"
 #include "devices/DeviceTableView.h"
 #include "devices/PeriodicTicks.h"
@@ -97,6 +98,7 @@ void ZarnVirtualUSB::InitData1()
     languageGroup->addAction(ui->actionEnglish);
     connect(languageGroup, &QActionGroup::triggered, this, &ZarnVirtualUSB::SlotLanguageGroupTriggered);
     connect(ui->actionShowLog, &QAction::triggered, this, &ZarnVirtualUSB::SlotShowLog);
+    connect(ui->actionWarnTime, &QAction::triggered, this, &ZarnVirtualUSB::SlotWarnTimeTriggered);
 
     const bool is64Bit = Is64BitSystem();
     ZINFO();
@@ -211,6 +213,7 @@ void ZarnVirtualUSB::timerEvent(QTimerEvent *event)
     else if (id == countdownTimerId) {
         ticks->CountdownTick();
         tableView->EndExpiredWaits(waitClock.elapsed());
+        TellAboutHolds();
     }
     else if (id == watchdogTimerId)
         transport->WatchdogTick();
@@ -240,7 +243,10 @@ void ZarnVirtualUSB::SlotBtnOperateClicked()
     int action = 0;
     switch (record->state) {
     case Free: action = Request; break;
-    case OccupiedBySelf: action = Disconnect; break;
+    case OccupiedBySelf:
+        action = Disconnect;
+        holdWatch.ReleasedByUser(record->ip);
+        break;
     case OccupiedByOther: action = ForceDisconnect; break;
     case LoginFailed:
         // Nothing can be taken before the server accepts the account: let the user fix it.
@@ -261,6 +267,8 @@ void ZarnVirtualUSB::ShowDisconnectedBy(const QString &strIp, const QString &str
     QPointer<QMessageBox> &open = disconnectedBoxes[strIp];
     if (open && open->isVisible())
         return;
+    if (const DeviceInfo *record = mapInfo.find(strIp))
+        Tell(holdWatch.ForcedOff(strIp, record->device, tr("Device disconnected by %1:%2").arg(strCpuName, strByIp)));
     // Parented, so it opens centred over the window.
     auto *box = new QMessageBox(QMessageBox::Information, tr("Warning"),
                                 tr("Device disconnected by %1:%2").arg(strCpuName, strByIp), QMessageBox::Ok, this);

@@ -4,6 +4,7 @@
 
 #include "app/ELanguage.h"
 #include "app/WindowWidthFit.h"
+#include "app/notify/HoldWatch.h"
 #include "devices/DeviceInfo.h"
 #include "devices/DeviceRegistry.h"
 #include "devices/TimeBarMap.h"
@@ -24,6 +25,7 @@ class ZarnVirtualUSBClass;
 }
 
 class AddDevice;
+class DesktopNotifications;
 class DeviceTableView;
 class FdControl;
 class LoadObject;
@@ -78,6 +80,7 @@ private Q_SLOTS:
     void SlotLanguageGroupTriggered(QAction *pAction);
     void SlotSpinBoxValueChanged(int iValue);
     void SlotShowLog();
+    void SlotWarnTimeTriggered();
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -112,6 +115,11 @@ private:
     // Set Info for the server of a table row.
     void EditServerAt(int row);
     void ShowTimeInRow(int row, int seconds);
+    // Tells the user about this computer's holds: ending soon, ended, taken.
+    void TellAboutHolds();
+    void Tell(const HoldWatch::Event &event);
+    // A new request for the same time, for a hold about to end.
+    void ExtendHold(const QString &strIp);
     void TellPasswordsUnavailable();
     void TellSettingsProblem(const QString &strFile, const ConfigStore::Condition &condition);
 
@@ -154,4 +162,6 @@ private:
     QElapsedTimer waitClock;
     // Set while the window closes: the USB client is told to drop everything at the end.
     bool closing = false;
+    HoldWatch holdWatch;
+    std::unique_ptr<DesktopNotifications> notifications;
 };

@@ -30,6 +30,7 @@ void ZarnVirtualUSB::InitConfigSetting()
 void ZarnVirtualUSB::ReadConfigSetting()
 {
     const ConfigStore::Contents contents = settings->ReadContents();
+    holdWatch.SetWarnSeconds(contents.iWarnSeconds);
     for (const QString &group : contents.serverGroups)
         ReadConfigSettingToMapInfo(group);
 

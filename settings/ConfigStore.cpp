@@ -15,6 +15,7 @@ namespace {
 
 const QString kSettingsGroup = QStringLiteral("Settings");
 const QString kLanguageKey = QStringLiteral("Settings/language");
+const QString kWarnSecondsKey = QStringLiteral("Settings/warnBeforeEnd");
 constexpr int kLanguageFollowSystem = 2;
 
 // QSettings reads "/" and "\" as group separators and an empty name as no
@@ -209,6 +210,9 @@ ConfigStore::Contents ConfigStore::ReadContents()
             bool isNumber = false;
             const int language = settings_->value(kLanguageKey, kLanguageFollowSystem).toInt(&isNumber);
             contents.iLanguage = isNumber ? language : 0;
+            const int warnSeconds = settings_->value(kWarnSecondsKey, contents.iWarnSeconds).toInt(&isNumber);
+            if (isNumber && warnSeconds >= 0)
+                contents.iWarnSeconds = warnSeconds;
         } else if (!contents.serverGroups.contains(parts.first())) {
             contents.serverGroups.append(parts.first());
         }
@@ -274,6 +278,14 @@ void ConfigStore::WriteLanguage(int iLanguage)
     if (!writable_)
         return;
     settings_->setValue(kLanguageKey, iLanguage);
+    Sync();
+}
+
+void ConfigStore::WriteWarnSeconds(int iSeconds)
+{
+    if (!writable_)
+        return;
+    settings_->setValue(kWarnSecondsKey, iSeconds);
     Sync();
 }
 

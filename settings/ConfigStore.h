@@ -27,6 +27,7 @@ public:
     {
         int iLanguage = 2;         // stored ELanguage value; 2 (follow the system) when missing
         QStringList serverGroups;  // each server group once, in the order its first key was listed
+        int iWarnSeconds = 60;     // how long before this computer's hold ends the user is told; 0: never
     };
 
     enum class WriteResult {
@@ -85,6 +86,7 @@ public:
     WriteResult WriteServer(const DeviceInfo &deviceInfo);
 
     void WriteLanguage(int iLanguage);
+    void WriteWarnSeconds(int iSeconds);
 
     // Removes the server's whole group and its password from the secret store.
     void RemoveServer(const QString &strAddr);

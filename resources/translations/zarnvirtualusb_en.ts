@@ -383,6 +383,25 @@
     </message>
 </context>
 <context>
+    <name>WarnTimeDialog</name>
+    <message>
+        <source>Time warning</source>
+        <translation>Time warning</translation>
+    </message>
+    <message>
+        <source>Tell me before this computer&apos;s printer time ends:</source>
+        <translation>Tell me before this computer&apos;s printer time ends:</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <source> s before</source>
+        <translation> s before</translation>
+    </message>
+</context>
+<context>
     <name>ZarnVirtualUSB</name>
     <message>
         <source>Computer Name:</source>
@@ -556,6 +575,30 @@
         <source>Time left: %1</source>
         <translation>Time left: %1</translation>
     </message>
+    <message>
+        <source>Printer time ends soon</source>
+        <translation>Printer time ends soon</translation>
+    </message>
+    <message>
+        <source>%1: %2 left.</source>
+        <translation>%1: %2 left.</translation>
+    </message>
+    <message>
+        <source>Extend</source>
+        <translation>Extend</translation>
+    </message>
+    <message>
+        <source>Printer time ended</source>
+        <translation>Printer time ended</translation>
+    </message>
+    <message>
+        <source>%1 is no longer held by this computer.</source>
+        <translation>%1 is no longer held by this computer.</translation>
+    </message>
+    <message>
+        <source>Printer taken by another computer</source>
+        <translation>Printer taken by another computer</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>
@@ -590,6 +633,10 @@
     <message>
         <source>Show log</source>
         <translation>Show log</translation>
+    </message>
+    <message>
+        <source>Time warning…</source>
+        <translation>Time warning…</translation>
     </message>
 </context>
 </TS>

@@ -383,6 +383,25 @@
     </message>
 </context>
 <context>
+    <name>WarnTimeDialog</name>
+    <message>
+        <source>Time warning</source>
+        <translation>到时提醒</translation>
+    </message>
+    <message>
+        <source>Tell me before this computer&apos;s printer time ends:</source>
+        <translation>在本机占用打印机的时间结束前提醒我：</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>从不</translation>
+    </message>
+    <message>
+        <source> s before</source>
+        <translation> 秒前</translation>
+    </message>
+</context>
+<context>
     <name>ZarnVirtualUSB</name>
     <message>
         <source>Computer Name:</source>
@@ -556,6 +575,30 @@
         <source>Time left: %1</source>
         <translation>剩余时间: %1</translation>
     </message>
+    <message>
+        <source>Printer time ends soon</source>
+        <translation>打印机占用即将结束</translation>
+    </message>
+    <message>
+        <source>%1: %2 left.</source>
+        <translation>%1：还剩 %2。</translation>
+    </message>
+    <message>
+        <source>Extend</source>
+        <translation>延长</translation>
+    </message>
+    <message>
+        <source>Printer time ended</source>
+        <translation>打印机占用已结束</translation>
+    </message>
+    <message>
+        <source>%1 is no longer held by this computer.</source>
+        <translation>本机已不再占用 %1。</translation>
+    </message>
+    <message>
+        <source>Printer taken by another computer</source>
+        <translation>打印机被其他计算机占用</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>
@@ -590,6 +633,10 @@
     <message>
         <source>Show log</source>
         <translation>查看日志</translation>
+    </message>
+    <message>
+        <source>Time warning…</source>
+        <translation>到时提醒…</translation>
     </message>
 </context>
 </TS>

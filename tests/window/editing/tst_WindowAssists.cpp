@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -51,6 +52,7 @@ private slots:
     void showLogOpensLogFile();
     void searchCanBeCancelled();
     void setInfoChoosesOccupancyTime();
+    void warnTimeIsStored();
 };
 
 void TestWindowAssists::connectOnRefusedLoginOpensSetInfoOverWindow()
@@ -148,6 +150,25 @@ void TestWindowAssists::setInfoChoosesOccupancyTime()
     QTRY_COMPARE_WITH_TIMEOUT(int(record->state), int(OccupiedBySelf), 8000);
     QProgressBar *bar = window.Table().TimeBarAt(0);
     QVERIFY2(bar->maximum() >= 115 && bar->maximum() <= 120, qPrintable(QString::number(bar->maximum())));
+}
+
+void TestWindowAssists::warnTimeIsStored()
+{
+    WindowFixture fixture;
+    int shown = -1;
+    QTimer::singleShot(0, [&] {
+        QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *seconds = dialog->findChild<QSpinBox *>(QStringLiteral("sbWarn"));
+        shown = seconds->value();
+        seconds->setValue(90);
+        dialog->accept();
+    });
+    fixture.Window().findChild<QAction *>(QStringLiteral("actionWarnTime"))->trigger();
+    QCOMPARE(shown, 60);
+    QCOMPARE(ConfigValue(fixture.ConfigPath(), QStringLiteral("Settings/warnBeforeEnd")), QStringLiteral("90"));
 }
 
 QTEST_MAIN(TestWindowAssists)

@@ -1,0 +1,90 @@
+// The main window tells the user about this computer's holds: a desktop notification
+// before a hold ends (offering to extend it), when it has ended and when another computer
+// took it; without a notification service, a box in the window's usual way.
+
+#include "app/ZarnVirtualUSB.h"
+#include "app/notify/DesktopNotifications.h"
+#include "devices/DurationText.h"
+#include "devices/ServerLabel.h"
+#include "dialogs/WarnTimeDialog.h"
+#include "protocol/ActionCode.h"
+#include "settings/ConfigStore.h"
+
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+void ZarnVirtualUSB::TellAboutHolds()
+{
+    std::vector<HoldWatch::Hold> holds;
+    for (const auto &entry : mapInfo) {
+        const DeviceInfo &info = entry.second;
+        if (!info.saved || info.state != OccupiedBySelf)
+            continue;
+        int secondsLeft = -1;
+        if (!info.selfUnlimited) {
+            const auto bar = mapTimeBar.find(info.ip);
+            secondsLeft = bar != mapTimeBar.end() && bar->second ? bar->second->value() : info.remainTime.toInt();
+        }
+        holds.push_back({info.ip, info.device, secondsLeft});
+    }
+    for (const HoldWatch::Event &event : holdWatch.Observe(holds))
+        Tell(event);
+}
+
+void ZarnVirtualUSB::Tell(const HoldWatch::Event &event)
+{
+    if (!notifications) {
+        notifications = std::make_unique<DesktopNotifications>();
+        connect(notifications.get(), &DesktopNotifications::ActionChosen, this, &ZarnVirtualUSB::ExtendHold);
+    }
+    const QString server = ServerLabel(event.name, event.ip);
+    QString summary;
+    QString body;
+    QString action;
+    switch (event.kind) {
+    case HoldWatch::Event::EndingSoon:
+        summary = tr("Printer time ends soon");
+        body = tr("%1: %2 left.").arg(server, MinutesSeconds(event.secondsLeft));
+        action = tr("Extend");
+        break;
+    case HoldWatch::Event::Ended:
+        summary = tr("Printer time ended");
+        body = tr("%1 is no longer held by this computer.").arg(server);
+        break;
+    case HoldWatch::Event::ForcedOff:
+        summary = tr("Printer taken by another computer");
+        body = QStringLiteral("%1\n%2").arg(server, event.byName);
+        break;
+    }
+    if (notifications->Available() && notifications->Notify(event.ip, summary, body, action))
+        return;
+    // The forced release has its own box already.
+    if (event.kind == HoldWatch::Event::ForcedOff)
+        return;
+    auto *box = new QMessageBox(QMessageBox::Information, summary, body, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (!action.isEmpty()) {
+        QPushButton *extend = box->addButton(action, QMessageBox::AcceptRole);
+        const QString ip = event.ip;
+        connect(extend, &QPushButton::clicked, this, [this, ip] { ExtendHold(ip); });
+    }
+    box->show();
+}
+
+void ZarnVirtualUSB::ExtendHold(const QString &strIp)
+{
+    const DeviceInfo *record = mapInfo.find(strIp);
+    if (!record || record->state != OccupiedBySelf)
+        return;
+    SendUdp(Request, *record);
+}
+
+void ZarnVirtualUSB::SlotWarnTimeTriggered()
+{
+    WarnTimeDialog dialog(holdWatch.WarnSeconds(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    holdWatch.SetWarnSeconds(dialog.Seconds());
+    settings->WriteWarnSeconds(dialog.Seconds());
+}

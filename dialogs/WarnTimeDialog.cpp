@@ -1,0 +1,7 @@
+#include "dialogs/WarnTimeDialog.h"
+
+WarnTimeDialog::WarnTimeDialog(int seconds, QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    ui.sbWarn->setValue(seconds);
+}

@@ -1,0 +1,131 @@
+// The user is told before this computer's printer time ends and when it has ended: by the
+// desktop's real notification service when one runs (run under with-notification-daemon.sh,
+// which records what the service received), else by a box that offers to extend the time.
+
+#include "tests/window/WindowFixture.h"
+#include "tests/window/editing/EditingSupport.h"
+
+#include "devices/DeviceTableView.h"
+#include "protocol/ActionCode.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char kServerIp[] = "127.0.0.6";
+// A hold of eight seconds, told five seconds before its end.
+const char kConfig[] = "[127.0.0.6]\nip=127.0.0.6\ndevice=PS-Front-Desk\ntime=8\n"
+                       "[Settings]\nlanguage=0\nwarnBeforeEnd=5\n";
+
+bool NotificationServiceRuns()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications"));
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QMessageBox *BoxTitled(const QString &title)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->isVisible() && box->windowTitle() == title)
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestHoldNotifications : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void desktopServiceTold();
+    void boxOffersExtendWithoutService();
+
+private:
+    DeviceInfo *TakeDevice(WindowFixture &fixture, const QTemporaryDir &root);
+};
+
+DeviceInfo *TestHoldNotifications::TakeDevice(WindowFixture &fixture, const QTemporaryDir &root)
+{
+    Q_UNUSED(root);
+    if (!fixture.StartServers(R"([{"Address": "127.0.0.6", "HostName": "PS-Front-Desk"}])").isEmpty())
+        return nullptr;
+    DeviceInfo *record = fixture.Window().Registry().find(QLatin1String(kServerIp));
+    if (!QTest::qWaitFor([&] { return record->state == Free; }, 8000))
+        return nullptr;
+    fixture.Window().Table().OperateButtonAt(0)->click();
+    if (!QTest::qWaitFor([&] { return record->state == OccupiedBySelf; }, 8000))
+        return nullptr;
+    return record;
+}
+
+void TestHoldNotifications::desktopServiceTold()
+{
+    const QString log = qEnvironmentVariable("ZARN_NOTIFY_LOG");
+    if (log.isEmpty() || !NotificationServiceRuns())
+        QSKIP("needs a notification service: run under tests/window/notify/with-notification-daemon.sh");
+    QTemporaryDir root;
+    const QString dataDir = root.filePath(QStringLiteral("data"));
+    QVERIFY(WriteConfigFile(dataDir, kConfig));
+    WindowFixture fixture(QStringLiteral("127.0.0.1"), dataDir);
+    DeviceInfo *record = TakeDevice(fixture, root);
+    QVERIFY(record);
+
+    QTRY_VERIFY_WITH_TIMEOUT(ReadAll(log).contains("Printer time ends soon"), 8000);
+    QByteArray received = ReadAll(log);
+    QVERIFY2(received.contains("PS-Front-Desk (127.0.0.6): 0:05"), received.constData());
+    QVERIFY(received.contains("string \"Extend\""));
+    QTRY_VERIFY_WITH_TIMEOUT(ReadAll(log).contains("Printer time ended"), 12000);
+    received = ReadAll(log);
+    QVERIFY(received.contains("PS-Front-Desk (127.0.0.6) is no longer held by this computer."));
+    // Told once each, and no box besides.
+    QCOMPARE(received.count("member=Notify"), 2);
+    QVERIFY(!BoxTitled(QStringLiteral("Printer time ends soon")));
+}
+
+void TestHoldNotifications::boxOffersExtendWithoutService()
+{
+    if (NotificationServiceRuns())
+        QSKIP("a notification service runs on this bus");
+    QTemporaryDir root;
+    const QString dataDir = root.filePath(QStringLiteral("data"));
+    QVERIFY(WriteConfigFile(dataDir, kConfig));
+    WindowFixture fixture(QStringLiteral("127.0.0.1"), dataDir);
+    DeviceInfo *record = TakeDevice(fixture, root);
+    QVERIFY(record);
+    QCOMPARE(LoggedRequests(fixture.Servers().StandardError(), QLatin1String(kServerIp), Request), 1);
+
+    QTRY_VERIFY_WITH_TIMEOUT(BoxTitled(QStringLiteral("Printer time ends soon")), 8000);
+    QMessageBox *soon = BoxTitled(QStringLiteral("Printer time ends soon"));
+    QVERIFY(soon->text().startsWith(QStringLiteral("PS-Front-Desk (127.0.0.6): 0:05")));
+    QPushButton *extend = nullptr;
+    for (QAbstractButton *button : soon->buttons()) {
+        if (button->text() == QStringLiteral("Extend"))
+            extend = qobject_cast<QPushButton *>(button);
+    }
+    QVERIFY(extend);
+    extend->click();
+    // A new request for the same time goes to the server.
+    QTRY_COMPARE(LoggedRequests(fixture.Servers().StandardError(), QLatin1String(kServerIp), Request), 2);
+
+    QTRY_VERIFY_WITH_TIMEOUT(BoxTitled(QStringLiteral("Printer time ended")), 12000);
+    QCOMPARE(BoxTitled(QStringLiteral("Printer time ended"))->text(),
+             QStringLiteral("PS-Front-Desk (127.0.0.6) is no longer held by this computer."));
+}
+
+QTEST_MAIN(TestHoldNotifications)
+#include "tst_HoldNotifications.moc"

@@ -1,0 +1,62 @@
+#!/bin/bash
+# Runs a command on a private session bus served by a real notification service (Debian's
+# notification-daemon, drawing on a virtual display of its own); every call made to the
+# service is recorded by dbus-monitor in the file named by ZARN_NOTIFY_LOG.
+#   with-notification-daemon.sh CMD [ARGS...]
+# Exits 77 (skipped) when the service or Xvfb is not installed.
+set -u
+daemon=/usr/lib/notification-daemon/notification-daemon
+
+if [ "${ZARN_NOTIFY_INNER:-}" = 1 ]; then
+    unset ZARN_NOTIFY_INNER
+    "$daemon" >/dev/null 2>&1 &
+    service=$!
+    ready=0
+    for _ in $(seq 1 100); do
+        if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q 'boolean true'; then
+            ready=1
+            break
+        fi
+        sleep 0.1
+    done
+    if [ "$ready" != 1 ]; then
+        echo "with-notification-daemon: the notification service did not start" >&2
+        kill "$service" 2>/dev/null
+        exit 1
+    fi
+    dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications'" >"$ZARN_NOTIFY_LOG" 2>/dev/null &
+    monitor=$!
+    sleep 0.3
+    "$@"
+    status=$?
+    kill "$monitor" "$service" 2>/dev/null
+    wait "$monitor" "$service" 2>/dev/null
+    exit $status
+fi
+
+if [ $# -eq 0 ]; then
+    echo "usage: $0 CMD [ARGS...]" >&2
+    exit 2
+fi
+for tool in "$daemon" Xvfb dbus-run-session dbus-monitor; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "with-notification-daemon: $tool is missing (scripts/install-deps.sh installs it); skipped" >&2
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+# The display number Xvfb chose arrives on the descriptor it was given.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY ZARN_NOTIFY_LOG="$work/notifications.log" ZARN_NOTIFY_INNER=1
+dbus-run-session -- "$0" "$@"
