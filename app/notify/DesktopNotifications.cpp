@@ -57,7 +57,7 @@ void DesktopNotifications::OnActionInvoked(uint id, const QString &actionKey)
 {
     const QString key = idOfKey.key(id);
     if (!key.isEmpty() && actionKey == kActionKey)
-        emit ActionChosen(key);
+        Q_EMIT ActionChosen(key);
 }
 
 void DesktopNotifications::OnClosed(uint id, uint)

@@ -21,10 +21,10 @@ public:
     // notification shown for the same key. False when the service did not take it.
     bool Notify(const QString &key, const QString &summary, const QString &body, const QString &actionText = QString());
 
-signals:
+Q_SIGNALS:
     void ActionChosen(const QString &key);
 
-private slots:
+private Q_SLOTS:
     void OnActionInvoked(uint id, const QString &actionKey);
     void OnClosed(uint id, uint reason);
 
