@@ -102,8 +102,9 @@ void TestSystemRoad::ConnectAndWaitForAttach(const QString &ip, int seconds)
     const QString state = EmulatorState(ip);
     QCOMPARE(StateField(state, QStringLiteral("device")), QStringLiteral("occupied"));
     QCOMPARE(StateField(state, QStringLiteral("holder")), site.localIp);
-    // The attach reached our USB client, which took the device at the hub.
-    QCOMPARE(StateField(state, QStringLiteral("hub")), site.localIp);
+    // The attach reached our USB client, which took the device at the hub: the client
+    // answers once it asked the hub, whose grant follows on its own connection.
+    QTRY_COMPARE_WITH_TIMEOUT(StateField(EmulatorState(ip), QStringLiteral("hub")), site.localIp, 3000);
     QVERIFY(UsbClientCommand(QStringLiteral("MANUAL HUB LIST")).contains(ip + QStringLiteral(":7575")));
     QVERIFY(UsbClientCommand(QStringLiteral("LIST")).contains(QStringLiteral("(%1:7575)").arg(ip)));
 }
