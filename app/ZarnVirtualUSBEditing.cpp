@@ -2,10 +2,10 @@
 // Set Info and the occupancy-time spin box.
 
 #include "app/ZarnVirtualUSB.h"
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 #include "devices/DeviceTableView.h"
 #include "dialogs/AddDevice.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "protocol/ReplyHandler.h"
 #include "settings/ConfigStore.h"
 #include "ui_ZarnVirtualUSB.h"

@@ -5,9 +5,9 @@
 #include "app/ZarnVirtualUSB.h"
 #include "app/notify/DesktopNotifications.h"
 #include "devices/DurationText.h"
-#include "devices/ServerLabel.h"
+#include "core/ServerLabel.h"
 #include "dialogs/WarnTimeDialog.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "settings/ConfigStore.h"
 
 #include <QMessageBox>

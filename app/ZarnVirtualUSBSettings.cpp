@@ -4,9 +4,9 @@
 
 #include "app/DataDirectory.h"
 #include "app/ZarnVirtualUSB.h"
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 #include "devices/DeviceTableView.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "settings/ConfigStore.h"
 #include "settings/OwnerOnly.h"
 #include "ui_ZarnVirtualUSB.h"

@@ -5,9 +5,9 @@
 #include "app/cli/CommandSocket.h"
 #include "app/cli/RunCommandLine.h"
 #include "app/cli/WindowBoard.h"
-#include "app/log/RotatingLogFile.h"
-#include "app/log/ZarnLog.h"
-#include "splash/ProductInfo.h"
+#include "core/RotatingLogFile.h"
+#include "core/ZarnLog.h"
+#include "core/ProductInfo.h"
 #include "splash/Splash.h"
 #include "zarn_build_config.h"
 

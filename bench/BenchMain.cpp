@@ -1,8 +1,8 @@
 #include "bench/BenchMain.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 #include "bench/BenchReport.h"
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 
 std::unique_ptr<QApplication> StartWindowBench(int &argc, char **argv, const QString &title)
 {

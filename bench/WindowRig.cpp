@@ -1,7 +1,7 @@
 #include "bench/WindowRig.h"
 
 #include "devices/DeviceTableView.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "protocol/RequestSender.h"
 #include "settings/ConfigStore.h"
 

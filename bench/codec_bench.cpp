@@ -2,8 +2,8 @@
 // decoding and handling one state reply in the real reply handler over 1,000 servers.
 
 #include "bench/BenchReport.h"
-#include "devices/DeviceRegistry.h"
-#include "protocol/ActionCode.h"
+#include "core/DeviceRegistry.h"
+#include "core/ActionCode.h"
 #include "protocol/EnvelopeCodec.h"
 #include "protocol/ReplyHandler.h"
 #include "protocol/ReplyHost.h"

@@ -1,6 +1,6 @@
 #include "devices/DeviceTableView.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 #include "devices/DurationText.h"
 #include "devices/ElidingStateWidgets.h"
 #include "devices/OccupancyTexts.h"

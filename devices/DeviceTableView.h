@@ -13,7 +13,7 @@
 //             the time spin box, a spare label and the countdown bar
 //   column 4: container whose first child widget is the operate button
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 #include "devices/TimeBarMap.h"
 
 #include <QHash>

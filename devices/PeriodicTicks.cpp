@@ -1,9 +1,9 @@
 #include "devices/PeriodicTicks.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 #include "devices/OccupancyTexts.h"
 #include "devices/TimeBarUpdate.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 
 #include <QMutex>
 #include <QProgressBar>

@@ -2,7 +2,7 @@
 // The poll tick (every 2 s) and the occupancy countdown tick (every 1 s) of
 // the main window, over its registry, registry lock and countdown bars.
 
-#include "devices/DeviceRegistry.h"
+#include "core/DeviceRegistry.h"
 #include "devices/TickHost.h"
 #include "devices/TimeBarMap.h"
 

@@ -2,7 +2,7 @@
 // What the poll and countdown ticks need from the main window. The first two
 // have the same form as the reply handler's host, so one object serves both.
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "dialogs/AddDevice.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 #include "dialogs/CentredPlacement.h"
 #include "dialogs/ServerAddress.h"
 #include "dialogs/ServerNameDelegate.h"
-#include "devices/ServerLabel.h"
+#include "core/ServerLabel.h"
 
 #include <QAbstractItemView>
 

@@ -4,7 +4,7 @@
 // It lists the servers found by searching from the registry and, on OK,
 // records the account and password under the chosen address.
 
-#include "devices/DeviceRegistry.h"
+#include "core/DeviceRegistry.h"
 #include "ui_AddDevice.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "dialogs/ServerNameDelegate.h"
 
-#include "devices/ServerLabel.h"
+#include "core/ServerLabel.h"
 
 QString ServerNameDelegate::DisplayedText(const QModelIndex &index)
 {

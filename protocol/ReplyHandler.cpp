@@ -1,7 +1,7 @@
 #include "protocol/ReplyHandler.h"
 
-#include "app/log/ZarnLog.h"
-#include "protocol/ActionCode.h"
+#include "core/ZarnLog.h"
+#include "core/ActionCode.h"
 #include "protocol/JsonInteger.h"
 
 #include <QCoreApplication>

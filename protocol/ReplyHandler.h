@@ -2,9 +2,9 @@
 // The receive path of one datagram: unwrap, match the sender to its record,
 // change the record as the reply says and tell the window.
 
-#include "app/log/ZarnLog.h"
-#include "devices/DeviceInfo.h"
-#include "devices/DeviceRegistry.h"
+#include "core/ZarnLog.h"
+#include "core/DeviceInfo.h"
+#include "core/DeviceRegistry.h"
 #include "protocol/EnvelopeCodec.h"
 #include "protocol/ReplyHost.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the reply handler needs from the main window.
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 
 #include <QString>
 

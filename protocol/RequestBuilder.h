@@ -1,7 +1,7 @@
 #pragma once
 // The "Data" object of each request, built from a copy of a device record.
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 
 #include <QJsonObject>
 #include <QString>

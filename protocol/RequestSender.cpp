@@ -1,7 +1,7 @@
 #include "protocol/RequestSender.h"
 
-#include "app/log/ZarnLog.h"
-#include "protocol/ActionCode.h"
+#include "core/ZarnLog.h"
+#include "core/ActionCode.h"
 #include "protocol/RequestBuilder.h"
 
 #include <QHostAddress>

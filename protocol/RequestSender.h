@@ -1,7 +1,7 @@
 #pragma once
 // Builds, wraps and sends one request to a server, or broadcasts a search.
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 #include "protocol/BroadcastTargets.h"
 #include "protocol/EnvelopeCodec.h"
 

@@ -1,6 +1,6 @@
 #include "protocol/UdpTransport.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 #include "protocol/RequestSender.h"
 
 #include <QUdpSocket>

@@ -4,7 +4,7 @@
 // taken off the socket every few sends so a burst from many servers does not overflow it;
 // a socket whose replies stay unread from one watchdog tick to the next is replaced.
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 
 #include <QNetworkDatagram>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "settings/ConfigStore.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 #include "settings/OwnerOnly.h"
 #include "settings/PasswordCodec.h"
 

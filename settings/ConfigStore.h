@@ -9,7 +9,7 @@
 // on with what it has in memory: one that cannot be read is never written; one
 // whose text is not all settings is copied aside before it is written again.
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 
 #include <QDateTime>
 #include <QSettings>

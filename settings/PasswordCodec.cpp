@@ -1,7 +1,7 @@
 #include "settings/PasswordCodec.h"
 
-#include "app/log/ZarnLog.h"
-#include "devices/DeviceInfo.h"
+#include "core/ZarnLog.h"
+#include "core/DeviceInfo.h"
 #include "settings/DataProtection.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "splash/Splash.h"
 
-#include "app/log/ZarnLog.h"
-#include "splash/ProductInfo.h"
+#include "core/ZarnLog.h"
+#include "core/ProductInfo.h"
 #include "splash/SplashSize.h"
 #include "ui_Splash.h"
 #include "zarn_build_config.h"

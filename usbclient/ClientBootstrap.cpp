@@ -1,6 +1,6 @@
 #include "usbclient/ClientBootstrap.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "usbclient/ClientFileCheck.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 #include "usbclient/PathTrust.h"
 
 #include <QDir>

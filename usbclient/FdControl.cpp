@@ -1,6 +1,6 @@
 #include "usbclient/FdControl.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 
 #include <QMessageBox>
 #include <QMutexLocker>

@@ -3,7 +3,7 @@
 // detach one server, detach all. Each operation opens the channel, exchanges its
 // commands one reply at a time and closes it again. Runs in the caller's thread.
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 #include "usbclient/PipeTransport.h"
 
 #include <QMutex>

@@ -1,6 +1,6 @@
 #include "usbclient/FifoPipeTransport_posix.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "usbclient/LoadObject.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 #include "usbclient/TrayIconHider.h"
 
 #include <QThread>

@@ -1,6 +1,6 @@
 #include "usbclient/TrayIconHider.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 
 void HideTrayIcons(const std::wstring &text)
 {

@@ -1,6 +1,6 @@
 #include "app/cli/CommandLineOptions.h"
 
-#include "splash/ProductInfo.h"
+#include "core/ProductInfo.h"
 
 #include <QCommandLineParser>
 

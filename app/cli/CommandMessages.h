@@ -5,7 +5,7 @@
 // --json prints.
 
 #include "app/cli/CommandExit.h"
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #include "app/cli/CommandServer.h"
 
 #include "app/cli/CommandSocket.h"
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 
 #include <QLocalSocket>
 #include <QPointer>

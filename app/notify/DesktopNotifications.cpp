@@ -1,6 +1,6 @@
 #include "app/notify/DesktopNotifications.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

@@ -1,7 +1,7 @@
 // The log file keeps to its cap by rotating, and receives the framework's messages
 // from every thread.
 
-#include "app/log/RotatingLogFile.h"
+#include "core/RotatingLogFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // What the log makes of text that came from the network, and how it thins out a flood
 // of lines of one kind.
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The device record's defaults and the registry's order, look-ups and pointer stability.
 
-#include "devices/DeviceInfo.h"
-#include "devices/DeviceRegistry.h"
+#include "core/DeviceInfo.h"
+#include "core/DeviceRegistry.h"
 #include "zarn_build_config.h"
 
 #include <QVariant>

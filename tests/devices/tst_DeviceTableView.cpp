@@ -1,6 +1,6 @@
 // The device table's rows built from real records, on real widgets (offscreen).
 
-#include "devices/DeviceRegistry.h"
+#include "core/DeviceRegistry.h"
 #include "devices/DeviceTableView.h"
 #include "devices/ElidingStateWidgets.h"
 

@@ -3,10 +3,10 @@
 
 #include "RecordingTickHost.h"
 
-#include "devices/DeviceRegistry.h"
+#include "core/DeviceRegistry.h"
 #include "devices/DeviceTableView.h"
 #include "devices/PeriodicTicks.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 
 #include <QLabel>
 #include <QMutex>

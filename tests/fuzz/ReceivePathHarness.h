@@ -9,7 +9,7 @@
 // plain JSON that is scrambled and encoded first, so most inputs reach the handler.
 // Bit 7 set: the datagram arrives while the window's search runs.
 
-#include "devices/DeviceRegistry.h"
+#include "core/DeviceRegistry.h"
 #include "devices/TickHost.h"
 #include "devices/TimeBarMap.h"
 #include "protocol/ReplyHost.h"

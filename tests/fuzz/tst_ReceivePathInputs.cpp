@@ -1,7 +1,7 @@
 // Inputs of the receive-path fuzzer that once failed, and one of each kind of reply,
 // fed through the same harness under the normal test run.
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 #include "tests/fuzz/ReceivePathHarness.h"
 #include "tests/support/LogRecorder.h"
 

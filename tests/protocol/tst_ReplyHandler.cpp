@@ -4,7 +4,7 @@
 #include "tests/support/LogRecorder.h"
 #include "RecordingHost.h"
 #include "ServerSocket.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "protocol/ReplyHandler.h"
 #include "protocol/RequestSender.h"
 

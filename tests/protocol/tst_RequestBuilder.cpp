@@ -1,7 +1,7 @@
 // The "Data" of every request and the lines logged while building it.
 
 #include "tests/support/LogRecorder.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "protocol/RequestBuilder.h"
 
 #include <QtTest>

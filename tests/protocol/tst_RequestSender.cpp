@@ -3,7 +3,7 @@
 
 #include "tests/support/LogRecorder.h"
 #include "ServerSocket.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "protocol/RequestSender.h"
 
 #include <QHostInfo>

@@ -2,7 +2,7 @@
 // while a poll sends, the watchdog's restart rule, and rebinding on an address change.
 
 #include "tests/support/LogRecorder.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "protocol/UdpTransport.h"
 
 #include <QHostAddress>

@@ -1,5 +1,5 @@
 // The settings file mapping on real INI files in a temporary folder.
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 #include "settings/ConfigStore.h"
 #include "settings/PasswordCodec.h"
 

@@ -1,6 +1,6 @@
 // The stored password forms: the earlier Base64 form, the plain default and the
 // protected form through the real secret store.
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 #include "settings/PasswordCodec.h"
 
 #include "ProtectWithoutService.h"

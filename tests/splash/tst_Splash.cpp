@@ -1,7 +1,7 @@
 // The splash dialog: its size rule, its window set-up, the countdown, the vendor link
 // and closing itself after five seconds, on real widgets and timers (offscreen).
 
-#include "splash/ProductInfo.h"
+#include "core/ProductInfo.h"
 #include "splash/Splash.h"
 #include "splash/SplashSize.h"
 #include "zarn_build_config.h"

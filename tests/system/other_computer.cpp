@@ -3,8 +3,8 @@
 //   zarn-other-computer SERVER_IP LOCAL_IP SECONDS
 // Uses the factory account; the server sees this computer's host name as its CpuName.
 
-#include "devices/DeviceInfo.h"
-#include "protocol/ActionCode.h"
+#include "core/DeviceInfo.h"
+#include "core/ActionCode.h"
 #include "protocol/RequestSender.h"
 
 #include <QCoreApplication>

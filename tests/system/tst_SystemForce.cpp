@@ -4,7 +4,7 @@
 // show who took it and drop the device. The two meet through marker files.
 
 #include "app/SingleInstanceGuard.h"
-#include "splash/ProductInfo.h"
+#include "core/ProductInfo.h"
 #include "tests/system/SystemSite.h"
 #include "tests/system/SystemWindow.h"
 #include "tests/window/WindowFixture.h"

@@ -3,7 +3,7 @@
 
 #include "EmulatorProcess.h"
 
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "protocol/EnvelopeCodec.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 // The arbitration of one virtual print server, driven directly with a clock the test moves.
 
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "tools/emulator/PrintServerState.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "tools/emulator/Emulator.h"
 
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 #include "tools/emulator/BroadcastReceiver.h"
 
 #include <QNetworkInterface>

@@ -5,7 +5,7 @@
 
 #include "tests/fuzz/parsers/ParserHarness.h"
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 #include "settings/PasswordCodec.h"
 
 #include <QDir>

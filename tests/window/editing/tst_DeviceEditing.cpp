@@ -3,7 +3,7 @@
 
 #include "devices/DeviceTableView.h"
 #include "dialogs/AddDevice.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "protocol/EnvelopeCodec.h"
 #include "settings/PasswordCodec.h"
 

@@ -1,6 +1,6 @@
 #include "tests/window/editing/EditingSupport.h"
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 #include "settings/ConfigStore.h"
 #include "settings/PasswordCodec.h"
 #include "tests/settings/SecretStoreGuard.h"

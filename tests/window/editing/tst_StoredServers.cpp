@@ -2,7 +2,7 @@
 #include "tests/window/editing/EditingSupport.h"
 
 #include "devices/DeviceTableView.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 
 #include "tests/support/LogRecorder.h"
 

@@ -4,7 +4,7 @@
 #include "tests/window/WindowFixture.h"
 #include "tests/window/editing/EditingSupport.h"
 
-#include "app/log/RotatingLogFile.h"
+#include "core/RotatingLogFile.h"
 #include "devices/DeviceTableView.h"
 #include "dialogs/AddDevice.h"
 

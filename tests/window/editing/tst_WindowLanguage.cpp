@@ -2,7 +2,7 @@
 #include "tests/window/editing/EditingSupport.h"
 
 #include "devices/DeviceTableView.h"
-#include "splash/ProductInfo.h"
+#include "core/ProductInfo.h"
 
 #include <QAction>
 #include <QHostInfo>

@@ -6,7 +6,7 @@
 #include "tests/window/editing/EditingSupport.h"
 
 #include "devices/DeviceTableView.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

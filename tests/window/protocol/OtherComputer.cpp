@@ -1,6 +1,6 @@
 #include "tests/window/protocol/OtherComputer.h"
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>

@@ -1,6 +1,6 @@
 #include "tests/window/protocol/PlayedServer.h"
 
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>

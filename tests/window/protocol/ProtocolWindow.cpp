@@ -1,7 +1,7 @@
 #include "tests/window/protocol/ProtocolWindow.h"
 
 #include "devices/DeviceTableView.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "settings/ConfigStore.h"
 
 #include <QApplication>

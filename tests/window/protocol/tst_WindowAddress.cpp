@@ -1,7 +1,7 @@
 // Choosing the local address: the reply socket moves to it, requests name it and a search
 // goes out on its network.
 
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "tests/window/protocol/PlayedServer.h"
 #include "tests/window/protocol/ProtocolWindow.h"
 

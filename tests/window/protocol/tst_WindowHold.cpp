@@ -6,8 +6,8 @@
 #include "tests/window/protocol/OtherComputer.h"
 #include "tests/window/protocol/ProtocolWindow.h"
 
-#include "devices/DeviceInfo.h"
-#include "protocol/ActionCode.h"
+#include "core/DeviceInfo.h"
+#include "core/ActionCode.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>

@@ -5,8 +5,8 @@
 #include "tests/window/protocol/PlayedServer.h"
 #include "tests/window/protocol/ProtocolWindow.h"
 
-#include "devices/DeviceInfo.h"
-#include "protocol/ActionCode.h"
+#include "core/DeviceInfo.h"
+#include "core/ActionCode.h"
 
 #include <QHostInfo>
 #include <QDeadlineTimer>

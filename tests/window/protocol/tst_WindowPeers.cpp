@@ -5,9 +5,9 @@
 #include "tests/window/protocol/PlayedServer.h"
 #include "tests/window/protocol/ProtocolWindow.h"
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 #include "dialogs/AddDevice.h"
-#include "protocol/ActionCode.h"
+#include "core/ActionCode.h"
 #include "protocol/ReplyHandler.h"
 #include "tests/support/LogRecorder.h"
 

@@ -1,4 +1,4 @@
-#include "app/log/ZarnLog.h"
+#include "core/ZarnLog.h"
 
 #include <QFileInfo>
 #include <QtGlobal>

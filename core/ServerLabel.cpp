@@ -1,4 +1,4 @@
-#include "devices/ServerLabel.h"
+#include "core/ServerLabel.h"
 
 QString ServerLabel(const QString &name, const QString &ip)
 {

@@ -7,7 +7,7 @@
 // pointers into the copy). Keys order by plain code-unit comparison, so
 // "10.0.0.10" < "10.0.0.2" < "9.0.0.1".
 
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 
 #include <QString>
 

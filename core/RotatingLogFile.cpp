@@ -1,4 +1,4 @@
-#include "app/log/RotatingLogFile.h"
+#include "core/RotatingLogFile.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "devices/DeviceInfo.h"
+#include "core/DeviceInfo.h"
 
 #include "zarn_build_config.h"
 
