@@ -1,5 +1,7 @@
 #include "app/SingleInstanceGuard.h"
 
+#include "app/StaleSegment.h"
+
 SingleInstanceGuard::SingleInstanceGuard(const QString &key)
     : memory_(key)
 {
@@ -7,15 +9,7 @@ SingleInstanceGuard::SingleInstanceGuard(const QString &key)
 
 bool SingleInstanceGuard::AnotherInstanceRuns()
 {
-#ifndef Q_OS_WIN
-    {
-        // Detaching the last attachment removes the segment: that clears one left by a
-        // crash, and leaves one that a running instance is attached to.
-        QSharedMemory probe(memory_.key());
-        if (probe.attach())
-            probe.detach();
-    }
-#endif
+    RemoveStaleSegment(memory_.key().toStdString());
     if (memory_.attach(QSharedMemory::ReadWrite))
         return true;
     // The outcome is not checked: without the segment the program still runs.

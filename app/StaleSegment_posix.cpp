@@ -1,0 +1,13 @@
+#include "app/StaleSegment.h"
+
+#include <QSharedMemory>
+#include <QString>
+
+void RemoveStaleSegment(const std::string &key)
+{
+    // Detaching the last attachment removes the segment: that clears one left by a
+    // crash, and leaves one that a running instance is attached to.
+    QSharedMemory probe(QString::fromStdString(key));
+    if (probe.attach())
+        probe.detach();
+}
