@@ -87,9 +87,19 @@ int ElidingTimeBar::TextRoom() const
     return width() - kBarTextPadding;
 }
 
+int ElidingTimeBar::FullTextWidth() const
+{
+    const QString full = FullText();
+    if (full != measuredText || full.isEmpty()) {
+        measuredText = full;
+        measuredWidth = fontMetrics().horizontalAdvance(full);
+    }
+    return measuredWidth;
+}
+
 bool ElidingTimeBar::IsElided() const
 {
-    return fontMetrics().horizontalAdvance(FullText()) > TextRoom();
+    return FullTextWidth() > TextRoom();
 }
 
 QString ElidingTimeBar::text() const
@@ -102,7 +112,7 @@ QString ElidingTimeBar::text() const
 QSize ElidingTimeBar::sizeHint() const
 {
     const QSize base = QProgressBar::sizeHint();
-    return QSize(qMax(base.width(), fontMetrics().horizontalAdvance(FullText()) + kBarTextPadding), base.height());
+    return QSize(qMax(base.width(), FullTextWidth() + kBarTextPadding), base.height());
 }
 
 QSize ElidingTimeBar::minimumSizeHint() const
@@ -122,6 +132,13 @@ QString ElidingTimeBar::TimeLeftNote() const
     if (!secondsShown || minimum() == maximum() || value() < 60)
         return QString();
     return QCoreApplication::translate("ZarnVirtualUSB", "Time left: %1").arg(MinutesSeconds(value()));
+}
+
+void ElidingTimeBar::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        measuredText.clear();
+    QProgressBar::changeEvent(event);
 }
 
 bool ElidingTimeBar::event(QEvent *event)

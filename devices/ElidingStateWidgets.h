@@ -48,8 +48,15 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     int TextRoom() const;
+    // The whole text's width, measured again only when the text or the font changed: the
+    // bar asks for it at every step of its countdown, and measuring shapes the text.
+    int FullTextWidth() const;
+
     bool secondsShown = false;
+    mutable QString measuredText;
+    mutable int measuredWidth = 0;
 };

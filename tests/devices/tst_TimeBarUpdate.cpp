@@ -1,6 +1,7 @@
 // A countdown step on a shown bar: the new text and value, painted with the next
 // ordinary update rather than at once, and the width change reported.
 
+#include "devices/ElidingStateWidgets.h"
 #include "devices/TimeBarUpdate.h"
 
 #include <QProgressBar>
@@ -32,6 +33,7 @@ private slots:
     void widthChangeIsReported_data();
     void widthChangeIsReported();
     void unchangedBarIsLeftAlone();
+    void barMeasuresItsTextAgainAfterAFontChange();
 };
 
 void TestTimeBarUpdate::stepIsPaintedLaterNotAtOnce()
@@ -90,6 +92,26 @@ void TestTimeBarUpdate::unchangedBarIsLeftAlone()
     QVERIFY(!UpdateTimeBar(&bar, QStringLiteral("Occupied"), 40));
     QTest::qWait(50);
     QCOMPARE(bar.paints, paintsBefore);
+}
+
+// The bar keeps its text's width between steps; a larger font must not leave it judged
+// by the old width.
+void TestTimeBarUpdate::barMeasuresItsTextAgainAfterAFontChange()
+{
+    ElidingTimeBar bar;
+    bar.setRange(0, 100);
+    bar.setValue(50);
+    bar.setFormat(QStringLiteral("Occupied:50s"));
+    bar.resize(bar.sizeHint());
+    QVERIFY(!bar.IsElided());
+    QCOMPARE(bar.text(), QStringLiteral("Occupied:50s"));
+
+    QFont larger = bar.font();
+    larger.setPixelSize(QFontInfo(bar.font()).pixelSize() * 3);
+    bar.setFont(larger);
+    QVERIFY(bar.IsElided());
+    QVERIFY(bar.text() != QStringLiteral("Occupied:50s"));
+    QVERIFY(bar.sizeHint().width() > bar.width());
 }
 
 QTEST_MAIN(TestTimeBarUpdate)
