@@ -52,7 +52,7 @@ constexpr int kCloseReleaseWaitMs = 2000;
 
 ZarnVirtualUSB::ZarnVirtualUSB(QWidget *parent, WindowOptions windowOptions)
     : QMainWindow(parent)
-    , ui(new Ui::ZarnVirtualUSBClass)
+    , ui(std::make_unique<Ui::ZarnVirtualUSBClass>())
     , options(std::move(windowOptions))
 {
     // Table rows carry record pointers and the language is a queued value: both types
@@ -79,7 +79,6 @@ ZarnVirtualUSB::~ZarnVirtualUSB()
         clientProcess.waitForFinished(3000);
     }
     delete addDevice;
-    delete ui;
 }
 
 // Start-up failures of the USB client: nothing can work without it.

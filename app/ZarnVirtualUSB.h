@@ -123,7 +123,7 @@ private:
     void TellPasswordsUnavailable();
     void TellSettingsProblem(const QString &strFile, const ConfigStore::Condition &condition);
 
-    Ui::ZarnVirtualUSBClass *ui;
+    std::unique_ptr<Ui::ZarnVirtualUSBClass> ui;
     // Both UDP sockets and the reading of the replies; a child of the window.
     UdpTransport *transport = nullptr;
     DeviceRegistry mapInfo;

@@ -1,10 +1,11 @@
 #include "dialogs/AddDevice.h"
 
+#include "core/ServerLabel.h"
 #include "core/ZarnLog.h"
 #include "dialogs/CentredPlacement.h"
 #include "dialogs/ServerAddress.h"
 #include "dialogs/ServerNameDelegate.h"
-#include "core/ServerLabel.h"
+#include "ui_AddDevice.h"
 
 #include <QAbstractItemView>
 
@@ -12,21 +13,22 @@
 
 AddDevice::AddDevice(DeviceRegistry *pMapInfo, QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::AddDevice>())
     , m_pMapInfo(pMapInfo)
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
     setWindowTitle(tr("Add Device"));
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-    ui.lePassword->setEchoMode(QLineEdit::Password);
-    ui.lbTips->setText(tr("Loading. . ."));
-    ui.lbAddressError->hide();
-    ui.lbServer->hide();
-    ui.cbbIp->setItemDelegate(new ServerNameDelegate(ui.cbbIp));
+    ui->lePassword->setEchoMode(QLineEdit::Password);
+    ui->lbTips->setText(tr("Loading. . ."));
+    ui->lbAddressError->hide();
+    ui->lbServer->hide();
+    ui->cbbIp->setItemDelegate(new ServerNameDelegate(ui->cbbIp));
 
     // After the form's own accept()/reject() connections, as the result is read after exec().
-    connect(ui.cbbIp, &QComboBox::currentTextChanged, this, &AddDevice::SlotcbbIpCurrentTextChanged);
-    connect(ui.okButton, &QPushButton::clicked, this, &AddDevice::SlotOkButtonClick);
-    connect(ui.cancelButton, &QPushButton::clicked, this, &AddDevice::SlotCancelButtonClick);
+    connect(ui->cbbIp, &QComboBox::currentTextChanged, this, &AddDevice::SlotcbbIpCurrentTextChanged);
+    connect(ui->okButton, &QPushButton::clicked, this, &AddDevice::SlotOkButtonClick);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &AddDevice::SlotCancelButtonClick);
 
     SetInputState();
 }
@@ -36,52 +38,52 @@ AddDevice::~AddDevice() = default;
 void AddDevice::SetLoadingState()
 {
     m_state = State::Loading;
-    ui.lbTips->show();
-    ui.lbServer->hide();
+    ui->lbTips->show();
+    ui->lbServer->hide();
     SetInputWidgetsVisible(false);
     // The search can be given up at once.
-    ui.cancelButton->show();
-    ui.lbAddressError->hide();
-    ui.cbbIp->clear();
-    ui.leUserName->clear();
-    ui.lePassword->clear();
-    ui.sbTime->setValue(DeviceInfo().time.toInt());
+    ui->cancelButton->show();
+    ui->lbAddressError->hide();
+    ui->cbbIp->clear();
+    ui->leUserName->clear();
+    ui->lePassword->clear();
+    ui->sbTime->setValue(DeviceInfo().time.toInt());
 }
 
 void AddDevice::SetInputState()
 {
     m_state = State::Input;
-    ui.lbTips->hide();
-    ui.lbServer->hide();
+    ui->lbTips->hide();
+    ui->lbServer->hide();
     SetInputWidgetsVisible(true);
 }
 
 void AddDevice::SetEditState(DeviceInfo *pDeviceInfo)
 {
     m_state = State::Edit;
-    ui.lbTips->hide();
-    ui.cbbIp->hide();
-    ui.label->hide();
-    ui.lbAddressError->hide();
+    ui->lbTips->hide();
+    ui->cbbIp->hide();
+    ui->label->hide();
+    ui->lbAddressError->hide();
     // The title says what is edited, this line of which server.
     m_editedServer = ServerLabel(pDeviceInfo->device, pDeviceInfo->ip);
     ShowEditedServer();
-    ui.leUserName->setText(pDeviceInfo->userName);
-    ui.lePassword->setText(pDeviceInfo->password);
+    ui->leUserName->setText(pDeviceInfo->userName);
+    ui->lePassword->setText(pDeviceInfo->password);
     // A stored -1 shows as no limit too, which 0 asks for.
-    ui.sbTime->setValue(qMax(0, pDeviceInfo->time.toInt()));
+    ui->sbTime->setValue(qMax(0, pDeviceInfo->time.toInt()));
 }
 
 void AddDevice::ShowEditedServer()
 {
-    ui.lbServer->setText(tr("Server: %1").arg(m_editedServer));
-    ui.lbServer->setVisible(m_state == State::Edit);
+    ui->lbServer->setText(tr("Server: %1").arg(m_editedServer));
+    ui->lbServer->setVisible(m_state == State::Edit);
 }
 
 void AddDevice::SetInputWidgetsVisible(bool bVisible)
 {
-    const QList<QWidget *> widgets = {ui.label,      ui.cbbIp,      ui.label_2, ui.label_3,  ui.leUserName,
-                                      ui.lePassword, ui.lbTime,     ui.sbTime,  ui.okButton, ui.cancelButton};
+    const QList<QWidget *> widgets = {ui->label,      ui->cbbIp,      ui->label_2, ui->label_3,  ui->leUserName,
+                                      ui->lePassword, ui->lbTime,     ui->sbTime,  ui->okButton, ui->cancelButton};
     for (QWidget *pWidget : widgets)
         pWidget->setVisible(bVisible);
 }
@@ -93,17 +95,17 @@ bool AddDevice::IsEditState() const
 
 QString AddDevice::GetIp() const
 {
-    return ui.cbbIp->currentText().trimmed();
+    return ui->cbbIp->currentText().trimmed();
 }
 
 QPair<QString, QString> AddDevice::GetUserInfo() const
 {
-    return qMakePair(ui.leUserName->text(), ui.lePassword->text());
+    return qMakePair(ui->leUserName->text(), ui->lePassword->text());
 }
 
 int AddDevice::GetTime() const
 {
-    return ui.sbTime->value();
+    return ui->sbTime->value();
 }
 
 bool AddDevice::AddressAcceptable() const
@@ -117,11 +119,11 @@ bool AddDevice::AddressAcceptable() const
 void AddDevice::accept()
 {
     if (!AddressAcceptable()) {
-        ZINFO() << QStringLiteral("Refused server address \"%1\"").arg(ui.cbbIp->currentText());
-        ui.lbAddressError->show();
+        ZINFO() << QStringLiteral("Refused server address \"%1\"").arg(ui->cbbIp->currentText());
+        ui->lbAddressError->show();
         return;
     }
-    ui.lbAddressError->hide();
+    ui->lbAddressError->hide();
     QDialog::accept();
 }
 
@@ -134,22 +136,22 @@ void AddDevice::SlotUpdateDeviceList()
     for (const auto &entry : *m_pMapInfo) {
         if (entry.second.saved)
             continue;
-        if (ui.cbbIp->findText(entry.first, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
-            ui.cbbIp->addItem(entry.first);
-            ui.cbbIp->setItemData(ui.cbbIp->count() - 1, entry.second.device, ServerNameDelegate::kNameRole);
+        if (ui->cbbIp->findText(entry.first, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+            ui->cbbIp->addItem(entry.first);
+            ui->cbbIp->setItemData(ui->cbbIp->count() - 1, entry.second.device, ServerNameDelegate::kNameRole);
         }
     }
     // The list opens wide enough for its names.
-    ui.cbbIp->view()->setMinimumWidth(ui.cbbIp->view()->sizeHintForColumn(0));
-    if (ui.cbbIp->count() > 0) {
-        ui.cbbIp->setCurrentIndex(0);
-        FillUserInfo(ui.cbbIp->currentText());
+    ui->cbbIp->view()->setMinimumWidth(ui->cbbIp->view()->sizeHintForColumn(0));
+    if (ui->cbbIp->count() > 0) {
+        ui->cbbIp->setCurrentIndex(0);
+        FillUserInfo(ui->cbbIp->currentText());
     }
 }
 
 void AddDevice::SlotcbbIpCurrentTextChanged(QString strIp)
 {
-    ui.lbAddressError->hide();
+    ui->lbAddressError->hide();
     FillUserInfo(strIp);
 }
 
@@ -158,8 +160,8 @@ void AddDevice::FillUserInfo(const QString &strIp)
     const DeviceInfo *pDeviceInfo = m_pMapInfo->find(strIp.trimmed());
     if (pDeviceInfo == nullptr)
         return;
-    ui.leUserName->setText(pDeviceInfo->userName);
-    ui.lePassword->setText(pDeviceInfo->password);
+    ui->leUserName->setText(pDeviceInfo->userName);
+    ui->lePassword->setText(pDeviceInfo->password);
 }
 
 void AddDevice::SlotOkButtonClick()
@@ -174,9 +176,9 @@ void AddDevice::SlotOkButtonClick()
     DeviceInfo &deviceInfo = m_pMapInfo->getOrInsert(strIp);
     deviceInfo.saved = true;
     deviceInfo.ip = strIp;
-    deviceInfo.userName = ui.leUserName->text();
-    deviceInfo.password = ui.lePassword->text();
-    deviceInfo.time = QString::number(ui.sbTime->value());
+    deviceInfo.userName = ui->leUserName->text();
+    deviceInfo.password = ui->lePassword->text();
+    deviceInfo.time = QString::number(ui->sbTime->value());
     accept();
 }
 
@@ -195,15 +197,15 @@ void AddDevice::showEvent(QShowEvent *)
     CentreOver(this, m_anchor);
     // Empty the edit text first, so clearing the list makes no other entry current
     // and the only look-up is the one for the empty text.
-    ui.cbbIp->setEditText(QString());
-    ui.cbbIp->clear();
-    ui.lbAddressError->hide();
+    ui->cbbIp->setEditText(QString());
+    ui->cbbIp->clear();
+    ui->lbAddressError->hide();
 }
 
 void AddDevice::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        ui.retranslateUi(this);
+        ui->retranslateUi(this);
         ShowEditedServer();
     }
     QDialog::changeEvent(event);

@@ -5,12 +5,17 @@
 // records the account and password under the chosen address.
 
 #include "core/DeviceRegistry.h"
-#include "ui_AddDevice.h"
 
 #include <QDialog>
 #include <QPair>
 #include <QPointer>
 #include <QString>
+
+#include <memory>
+
+namespace Ui {
+class AddDevice;
+}
 
 class AddDevice : public QDialog
 {
@@ -59,7 +64,7 @@ private:
     // In the input state: the typed address is empty or an exact IPv4 address.
     bool AddressAcceptable() const;
 
-    Ui::AddDevice ui;
+    std::unique_ptr<Ui::AddDevice> ui;
     DeviceRegistry *m_pMapInfo;
     State m_state = State::Input;
     QPointer<QWidget> m_anchor;

@@ -1,9 +1,13 @@
 #pragma once
 // Settings -> "Time warning…": how long before this computer's hold ends the user is told.
 
-#include "ui_WarnTimeDialog.h"
-
 #include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class WarnTimeDialog;
+}
 
 class WarnTimeDialog : public QDialog
 {
@@ -11,9 +15,10 @@ class WarnTimeDialog : public QDialog
 
 public:
     explicit WarnTimeDialog(int seconds, QWidget *parent = nullptr);
+    ~WarnTimeDialog() override;
     // 0: never.
-    int Seconds() const { return ui.sbWarn->value(); }
+    int Seconds() const;
 
 private:
-    Ui::WarnTimeDialog ui;
+    std::unique_ptr<Ui::WarnTimeDialog> ui;
 };
