@@ -70,4 +70,4 @@ void TestSingleInstance::crashedInstanceIsReclaimed()
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
-#include "tst_singleinstance.moc"
+#include "tst_SingleInstance.moc"

@@ -214,4 +214,4 @@ void TestPasswordCodec::noServiceStoresNothing()
 }
 
 QTEST_GUILESS_MAIN(TestPasswordCodec)
-#include "test_password_codec.moc"
+#include "tst_PasswordCodec.moc"

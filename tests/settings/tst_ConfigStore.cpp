@@ -554,4 +554,4 @@ void TestConfigStore::unavailablePasswordNeverWrittenOver()
 }
 
 QTEST_GUILESS_MAIN(TestConfigStore)
-#include "test_config_store.moc"
+#include "tst_ConfigStore.moc"

@@ -38,4 +38,4 @@ void TestLocalAddresses::filtersAndKeepsOrder()
 }
 
 QTEST_GUILESS_MAIN(TestLocalAddresses)
-#include "tst_localaddresses.moc"
+#include "tst_LocalAddresses.moc"

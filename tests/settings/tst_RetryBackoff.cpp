@@ -38,4 +38,4 @@ void TestRetryBackoff::successTriesOnTheNextTick()
 }
 
 QTEST_APPLESS_MAIN(TestRetryBackoff)
-#include "test_retry_backoff.moc"
+#include "tst_RetryBackoff.moc"

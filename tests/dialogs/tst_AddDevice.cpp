@@ -491,4 +491,4 @@ void TestAddDevice::editNamesItsServer()
 }
 
 QTEST_MAIN(TestAddDevice)
-#include "test_add_device.moc"
+#include "tst_AddDevice.moc"
