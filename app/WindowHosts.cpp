@@ -12,6 +12,7 @@ QString WindowHosts::CurrentLocalIp() const
 void WindowHosts::UpdateDeviceToTable(const QString &strIp)
 {
     window.tableView->UpdateDeviceToTable(strIp);
+    window.ConnectIfAwaitedFree(strIp);
 }
 
 void WindowHosts::SendUdp(int iAction, DeviceInfo info)

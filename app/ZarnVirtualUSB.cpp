@@ -158,6 +158,7 @@ void ZarnVirtualUSB::InitData2()
     });
     tableView->Configure();
     tableView->SetColumnsResizedCallback([this] { FitWidthToTable(); });
+    tableView->SetWaitChosenCallback([this](const QString &strIp, bool bWanted) { SetConnectWhenFree(strIp, bWanted); });
     replyHandler = std::make_unique<ReplyHandler>(mapInfo, mapMutex, *hosts);
     ticks = std::make_unique<PeriodicTicks>(mapInfo, mapMutex, mapTimeBar, *hosts);
 
@@ -287,6 +288,8 @@ void ZarnVirtualUSB::Release(DeviceInfo &info)
 
 void ZarnVirtualUSB::closeEvent(QCloseEvent *event)
 {
+    connectWhenFree.clear();
+    requestedWhenFree.clear();
     if (!closing) {
         closing = true;
         ReleaseAllHeld();

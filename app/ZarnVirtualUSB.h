@@ -16,6 +16,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QProcess>
+#include <QSet>
 
 #include <map>
 #include <memory>
@@ -120,6 +121,9 @@ private:
     void Tell(const HoldWatch::Event &event);
     // A new request for the same time, for a hold about to end.
     void ExtendHold(const QString &strIp);
+    // "Connect when free": the choice of a row, and the request once a reply shows it free.
+    void SetConnectWhenFree(const QString &strIp, bool bWanted);
+    void ConnectIfAwaitedFree(const QString &strIp);
     void TellPasswordsUnavailable();
     void TellSettingsProblem(const QString &strFile, const ConfigStore::Condition &condition);
 
@@ -164,4 +168,7 @@ private:
     bool closing = false;
     HoldWatch holdWatch;
     std::unique_ptr<DesktopNotifications> notifications;
+    // Servers to request as soon as they are free, and those requested so, until granted.
+    QSet<QString> connectWhenFree;
+    QSet<QString> requestedWhenFree;
 };

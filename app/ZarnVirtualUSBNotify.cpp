@@ -3,7 +3,9 @@
 // took it; without a notification service, a box in the window's usual way.
 
 #include "app/ZarnVirtualUSB.h"
+#include "app/log/ZarnLog.h"
 #include "app/notify/DesktopNotifications.h"
+#include "devices/DeviceTableView.h"
 #include "devices/DurationText.h"
 #include "core/ServerLabel.h"
 #include "dialogs/WarnTimeDialog.h"
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 
 void ZarnVirtualUSB::TellAboutHolds()
 {
@@ -56,6 +59,10 @@ void ZarnVirtualUSB::Tell(const HoldWatch::Event &event)
         summary = tr("Printer taken by another computer");
         body = QStringLiteral("%1\n%2").arg(server, event.byName);
         break;
+    case HoldWatch::Event::Granted:
+        summary = tr("Printer is yours");
+        body = tr("%1 is now held by this computer.").arg(server);
+        break;
     }
     if (notifications->Available() && notifications->Notify(event.ip, summary, body, action))
         return;
@@ -78,6 +85,45 @@ void ZarnVirtualUSB::ExtendHold(const QString &strIp)
     if (!record || record->state != OccupiedBySelf)
         return;
     SendUdp(Request, *record);
+}
+
+void ZarnVirtualUSB::SetConnectWhenFree(const QString &strIp, bool bWanted)
+{
+    ZINFO() << "Connect when free" << strIp << (bWanted ? "on" : "off");
+    requestedWhenFree.remove(strIp);
+    if (bWanted)
+        connectWhenFree.insert(strIp);
+    else
+        connectWhenFree.remove(strIp);
+}
+
+// Runs after each reply's redraw of a row (possibly with the registry lock held: it only
+// sends and tells, as the reply handler itself does).
+void ZarnVirtualUSB::ConnectIfAwaitedFree(const QString &strIp)
+{
+    if (!connectWhenFree.contains(strIp) && !requestedWhenFree.contains(strIp))
+        return;
+    DeviceInfo *record = mapInfo.find(strIp);
+    const int row = tableView->RowOfIp(strIp);
+    if (!record || row < 0) {
+        SetConnectWhenFree(strIp, false);
+        return;
+    }
+    if (connectWhenFree.contains(strIp) && record->state == Free) {
+        connectWhenFree.remove(strIp);
+        requestedWhenFree.insert(strIp);
+        record->time = QString::number(tableView->SpinBoxAt(row)->value());
+        SendUdp(Request, *record);
+        tableView->ShowWaiting(row, tr("Requesting…"), waitClock.elapsed());
+    } else if (requestedWhenFree.contains(strIp) && record->state == OccupiedBySelf) {
+        requestedWhenFree.remove(strIp);
+        tableView->SetWaitChecked(row, false);
+        Tell({HoldWatch::Event::Granted, strIp, record->device, 0, {}});
+    } else if (requestedWhenFree.contains(strIp) && record->state == OccupiedByOther) {
+        // Another computer was quicker: wait for the next chance.
+        requestedWhenFree.remove(strIp);
+        connectWhenFree.insert(strIp);
+    }
 }
 
 void ZarnVirtualUSB::SlotWarnTimeTriggered()

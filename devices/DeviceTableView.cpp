@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidgetItem>
 
@@ -174,6 +175,7 @@ bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
     rowsOfIp[info.ip].append(rowIndex);
     rowOfWidget.insert(spinBox, rowIndex);
     rowOfWidget.insert(button, rowIndex);
+    rowOfWidget.insert(WaitButtonAt(row), rowIndex);
 
     // Shown Offline whatever the record says; its first redraw brings it up to date.
     SetTimeState(row, Offline);
@@ -219,8 +221,37 @@ QWidget *DeviceTableView::NewOperateCell(QPushButton *&button)
     auto *container = new QWidget;
     button = new QPushButton(container);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Beside Forced Disconnect: take the device as soon as the other computer lets go.
+    auto *waitButton = new QPushButton(container);
+    waitButton->setCheckable(true);
+    waitButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    waitButton->hide();
+    QObject::connect(waitButton, &QPushButton::toggled, waitButton, [this, waitButton](bool wanted) {
+        const int row = RowOfCellWidget(waitButton);
+        const DeviceInfo *info = row >= 0 ? RecordAt(row) : nullptr;
+        if (info && waitChosen)
+            waitChosen(info->ip, wanted);
+    });
     LayOutInRow(container, -1);
     return container;
+}
+
+void DeviceTableView::SetWaitChosenCallback(std::function<void(const QString &, bool)> callback)
+{
+    waitChosen = std::move(callback);
+}
+
+QPushButton *DeviceTableView::WaitButtonAt(int row) const
+{
+    return WidgetsAt(row).waitButton;
+}
+
+void DeviceTableView::SetWaitChecked(int row, bool checked)
+{
+    if (QPushButton *waitButton = WaitButtonAt(row)) {
+        const QSignalBlocker quiet(waitButton);
+        waitButton->setChecked(checked);
+    }
 }
 
 bool DeviceTableView::SetState(QLabel *label, int iState)
@@ -319,6 +350,11 @@ bool DeviceTableView::SetTimeState(int row, int state)
     }
 
     FitButtonWidth(w.button);
+    if (w.waitButton) {
+        w.waitButton->setText(QCoreApplication::translate("ZarnVirtualUSB", "Connect when free"));
+        FitButtonWidth(w.waitButton);
+        w.waitButton->setVisible(state == OccupiedByOther);
+    }
     ShowConnectToolTip(row);
     ForgetWait(row);
     SetRowToolTip(row, RowToolTip(*info, QDateTime::currentDateTime()));
@@ -488,6 +524,8 @@ DeviceTableView::RowWidgets DeviceTableView::WidgetsAt(int row) const
     const QList<QWidget *> operateCell = ChildWidgets(table->cellWidget(row, OperateColumn));
     if (!operateCell.isEmpty())
         w.button = qobject_cast<QPushButton *>(operateCell.at(0));
+    if (operateCell.size() > 1)
+        w.waitButton = qobject_cast<QPushButton *>(operateCell.at(1));
     return w;
 }
 
@@ -546,6 +584,7 @@ void DeviceTableView::ForgetRows(int first, int last)
         const RowWidgets w = WidgetsAt(row);
         rowOfWidget.remove(w.spinBox);
         rowOfWidget.remove(w.button);
+        rowOfWidget.remove(w.waitButton);
     }
 }
 

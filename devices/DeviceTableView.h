@@ -11,7 +11,8 @@
 //   column 1: display name, column 2: address
 //   column 3: container whose child widgets are, in order, the state label,
 //             the time spin box, a spare label and the countdown bar
-//   column 4: container whose first child widget is the operate button
+//   column 4: container whose first child widget is the operate button, the second
+//             the "Connect when free" button (shown only while another computer holds it)
 
 #include "core/DeviceInfo.h"
 #include "devices/TimeBarMap.h"
@@ -72,6 +73,13 @@ public:
     QLabel *IconLabelAt(int row) const;
     bool RemoveRow(int row);
 
+    // The "Connect when free" button beside a row's Forced Disconnect; its choice goes
+    // to the callback with the row's address.
+    void SetWaitChosenCallback(std::function<void(const QString &strIp, bool bWanted)> callback);
+    QPushButton *WaitButtonAt(int row) const;
+    // Sets the button's check mark without reporting it.
+    void SetWaitChecked(int row, bool checked);
+
     // The button of a row that can connect tells the occupancy time its spin box holds.
     void ShowConnectToolTip(int row);
 
@@ -102,6 +110,7 @@ private:
         QLabel *spareLabel = nullptr;
         QProgressBar *timeBar = nullptr;
         QPushButton *button = nullptr;
+        QPushButton *waitButton = nullptr; // "Connect when free", beside the operate button
         bool complete() const { return stateLabel && spinBox && spareLabel && timeBar && button; }
     };
 
@@ -136,6 +145,7 @@ private:
     QList<Wait> waits;
     QTimer resizeTimer;
     std::function<void()> columnsResized;
+    std::function<void(const QString &, bool)> waitChosen;
     bool configured = false;
     bool headerSizingSuspended = false;
 };

@@ -22,7 +22,7 @@ public:
 
     struct Event
     {
-        enum Kind { EndingSoon, Ended, ForcedOff };
+        enum Kind { EndingSoon, Ended, ForcedOff, Granted };
         Kind kind;
         QString ip;
         QString name;

@@ -599,6 +599,18 @@
         <source>Printer taken by another computer</source>
         <translation>Printer taken by another computer</translation>
     </message>
+    <message>
+        <source>Printer is yours</source>
+        <translation>Printer is yours</translation>
+    </message>
+    <message>
+        <source>%1 is now held by this computer.</source>
+        <translation>%1 is now held by this computer.</translation>
+    </message>
+    <message>
+        <source>Connect when free</source>
+        <translation>Connect when free</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

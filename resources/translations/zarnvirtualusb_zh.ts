@@ -599,6 +599,18 @@
         <source>Printer taken by another computer</source>
         <translation>打印机被其他计算机占用</translation>
     </message>
+    <message>
+        <source>Printer is yours</source>
+        <translation>打印机已归您使用</translation>
+    </message>
+    <message>
+        <source>%1 is now held by this computer.</source>
+        <translation>%1 现已由本机占用。</translation>
+    </message>
+    <message>
+        <source>Connect when free</source>
+        <translation>空闲时连接</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

@@ -60,14 +60,14 @@ private slots:
     void initTestCase();
     void everyTextFits_data();
     void everyTextFits();
+    void screenEdgeCutsWithToolTip();
     void narrowedWindowCutsWithToolTip();
 
 private:
     void ShowRows(WindowFixture &fixture, const QList<RowState> &rows);
 };
 
-// A desktop's usual font; the offscreen platform's own is larger than any desktop's
-// and its screen only 800 pixels wide.
+// A desktop's usual font, whatever the machine's own settings.
 void TestStateTextsFit::initTestCase()
 {
     QFont font = QApplication::font();
@@ -134,7 +134,7 @@ void TestStateTextsFit::everyTextFits()
     QCOMPARE(window.height(), 288);
 }
 
-void TestStateTextsFit::narrowedWindowCutsWithToolTip()
+void TestStateTextsFit::screenEdgeCutsWithToolTip()
 {
     WindowFixture fixture;
     ZarnVirtualUSB &window = fixture.Window();
@@ -152,6 +152,18 @@ void TestStateTextsFit::narrowedWindowCutsWithToolTip()
     QVERIFY(bar.cut);
     QVERIFY(static_cast<ElidingTimeBar *>(bar.widget)->text().endsWith(QChar(0x2026)));
     QVERIFY(ToolTipShownFor(bar.widget).startsWith(bar.full));
+}
+
+void TestStateTextsFit::narrowedWindowCutsWithToolTip()
+{
+    WindowFixture fixture;
+    ZarnVirtualUSB &window = fixture.Window();
+    ShowRows(fixture, {{QStringLiteral("127.0.0.21"), Offline, {}, {}},
+                       {QStringLiteral("127.0.0.22"), LoginFailed, {}, {}}});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    DeviceTableView &view = window.Table();
+    QTRY_VERIFY(!VisibleStateText(view, 1).cut);
 
     // The user makes it narrow: the texts are cut, and the window does not grow back
     // on the next redraws.
@@ -163,8 +175,9 @@ void TestStateTextsFit::narrowedWindowCutsWithToolTip()
         QTest::qWait(20);
     }
     QCOMPARE(window.width(), narrow);
+    // The window system lays the narrower window out in its own time.
+    QTRY_VERIFY(VisibleStateText(view, 1).cut);
     const ShownText label = VisibleStateText(view, 1);
-    QVERIFY(label.cut);
     QVERIFY(static_cast<ElidingStateLabel *>(label.widget)->DrawnText().endsWith(QChar(0x2026)));
     // The whole text first, then the row's own tooltip.
     QCOMPARE(ToolTipShownFor(label.widget),

@@ -39,24 +39,15 @@ if [ $# -eq 0 ]; then
     echo "usage: $0 CMD [ARGS...]" >&2
     exit 2
 fi
-for tool in "$daemon" Xvfb dbus-run-session dbus-monitor; do
+for tool in "$daemon" dbus-run-session dbus-monitor; do
     if ! command -v "$tool" >/dev/null; then
         echo "with-notification-daemon: $tool is missing (scripts/install-deps.sh installs it); skipped" >&2
         exit 77
     fi
 done
 
+# The service draws its notifications on a virtual display.
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-# The display number Xvfb chose arrives on the descriptor it was given.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY ZARN_NOTIFY_LOG="$work/notifications.log" ZARN_NOTIFY_INNER=1
-dbus-run-session -- "$0" "$@"
+trap 'rm -rf "$work"' EXIT
+export ZARN_NOTIFY_LOG="$work/notifications.log" ZARN_NOTIFY_INNER=1
+"$(dirname "$0")/../with-virtual-display.sh" dbus-run-session -- "$0" "$@"

@@ -10,6 +10,8 @@
 
 #include <QHostInfo>
 #include <QDeadlineTimer>
+#include "devices/DeviceTableView.h"
+
 #include <QMessageBox>
 #include <QNetworkDatagram>
 #include <QProgressBar>
@@ -38,6 +40,8 @@ class TestWindowOperate : public QObject
 private slots:
     void requestAttachReleaseDetach();
     void forceAnotherComputerOff();
+    void connectWhenFree_data();
+    void connectWhenFree();
     void loserSeesOneBoxPerServer();
     void buttonActsOnItsOwnRow();
 
@@ -166,6 +170,57 @@ void TestWindowOperate::buttonActsOnItsOwnRow()
     QVERIFY(fixture.Servers().Control(QStringLiteral("state ") + thirdIp).contains("device=occupied holder=127.0.0.1"));
     QVERIFY(ServerState(fixture).contains("device=free"));
     QCOMPARE(fixture.Record(kServerIp)->state, int(Free));
+}
+
+void TestWindowOperate::connectWhenFree_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("taken when free") << false;
+    QTest::newRow("cancelled by a second click") << true;
+}
+
+void TestWindowOperate::connectWhenFree()
+{
+    QFETCH(bool, cancelled);
+    ProtocolWindow fixture(kLocalIp);
+    QCOMPARE(fixture.StartServers(kServers), QString());
+    OtherComputer other(fixture, kServerIp);
+    other.Send(Request, {{"UserTime", "300"}});
+    QCOMPARE(other.Next().data.value("Result").toString(), QStringLiteral("Success"));
+    fixture.AddServer(kServerIp, QStringLiteral("PS-Two"));
+    QVERIFY(fixture.WaitForState(kServerIp, OccupiedByOther));
+
+    QPushButton *wait = fixture.Window().Table().WaitButtonAt(fixture.Row(kServerIp));
+    QVERIFY(wait && wait->isVisible());
+    QCOMPARE(wait->text(), QStringLiteral("Connect when free"));
+    wait->click();
+    QVERIFY(wait->isChecked());
+    if (cancelled)
+        wait->click();
+
+    // The other computer lets go; the next poll finds the device free.
+    other.Send(Disconnect, {});
+    QCOMPARE(other.Next().data.value("Result").toString(), QStringLiteral("Success"));
+    if (cancelled) {
+        QVERIFY(fixture.WaitForState(kServerIp, Free));
+        QTest::qWait(2500); // a poll or more with the device free
+        QCOMPARE(int(fixture.Record(kServerIp)->state), int(Free));
+        QVERIFY(ServerState(fixture).contains("device=free"));
+        return;
+    }
+    QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf, 8000));
+    QVERIFY(ServerState(fixture).contains("holder=127.0.0.1"));
+    QVERIFY(!wait->isVisible());
+    QVERIFY(!wait->isChecked());
+    // Told it is ours: without a notification service on this bus, by a box.
+    QTRY_VERIFY([] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible() && box->windowTitle() == QStringLiteral("Printer is yours"))
+                return box->text() == QStringLiteral("PS-Two (127.0.0.2) is now held by this computer.");
+        }
+        return false;
+    }());
 }
 
 QTEST_MAIN(TestWindowOperate)
