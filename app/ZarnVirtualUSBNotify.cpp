@@ -3,13 +3,13 @@
 // took it; without a notification service, a box in the window's usual way.
 
 #include "app/ZarnVirtualUSB.h"
-#include "app/log/ZarnLog.h"
 #include "app/notify/DesktopNotifications.h"
+#include "core/ActionCode.h"
+#include "core/ServerLabel.h"
+#include "core/ZarnLog.h"
 #include "devices/DeviceTableView.h"
 #include "devices/DurationText.h"
-#include "core/ServerLabel.h"
 #include "dialogs/WarnTimeDialog.h"
-#include "core/ActionCode.h"
 #include "settings/ConfigStore.h"
 
 #include <QMessageBox>
