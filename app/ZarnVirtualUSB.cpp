@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QNetworkInterface>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QThread>
@@ -98,6 +99,7 @@ void ZarnVirtualUSB::InitData1()
     connect(languageGroup, &QActionGroup::triggered, this, &ZarnVirtualUSB::SlotLanguageGroupTriggered);
     connect(ui->actionShowLog, &QAction::triggered, this, &ZarnVirtualUSB::SlotShowLog);
     connect(ui->actionWarnTime, &QAction::triggered, this, &ZarnVirtualUSB::SlotWarnTimeTriggered);
+    connect(ui->actionCloseToTray, &QAction::toggled, this, &ZarnVirtualUSB::SlotCloseToTrayToggled);
 
     const bool is64Bit = Is64BitSystem();
     ZINFO();
@@ -288,6 +290,12 @@ void ZarnVirtualUSB::Release(DeviceInfo &info)
 
 void ZarnVirtualUSB::closeEvent(QCloseEvent *event)
 {
+    // With the option on, closing only hides the window; the icon's Quit ends the program.
+    if (closeToTray && trayIcon && trayIcon->isVisible() && !quitFromTray) {
+        hide();
+        event->ignore();
+        return;
+    }
     connectWhenFree.clear();
     requestedWhenFree.clear();
     if (!closing) {

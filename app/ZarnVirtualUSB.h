@@ -27,6 +27,7 @@ class ZarnVirtualUSBClass;
 
 class AddDevice;
 class DesktopNotifications;
+class QSystemTrayIcon;
 class DeviceTableView;
 class FdControl;
 class LoadObject;
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void SlotSpinBoxValueChanged(int iValue);
     void SlotShowLog();
     void SlotWarnTimeTriggered();
+    void SlotCloseToTrayToggled(bool bChecked);
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -124,6 +126,10 @@ private:
     // "Connect when free": the choice of a row, and the request once a reply shows it free.
     void SetConnectWhenFree(const QString &strIp, bool bWanted);
     void ConnectIfAwaitedFree(const QString &strIp);
+    // The notification-area icon, where the desktop has a notification area.
+    void CreateTrayIcon();
+    void ShowHoldsInTray(const std::vector<HoldWatch::Hold> &holds);
+    void ReopenFromTray();
     void TellPasswordsUnavailable();
     void TellSettingsProblem(const QString &strFile, const ConfigStore::Condition &condition);
 
@@ -171,4 +177,8 @@ private:
     // Servers to request as soon as they are free, and those requested so, until granted.
     QSet<QString> connectWhenFree;
     QSet<QString> requestedWhenFree;
+    QSystemTrayIcon *trayIcon = nullptr;
+    bool closeToTray = false;
+    // Set by the icon's Quit: the close that follows ends the program.
+    bool quitFromTray = false;
 };

@@ -31,6 +31,7 @@ void ZarnVirtualUSB::TellAboutHolds()
         }
         holds.push_back({info.ip, info.device, secondsLeft});
     }
+    ShowHoldsInTray(holds);
     for (const HoldWatch::Event &event : holdWatch.Observe(holds))
         Tell(event);
 }

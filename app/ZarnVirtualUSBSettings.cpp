@@ -13,6 +13,7 @@
 
 #include <QLocale>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QMutex>
 
 #include <mutex>
@@ -31,6 +32,12 @@ void ZarnVirtualUSB::ReadConfigSetting()
 {
     const ConfigStore::Contents contents = settings->ReadContents();
     holdWatch.SetWarnSeconds(contents.iWarnSeconds);
+    closeToTray = contents.bCloseToTray;
+    {
+        const QSignalBlocker quiet(ui->actionCloseToTray);
+        ui->actionCloseToTray->setChecked(closeToTray);
+    }
+    CreateTrayIcon();
     for (const QString &group : contents.serverGroups)
         ReadConfigSettingToMapInfo(group);
 

@@ -16,6 +16,7 @@ namespace {
 const QString kSettingsGroup = QStringLiteral("Settings");
 const QString kLanguageKey = QStringLiteral("Settings/language");
 const QString kWarnSecondsKey = QStringLiteral("Settings/warnBeforeEnd");
+const QString kCloseToTrayKey = QStringLiteral("Settings/closeToTray");
 constexpr int kLanguageFollowSystem = 2;
 
 // QSettings reads "/" and "\" as group separators and an empty name as no
@@ -213,6 +214,7 @@ ConfigStore::Contents ConfigStore::ReadContents()
             const int warnSeconds = settings_->value(kWarnSecondsKey, contents.iWarnSeconds).toInt(&isNumber);
             if (isNumber && warnSeconds >= 0)
                 contents.iWarnSeconds = warnSeconds;
+            contents.bCloseToTray = settings_->value(kCloseToTrayKey, false).toBool();
         } else if (!contents.serverGroups.contains(parts.first())) {
             contents.serverGroups.append(parts.first());
         }
@@ -286,6 +288,14 @@ void ConfigStore::WriteWarnSeconds(int iSeconds)
     if (!writable_)
         return;
     settings_->setValue(kWarnSecondsKey, iSeconds);
+    Sync();
+}
+
+void ConfigStore::WriteCloseToTray(bool bCloseToTray)
+{
+    if (!writable_)
+        return;
+    settings_->setValue(kCloseToTrayKey, bCloseToTray);
     Sync();
 }
 

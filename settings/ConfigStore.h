@@ -28,6 +28,7 @@ public:
         int iLanguage = 2;         // stored ELanguage value; 2 (follow the system) when missing
         QStringList serverGroups;  // each server group once, in the order its first key was listed
         int iWarnSeconds = 60;     // how long before this computer's hold ends the user is told; 0: never
+        bool bCloseToTray = false; // closing the window leaves the program in the notification area
     };
 
     enum class WriteResult {
@@ -87,6 +88,7 @@ public:
 
     void WriteLanguage(int iLanguage);
     void WriteWarnSeconds(int iSeconds);
+    void WriteCloseToTray(bool bCloseToTray);
 
     // Removes the server's whole group and its password from the secret store.
     void RemoveServer(const QString &strAddr);

@@ -611,6 +611,26 @@
         <source>Connect when free</source>
         <translation>Connect when free</translation>
     </message>
+    <message>
+        <source>%1: held without a time limit</source>
+        <translation>%1: held without a time limit</translation>
+    </message>
+    <message>
+        <source>Printers held by this computer:</source>
+        <translation>Printers held by this computer:</translation>
+    </message>
+    <message>
+        <source>No printer held by this computer</source>
+        <translation>No printer held by this computer</translation>
+    </message>
+    <message>
+        <source>Open ZarnVirtualUSB</source>
+        <translation>Open ZarnVirtualUSB</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>
@@ -649,6 +669,10 @@
     <message>
         <source>Time warning…</source>
         <translation>Time warning…</translation>
+    </message>
+    <message>
+        <source>Close to tray</source>
+        <translation>Close to tray</translation>
     </message>
 </context>
 </TS>

@@ -611,6 +611,26 @@
         <source>Connect when free</source>
         <translation>空闲时连接</translation>
     </message>
+    <message>
+        <source>%1: held without a time limit</source>
+        <translation>%1：不限时占用</translation>
+    </message>
+    <message>
+        <source>Printers held by this computer:</source>
+        <translation>本机占用的打印机：</translation>
+    </message>
+    <message>
+        <source>No printer held by this computer</source>
+        <translation>本机未占用打印机</translation>
+    </message>
+    <message>
+        <source>Open ZarnVirtualUSB</source>
+        <translation>打开 ZarnVirtualUSB</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>
@@ -649,6 +669,10 @@
     <message>
         <source>Time warning…</source>
         <translation>到时提醒…</translation>
+    </message>
+    <message>
+        <source>Close to tray</source>
+        <translation>关闭时最小化到托盘</translation>
     </message>
 </context>
 </TS>

@@ -53,6 +53,7 @@ private slots:
     void searchCanBeCancelled();
     void setInfoChoosesOccupancyTime();
     void warnTimeIsStored();
+    void closeToTrayIsAnOption();
 };
 
 void TestWindowAssists::connectOnRefusedLoginOpensSetInfoOverWindow()
@@ -170,6 +171,24 @@ void TestWindowAssists::warnTimeIsStored()
     fixture.Window().findChild<QAction *>(QStringLiteral("actionWarnTime"))->trigger();
     QCOMPARE(shown, 60);
     QCOMPARE(ConfigValue(fixture.ConfigPath(), QStringLiteral("Settings/warnBeforeEnd")), QStringLiteral("90"));
+}
+
+void TestWindowAssists::closeToTrayIsAnOption()
+{
+    WindowFixture fixture;
+    ZarnVirtualUSB &window = fixture.Window();
+    auto *option = window.findChild<QAction *>(QStringLiteral("actionCloseToTray"));
+    QVERIFY(option->isCheckable());
+    QVERIFY(!option->isChecked()); // off unless chosen
+    option->trigger();
+    QCOMPARE(ConfigValue(fixture.ConfigPath(), QStringLiteral("Settings/closeToTray")), QStringLiteral("true"));
+
+    // Without a notification area (as here) there is no icon to come back by: closing
+    // still ends the window.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.close());
+    QVERIFY(!window.isVisible());
 }
 
 QTEST_MAIN(TestWindowAssists)
