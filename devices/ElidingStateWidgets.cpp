@@ -6,6 +6,8 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
 #include <QToolTip>
 
 namespace {
@@ -102,10 +104,19 @@ bool ElidingTimeBar::IsElided() const
     return FullTextWidth() > TextRoom();
 }
 
-QString ElidingTimeBar::text() const
+QString ElidingTimeBar::DrawnText() const
 {
     const QString full = FullText();
     return IsElided() ? fontMetrics().elidedText(full, Qt::ElideRight, TextRoom()) : full;
+}
+
+void ElidingTimeBar::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    option.text = DrawnText();
+    painter.drawControl(QStyle::CE_ProgressBar, option);
 }
 
 // Wide enough for the whole text; the countdown only shortens it.

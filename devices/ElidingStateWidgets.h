@@ -32,11 +32,12 @@ class ElidingTimeBar : public QProgressBar
 public:
     using QProgressBar::QProgressBar;
 
-    // The whole text, as the plain bar would draw it (empty while it shows no text).
+    // The whole text, as the plain bar would draw it (empty while it shows no text);
+    // text() stays this too, for every reader of the bar.
     QString FullText() const;
     bool IsElided() const;
     // What the bar draws: the whole text, or its cut form when the bar is too narrow.
-    QString text() const override;
+    QString DrawnText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -49,6 +50,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     int TextRoom() const;

@@ -17,6 +17,13 @@ constexpr int kServerDefaultTimeout = -1;
 constexpr int kCallTimeoutMs = 2000;
 } // namespace
 
+QDBusConnection DesktopNotifications::SessionBusIfAny()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return QDBusConnection(QStringLiteral("zarn-no-session-bus")); // not connected
+    return QDBusConnection::sessionBus();
+}
+
 DesktopNotifications::DesktopNotifications(QDBusConnection connection, QObject *parent)
     : QObject(parent), bus(std::move(connection))
 {

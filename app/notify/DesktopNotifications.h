@@ -13,7 +13,11 @@ class DesktopNotifications : public QObject
     Q_OBJECT
 
 public:
-    explicit DesktopNotifications(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    explicit DesktopNotifications(QDBusConnection bus = SessionBusIfAny(), QObject *parent = nullptr);
+
+    // The session bus when the session names one; never a bus started on demand (without
+    // an address, connecting would try to launch one, which may take long or hang).
+    static QDBusConnection SessionBusIfAny();
 
     // True when a notification service runs on the bus.
     bool Available() const;

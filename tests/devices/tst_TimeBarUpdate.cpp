@@ -110,7 +110,7 @@ void TestTimeBarUpdate::barMeasuresItsTextAgainAfterAFontChange()
     larger.setPixelSize(QFontInfo(bar.font()).pixelSize() * 3);
     bar.setFont(larger);
     QVERIFY(bar.IsElided());
-    QVERIFY(bar.text() != QStringLiteral("Occupied:50s"));
+    QVERIFY(bar.DrawnText() != QStringLiteral("Occupied:50s"));
     QVERIFY(bar.sizeHint().width() > bar.width());
 }
 

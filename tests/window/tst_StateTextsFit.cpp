@@ -37,7 +37,7 @@ ShownText VisibleStateText(DeviceTableView &view, int row)
     if (auto *label = qobject_cast<ElidingStateLabel *>(view.StateLabelAt(row)); label && label->isVisible())
         return {label, label->text(), label->IsElided()};
     if (auto *bar = qobject_cast<ElidingTimeBar *>(view.TimeBarAt(row)); bar && bar->isVisible())
-        return {bar, bar->FullText(), bar->text() != bar->FullText()};
+        return {bar, bar->FullText(), bar->DrawnText() != bar->FullText()};
     return {};
 }
 
@@ -150,7 +150,9 @@ void TestStateTextsFit::screenEdgeCutsWithToolTip()
     QVERIFY(window.frameGeometry().width() <= window.screen()->availableGeometry().width());
     ShownText bar = VisibleStateText(view, 0);
     QVERIFY(bar.cut);
-    QVERIFY(static_cast<ElidingTimeBar *>(bar.widget)->text().endsWith(QChar(0x2026)));
+    QVERIFY(static_cast<ElidingTimeBar *>(bar.widget)->DrawnText().endsWith(QChar(0x2026)));
+    // Readers of the bar still get its whole text.
+    QCOMPARE(static_cast<ElidingTimeBar *>(bar.widget)->text(), bar.full);
     QVERIFY(ToolTipShownFor(bar.widget).startsWith(bar.full));
 }
 
