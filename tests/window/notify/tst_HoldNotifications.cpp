@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const char kServerIp[] = "127.0.0.6";
@@ -56,21 +58,29 @@ private slots:
     void boxOffersExtendWithoutService();
 
 private:
-    DeviceInfo *TakeDevice(WindowFixture &fixture, const QTemporaryDir &root);
+    struct HeldDevice
+    {
+        QTemporaryDir root;
+        std::unique_ptr<WindowFixture> fixture;
+    };
+    bool TakeDevice(HeldDevice &held);
 };
 
-DeviceInfo *TestHoldNotifications::TakeDevice(WindowFixture &fixture, const QTemporaryDir &root)
+// A window whose settings file asks for the short hold, holding the emulator's device.
+bool TestHoldNotifications::TakeDevice(HeldDevice &held)
 {
-    Q_UNUSED(root);
+    const QString dataDir = held.root.filePath(QStringLiteral("data"));
+    if (!WriteConfigFile(dataDir, kConfig))
+        return false;
+    held.fixture = std::make_unique<WindowFixture>(QStringLiteral("127.0.0.1"), dataDir);
+    WindowFixture &fixture = *held.fixture;
     if (!fixture.StartServers(R"([{"Address": "127.0.0.6", "HostName": "PS-Front-Desk"}])").isEmpty())
-        return nullptr;
+        return false;
     DeviceInfo *record = fixture.Window().Registry().find(QLatin1String(kServerIp));
     if (!QTest::qWaitFor([&] { return record->state == Free; }, 8000))
-        return nullptr;
+        return false;
     fixture.Window().Table().OperateButtonAt(0)->click();
-    if (!QTest::qWaitFor([&] { return record->state == OccupiedBySelf; }, 8000))
-        return nullptr;
-    return record;
+    return QTest::qWaitFor([&] { return record->state == OccupiedBySelf; }, 8000);
 }
 
 void TestHoldNotifications::desktopServiceTold()
@@ -78,12 +88,8 @@ void TestHoldNotifications::desktopServiceTold()
     const QString log = qEnvironmentVariable("ZARN_NOTIFY_LOG");
     if (log.isEmpty() || !NotificationServiceRuns())
         QSKIP("needs a notification service: run under tests/window/notify/with-notification-daemon.sh");
-    QTemporaryDir root;
-    const QString dataDir = root.filePath(QStringLiteral("data"));
-    QVERIFY(WriteConfigFile(dataDir, kConfig));
-    WindowFixture fixture(QStringLiteral("127.0.0.1"), dataDir);
-    DeviceInfo *record = TakeDevice(fixture, root);
-    QVERIFY(record);
+    HeldDevice held;
+    QVERIFY(TakeDevice(held));
 
     QTRY_VERIFY_WITH_TIMEOUT(ReadAll(log).contains("Printer time ends soon"), 8000);
     QByteArray received = ReadAll(log);
@@ -101,12 +107,9 @@ void TestHoldNotifications::boxOffersExtendWithoutService()
 {
     if (NotificationServiceRuns())
         QSKIP("a notification service runs on this bus");
-    QTemporaryDir root;
-    const QString dataDir = root.filePath(QStringLiteral("data"));
-    QVERIFY(WriteConfigFile(dataDir, kConfig));
-    WindowFixture fixture(QStringLiteral("127.0.0.1"), dataDir);
-    DeviceInfo *record = TakeDevice(fixture, root);
-    QVERIFY(record);
+    HeldDevice held;
+    QVERIFY(TakeDevice(held));
+    WindowFixture &fixture = *held.fixture;
     QCOMPARE(LoggedRequests(fixture.Servers().StandardError(), QLatin1String(kServerIp), Request), 1);
 
     QTRY_VERIFY_WITH_TIMEOUT(BoxTitled(QStringLiteral("Printer time ends soon")), 8000);

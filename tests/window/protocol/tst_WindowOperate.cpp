@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QString kLocalIp = QStringLiteral("127.0.0.1");
@@ -47,6 +49,8 @@ private slots:
 
 private:
     void TakeDevice(ProtocolWindow &fixture);
+    // The server held by another computer for 300 s, added here and seen so; null on failure.
+    std::unique_ptr<OtherComputer> HeldByOther(ProtocolWindow &fixture);
 };
 
 // Free → click → granted → attached through the client → click → released → detached.
@@ -63,6 +67,20 @@ void TestWindowOperate::TakeDevice(ProtocolWindow &fixture)
     QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf));
     QCOMPARE(fixture.OperateButton(kServerIp)->text(), QStringLiteral("Disconnect"));
     QVERIFY(fixture.OperateButton(kServerIp)->isEnabled());
+}
+
+std::unique_ptr<OtherComputer> TestWindowOperate::HeldByOther(ProtocolWindow &fixture)
+{
+    if (!fixture.StartServers(kServers).isEmpty())
+        return nullptr;
+    auto other = std::make_unique<OtherComputer>(fixture, kServerIp);
+    other->Send(Request, {{"UserTime", "300"}});
+    if (other->Next().data.value("Result").toString() != QStringLiteral("Success"))
+        return nullptr;
+    fixture.AddServer(kServerIp, QStringLiteral("PS-Two"));
+    if (!fixture.WaitForState(kServerIp, OccupiedByOther))
+        return nullptr;
+    return other;
 }
 
 void TestWindowOperate::requestAttachReleaseDetach()
@@ -91,13 +109,9 @@ void TestWindowOperate::requestAttachReleaseDetach()
 void TestWindowOperate::forceAnotherComputerOff()
 {
     ProtocolWindow fixture(kLocalIp);
-    QCOMPARE(fixture.StartServers(kServers), QString());
-    OtherComputer other(fixture, kServerIp);
-    other.Send(Request, {{"UserTime", "300"}});
-    QCOMPARE(other.Next().data.value("Result").toString(), QStringLiteral("Success"));
-
-    fixture.AddServer(kServerIp, QStringLiteral("PS-Two"));
-    QVERIFY(fixture.WaitForState(kServerIp, OccupiedByOther));
+    std::unique_ptr<OtherComputer> holder = HeldByOther(fixture);
+    QVERIFY(holder);
+    OtherComputer &other = *holder;
     QCOMPARE(fixture.Record(kServerIp)->occupiedIp, kOtherIp);
     QCOMPARE(fixture.OperateButton(kServerIp)->text(), QStringLiteral("Forced Disconnect"));
     QVERIFY(fixture.Bar(kServerIp)->format().startsWith(QStringLiteral("OTHER-PC Occupied:")));
@@ -183,12 +197,9 @@ void TestWindowOperate::connectWhenFree()
 {
     QFETCH(bool, cancelled);
     ProtocolWindow fixture(kLocalIp);
-    QCOMPARE(fixture.StartServers(kServers), QString());
-    OtherComputer other(fixture, kServerIp);
-    other.Send(Request, {{"UserTime", "300"}});
-    QCOMPARE(other.Next().data.value("Result").toString(), QStringLiteral("Success"));
-    fixture.AddServer(kServerIp, QStringLiteral("PS-Two"));
-    QVERIFY(fixture.WaitForState(kServerIp, OccupiedByOther));
+    std::unique_ptr<OtherComputer> holder = HeldByOther(fixture);
+    QVERIFY(holder);
+    OtherComputer &other = *holder;
 
     QPushButton *wait = fixture.Window().Table().WaitButtonAt(fixture.Row(kServerIp));
     QVERIFY(wait && wait->isVisible());
