@@ -73,8 +73,9 @@ QString SystemWindow::StateText(const QString &ip) const
     if (row < 0)
         return QString();
     QProgressBar *bar = window->Table().TimeBarAt(row);
+    // The whole text, also where a narrow row draws it cut (its tooltip then shows it).
     if (bar && bar->isVisibleTo(window.get()))
-        return bar->text();
+        return bar->QProgressBar::text();
     QLabel *label = window->Table().StateLabelAt(row);
     return label && label->isVisibleTo(window.get()) ? label->text() : QString();
 }
