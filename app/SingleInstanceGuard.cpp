@@ -3,16 +3,16 @@
 #include "app/StaleSegment.h"
 
 SingleInstanceGuard::SingleInstanceGuard(const QString &key)
-    : memory_(key)
+    : memory(key)
 {
 }
 
 bool SingleInstanceGuard::AnotherInstanceRuns()
 {
-    RemoveStaleSegment(memory_.key().toStdString());
-    if (memory_.attach(QSharedMemory::ReadWrite))
+    RemoveStaleSegment(memory.key().toStdString());
+    if (memory.attach(QSharedMemory::ReadWrite))
         return true;
     // The outcome is not checked: without the segment the program still runs.
-    memory_.create(1, QSharedMemory::ReadWrite);
+    memory.create(1, QSharedMemory::ReadWrite);
     return false;
 }

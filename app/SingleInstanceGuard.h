@@ -15,5 +15,5 @@ public:
     bool AnotherInstanceRuns();
 
 private:
-    QSharedMemory memory_;
+    QSharedMemory memory;
 };

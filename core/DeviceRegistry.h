@@ -26,29 +26,29 @@ public:
 
     DeviceInfo *find(const QString &ip)
     {
-        auto it = map_.find(ip);
-        return it == map_.end() ? nullptr : &it->second;
+        auto it = map.find(ip);
+        return it == map.end() ? nullptr : &it->second;
     }
     const DeviceInfo *find(const QString &ip) const
     {
-        auto it = map_.find(ip);
-        return it == map_.end() ? nullptr : &it->second;
+        auto it = map.find(ip);
+        return it == map.end() ? nullptr : &it->second;
     }
-    bool contains(const QString &ip) const { return map_.count(ip) != 0; }
+    bool contains(const QString &ip) const { return map.count(ip) != 0; }
 
     // The record under ip; a default record (saved flag clear) is inserted first when there is none.
-    DeviceInfo &getOrInsert(const QString &ip) { return map_[ip]; }
+    DeviceInfo &getOrInsert(const QString &ip) { return map[ip]; }
 
-    bool erase(const QString &ip) { return map_.erase(ip) != 0; }
-    iterator erase(iterator it) { return map_.erase(it); }
+    bool erase(const QString &ip) { return map.erase(ip) != 0; }
+    iterator erase(iterator it) { return map.erase(it); }
 
-    iterator begin() { return map_.begin(); }
-    iterator end() { return map_.end(); }
-    const_iterator begin() const { return map_.begin(); }
-    const_iterator end() const { return map_.end(); }
-    bool empty() const { return map_.empty(); }
-    std::size_t size() const { return map_.size(); }
+    iterator begin() { return map.begin(); }
+    iterator end() { return map.end(); }
+    const_iterator begin() const { return map.begin(); }
+    const_iterator end() const { return map.end(); }
+    bool empty() const { return map.empty(); }
+    std::size_t size() const { return map.size(); }
 
 private:
-    Map map_;
+    Map map;
 };

@@ -116,14 +116,14 @@ void applyTraceSetting()
 
 bool RepeatLimit::allow(qint64 nowMs, int *pHeldBack)
 {
-    if (written_ && nowMs - lastMs_ < periodMs_) {
-        ++heldBack_;
+    if (written && nowMs - lastMs < periodMs) {
+        ++heldBack;
         return false;
     }
-    *pHeldBack = heldBack_;
-    heldBack_ = 0;
-    lastMs_ = nowMs;
-    written_ = true;
+    *pHeldBack = heldBack;
+    heldBack = 0;
+    lastMs = nowMs;
+    written = true;
     return true;
 }
 

@@ -47,22 +47,22 @@ void applyTraceSetting();
 class RepeatLimit
 {
 public:
-    explicit RepeatLimit(qint64 periodMs = 1000) : periodMs_(periodMs) { clock_.start(); }
+    explicit RepeatLimit(qint64 iPeriodMs = 1000) : periodMs(iPeriodMs) { clock.start(); }
 
     // True when a line may be written now; *pHeldBack is then the number of lines held
     // back since the last one written.
-    bool allow(int *pHeldBack) { return allow(clock_.elapsed(), pHeldBack); }
+    bool allow(int *pHeldBack) { return allow(clock.elapsed(), pHeldBack); }
     bool allow(qint64 nowMs, int *pHeldBack);
 
     // " (N more held back)" for the line let through, empty when none was.
     static QString heldBackNote(int heldBack);
 
 private:
-    qint64 periodMs_;
-    QElapsedTimer clock_;
-    qint64 lastMs_ = 0;
-    bool written_ = false;
-    int heldBack_ = 0;
+    qint64 periodMs;
+    QElapsedTimer clock;
+    qint64 lastMs = 0;
+    bool written = false;
+    int heldBack = 0;
 };
 
 } // namespace zarnlog

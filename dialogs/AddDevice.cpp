@@ -14,7 +14,7 @@
 AddDevice::AddDevice(DeviceRegistry *pMapInfo, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::AddDevice>())
-    , m_pMapInfo(pMapInfo)
+    , registry(pMapInfo)
 {
     ui->setupUi(this);
     setWindowTitle(tr("Add Device"));
@@ -37,7 +37,7 @@ AddDevice::~AddDevice() = default;
 
 void AddDevice::SetLoadingState()
 {
-    m_state = State::Loading;
+    state = State::Loading;
     ui->lbTips->show();
     ui->lbServer->hide();
     SetInputWidgetsVisible(false);
@@ -52,7 +52,7 @@ void AddDevice::SetLoadingState()
 
 void AddDevice::SetInputState()
 {
-    m_state = State::Input;
+    state = State::Input;
     ui->lbTips->hide();
     ui->lbServer->hide();
     SetInputWidgetsVisible(true);
@@ -60,13 +60,13 @@ void AddDevice::SetInputState()
 
 void AddDevice::SetEditState(DeviceInfo *pDeviceInfo)
 {
-    m_state = State::Edit;
+    state = State::Edit;
     ui->lbTips->hide();
     ui->cbbIp->hide();
     ui->label->hide();
     ui->lbAddressError->hide();
     // The title says what is edited, this line of which server.
-    m_editedServer = ServerLabel(pDeviceInfo->device, pDeviceInfo->ip);
+    editedServer = ServerLabel(pDeviceInfo->device, pDeviceInfo->ip);
     ShowEditedServer();
     ui->leUserName->setText(pDeviceInfo->userName);
     ui->lePassword->setText(pDeviceInfo->password);
@@ -76,8 +76,8 @@ void AddDevice::SetEditState(DeviceInfo *pDeviceInfo)
 
 void AddDevice::ShowEditedServer()
 {
-    ui->lbServer->setText(tr("Server: %1").arg(m_editedServer));
-    ui->lbServer->setVisible(m_state == State::Edit);
+    ui->lbServer->setText(tr("Server: %1").arg(editedServer));
+    ui->lbServer->setVisible(state == State::Edit);
 }
 
 void AddDevice::SetInputWidgetsVisible(bool bVisible)
@@ -90,7 +90,7 @@ void AddDevice::SetInputWidgetsVisible(bool bVisible)
 
 bool AddDevice::IsEditState() const
 {
-    return m_state == State::Edit;
+    return state == State::Edit;
 }
 
 QString AddDevice::GetIp() const
@@ -110,7 +110,7 @@ int AddDevice::GetTime() const
 
 bool AddDevice::AddressAcceptable() const
 {
-    if (m_state != State::Input)
+    if (state != State::Input)
         return true;
     const QString strIp = GetIp();
     return strIp.isEmpty() || !CanonicalIpv4(strIp).isEmpty();
@@ -131,9 +131,9 @@ void AddDevice::SlotUpdateDeviceList()
 {
     // A search still running from an earlier Add must not replace the account
     // and password of the server being edited.
-    if (m_state == State::Edit)
+    if (state == State::Edit)
         return;
-    for (const auto &entry : *m_pMapInfo) {
+    for (const auto &entry : *registry) {
         if (entry.second.saved)
             continue;
         if (ui->cbbIp->findText(entry.first, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
@@ -157,7 +157,7 @@ void AddDevice::SlotcbbIpCurrentTextChanged(QString strIp)
 
 void AddDevice::FillUserInfo(const QString &strIp)
 {
-    const DeviceInfo *pDeviceInfo = m_pMapInfo->find(strIp.trimmed());
+    const DeviceInfo *pDeviceInfo = registry->find(strIp.trimmed());
     if (pDeviceInfo == nullptr)
         return;
     ui->leUserName->setText(pDeviceInfo->userName);
@@ -167,13 +167,13 @@ void AddDevice::FillUserInfo(const QString &strIp)
 void AddDevice::SlotOkButtonClick()
 {
     // Only the input state chooses an address; an edit changes its record through the window.
-    if (m_state != State::Input)
+    if (state != State::Input)
         return;
     const QString strIp = GetIp();
     // accept() has already shown why a refused address was not taken.
     if (strIp.isEmpty() || !AddressAcceptable())
         return;
-    DeviceInfo &deviceInfo = m_pMapInfo->getOrInsert(strIp);
+    DeviceInfo &deviceInfo = registry->getOrInsert(strIp);
     deviceInfo.saved = true;
     deviceInfo.ip = strIp;
     deviceInfo.userName = ui->leUserName->text();
@@ -189,12 +189,12 @@ void AddDevice::SlotCancelButtonClick()
 
 void AddDevice::SetAnchor(QWidget *window)
 {
-    m_anchor = window;
+    anchor = window;
 }
 
 void AddDevice::showEvent(QShowEvent *)
 {
-    CentreOver(this, m_anchor);
+    CentreOver(this, anchor);
     // Empty the edit text first, so clearing the list makes no other entry current
     // and the only look-up is the one for the empty text.
     ui->cbbIp->setEditText(QString());

@@ -65,8 +65,8 @@ private:
     bool AddressAcceptable() const;
 
     std::unique_ptr<Ui::AddDevice> ui;
-    DeviceRegistry *m_pMapInfo;
-    State m_state = State::Input;
-    QPointer<QWidget> m_anchor;
-    QString m_editedServer;
+    DeviceRegistry *registry;
+    State state = State::Input;
+    QPointer<QWidget> anchor;
+    QString editedServer;
 };

@@ -11,10 +11,10 @@ EnvelopeCodec::EnvelopeCodec()
 {
 }
 
-EnvelopeCodec::EnvelopeCodec(QByteArray key1, QByteArray key2)
-    : key1_(std::move(key1)), key2_(std::move(key2))
+EnvelopeCodec::EnvelopeCodec(QByteArray scrambleKey1, QByteArray scrambleKey2)
+    : key1(std::move(scrambleKey1)), key2(std::move(scrambleKey2))
 {
-    Q_ASSERT(!key1_.isEmpty() && !key2_.isEmpty());
+    Q_ASSERT(!key1.isEmpty() && !key2.isEmpty());
 }
 
 // In place, so encoding and decoding copy no buffer they already own. The key
@@ -38,7 +38,7 @@ static void scrambleInPlace(QByteArray &bytes, const QByteArray &key1, const QBy
 QByteArray EnvelopeCodec::ScrambleBytes(const QByteArray &bytes) const
 {
     QByteArray out(bytes);
-    scrambleInPlace(out, key1_, key2_);
+    scrambleInPlace(out, key1, key2);
     return out;
 }
 
@@ -48,7 +48,7 @@ QByteArray EnvelopeCodec::Encode(int action, const QJsonObject &data) const
     envelope.insert(QStringLiteral("Action"), action);
     envelope.insert(QStringLiteral("Data"), data);
     QByteArray json = QJsonDocument(envelope).toJson(QJsonDocument::Indented);
-    scrambleInPlace(json, key1_, key2_);
+    scrambleInPlace(json, key1, key2);
     return json.toBase64();
 }
 
@@ -56,7 +56,7 @@ EnvelopeCodec::Decoded EnvelopeCodec::Decode(const QByteArray &payload) const
 {
     Decoded out;
     out.plain = QByteArray::fromBase64(payload);
-    scrambleInPlace(out.plain, key1_, key2_);
+    scrambleInPlace(out.plain, key1, key2);
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(out.plain, &error);
     if (error.error != QJsonParseError::NoError)

@@ -10,7 +10,7 @@ class EnvelopeCodec
 public:
     // Keys default to the build's; the emulator and tests may pass others.
     EnvelopeCodec();
-    EnvelopeCodec(QByteArray key1, QByteArray key2);
+    EnvelopeCodec(QByteArray scrambleKey1, QByteArray scrambleKey2);
 
     // Byte i ^= key1[i % len1] ^ key2[i % len2]; its own inverse.
     QByteArray ScrambleBytes(const QByteArray &bytes) const;
@@ -30,6 +30,6 @@ public:
     Decoded Decode(const QByteArray &payload) const;
 
 private:
-    QByteArray key1_;
-    QByteArray key2_;
+    QByteArray key1;
+    QByteArray key2;
 };

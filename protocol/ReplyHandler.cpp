@@ -48,33 +48,33 @@ void WriteDottedQuad(quint32 address, QString *pText)
 
 } // namespace
 
-ReplyHandler::ReplyHandler(DeviceRegistry &registry, QMutex &registryMutex, ReplyHost &host,
-                           EnvelopeCodec codec)
-    : registry_(registry), registryMutex_(registryMutex), host_(host), codec_(std::move(codec))
+ReplyHandler::ReplyHandler(DeviceRegistry &mapInfo, QMutex &mapMutex, ReplyHost &replyHost,
+                           EnvelopeCodec envelopeCodec)
+    : registry(mapInfo), registryMutex(mapMutex), host(replyHost), codec(std::move(envelopeCodec))
 {
-    senderKey_.reserve(15);
-    clock_.start();
+    senderKey.reserve(15);
+    clock.start();
 }
 
 void ReplyHandler::BeginSearch()
 {
-    searchOpen_ = true;
-    foundThisSearch_ = 0;
+    searchOpen = true;
+    foundThisSearch = 0;
 }
 
 void ReplyHandler::EndSearch()
 {
-    searchOpen_ = false;
+    searchOpen = false;
 }
 
 void ReplyHandler::HandleDatagram(const QByteArray &payload, const QHostAddress &sender)
 {
     ZTRACE();
     SetSenderKey(sender);
-    const EnvelopeCodec::Decoded decoded = codec_.Decode(payload);
+    const EnvelopeCodec::Decoded decoded = codec.Decode(payload);
     if (!decoded.parsed) {
         int heldBack = 0;
-        if (unreadableLines_.allow(&heldBack)) {
+        if (unreadableLines.allow(&heldBack)) {
             ZINFO() << "Error :parsing json file-data:" << zarnlog::peerText(decoded.plain)
                            + zarnlog::RepeatLimit::heldBackNote(heldBack);
             ZTRACE() << QCoreApplication::translate("ZarnVirtualUSB", "解析json文件错误！");
@@ -84,7 +84,7 @@ void ReplyHandler::HandleDatagram(const QByteArray &payload, const QHostAddress 
     ZTRACE() << "object size:" << decoded.memberCount;
     {
         ZLOCK_BEFORE();
-        QMutexLocker locker(&registryMutex_);
+        QMutexLocker locker(&registryMutex);
         ZLOCK_AFTER();
         Dispatch(decoded.action, decoded.data);
     }
@@ -98,14 +98,14 @@ void ReplyHandler::SetSenderKey(const QHostAddress &sender)
     bool isIpv4 = false;
     const quint32 address = sender.toIPv4Address(&isIpv4);
     if (isIpv4)
-        WriteDottedQuad(address, &senderKey_);
+        WriteDottedQuad(address, &senderKey);
     else
-        senderKey_.clear();
+        senderKey.clear();
 }
 
 void ReplyHandler::Dispatch(int iAction, const QJsonObject &data)
 {
-    ZTRACE() << iAction << senderKey_;
+    ZTRACE() << iAction << senderKey;
     switch (iAction) {
     case Search:
         HandleSearch(data);
@@ -118,20 +118,20 @@ void ReplyHandler::Dispatch(int iAction, const QJsonObject &data)
         break;
     default: {
         int heldBack = 0;
-        if (unknownActionLines_.allow(&heldBack))
+        if (unknownActionLines.allow(&heldBack))
             ZINFO() << QStringLiteral("Error Code:%1").arg(iAction) + zarnlog::RepeatLimit::heldBackNote(heldBack);
         return;
     }
     }
-    DeviceInfo *pInfo = senderKey_.isEmpty() ? nullptr : registry_.find(senderKey_);
+    DeviceInfo *pInfo = senderKey.isEmpty() ? nullptr : registry.find(senderKey);
     if (!pInfo) {
         int heldBack = 0;
-        if (unknownSenderLines_.allow(&heldBack))
+        if (unknownSenderLines.allow(&heldBack))
             ZTRACE() << QCoreApplication::translate("ZarnVirtualUSB", "设备不存在") + zarnlog::RepeatLimit::heldBackNote(heldBack);
         return;
     }
     if (pInfo->saved && (pInfo->state == OccupiedBySelf || pInfo->attached))
-        heldAtMs_.insert(senderKey_, clock_.elapsed());
+        heldAtMs.insert(senderKey, clock.elapsed());
     switch (iAction) {
     case Login:
         HandleLogin(*pInfo, data);
@@ -155,27 +155,27 @@ void ReplyHandler::Dispatch(int iAction, const QJsonObject &data)
 void ReplyHandler::HandleSearch(const QJsonObject &data)
 {
     ZTRACE();
-    if (!searchOpen_) {
+    if (!searchOpen) {
         int heldBack = 0;
-        if (searchDropLines_.allow(&heldBack))
-            ZINFO() << QStringLiteral("Search reply from %1 outside a search: dropped").arg(senderKey_)
+        if (searchDropLines.allow(&heldBack))
+            ZINFO() << QStringLiteral("Search reply from %1 outside a search: dropped").arg(senderKey)
                            + zarnlog::RepeatLimit::heldBackNote(heldBack);
         return;
     }
     // A known server keeps its record as it is; a sender without IPv4 address cannot be one.
-    if (senderKey_.isEmpty() || registry_.contains(senderKey_))
+    if (senderKey.isEmpty() || registry.contains(senderKey))
         return;
-    if (foundThisSearch_ >= kMaxFoundServers) {
+    if (foundThisSearch >= kMaxFoundServers) {
         int heldBack = 0;
-        if (searchDropLines_.allow(&heldBack))
-            ZINFO() << QStringLiteral("Search reply from %1 dropped: %2 servers found already").arg(senderKey_).arg(foundThisSearch_)
+        if (searchDropLines.allow(&heldBack))
+            ZINFO() << QStringLiteral("Search reply from %1 dropped: %2 servers found already").arg(senderKey).arg(foundThisSearch)
                            + zarnlog::RepeatLimit::heldBackNote(heldBack);
         return;
     }
-    ++foundThisSearch_;
-    DeviceInfo &info = registry_.getOrInsert(senderKey_);
+    ++foundThisSearch;
+    DeviceInfo &info = registry.getOrInsert(senderKey);
     info.device = StringMember(data, QLatin1String("HostName"));
-    info.ip = senderKey_;
+    info.ip = senderKey;
     info.mac = StringMember(data, QLatin1String("Mac"));
     info.csid = StringMember(data, QLatin1String("Csid"));
     ZINFO() << QStringLiteral("Search new Device %1").arg(info.ip);
@@ -193,7 +193,7 @@ void ReplyHandler::HandleLogin(DeviceInfo &info, const QJsonObject &data)
         info.state = LoginFailed;
         ZINFO() << QStringLiteral("Device %1 login failed").arg(info.ip);
     }
-    host_.UpdateDeviceToTable(info.ip);
+    host.UpdateDeviceToTable(info.ip);
 }
 
 void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
@@ -209,13 +209,13 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
         // A device this computer held without limit is asked for again at once.
         if (info.selfUnlimited) {
             info.time = QStringLiteral("-1");
-            host_.SendUdp(Request, info);
+            host.SendUdp(Request, info);
         }
     } else if (hasState && reported == 1) {
         info.occupiedIp = StringMember(data, QLatin1String("OccupiedIp"));
         info.occupiedCpuName = StringMember(data, QLatin1String("OccupiedCpuName"));
         info.remainTime = StringMember(data, QLatin1String("RemainTime"));
-        const bool bySelf = info.occupiedIp == host_.CurrentLocalIp();
+        const bool bySelf = info.occupiedIp == host.CurrentLocalIp();
         const qint32 occupied = bySelf ? OccupiedBySelf : OccupiedByOther;
         info.refreshRow = info.state != occupied;
         info.state = occupied;
@@ -234,11 +234,11 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
     // release arrived, it restarted, another computer has it now): the USB client must drop
     // it too, whatever the row showed in between (Offline after missed polls, say).
     if (answered && info.state != OccupiedBySelf && info.attached) {
-        deferred_.push_back({DeferredEffect::Detach, info, {}, {}});
+        deferred.push_back({DeferredEffect::Detach, info, {}, {}});
         info.attached = false;
     }
     info.awaitingReply = false;
-    host_.UpdateDeviceToTable(info.ip);
+    host.UpdateDeviceToTable(info.ip);
 }
 
 void ReplyHandler::HandleDisconnect(DeviceInfo &info, const QJsonObject &data)
@@ -246,7 +246,7 @@ void ReplyHandler::HandleDisconnect(DeviceInfo &info, const QJsonObject &data)
     ZTRACE();
     if (IsSuccess(data)) {
         info.state = Offline;
-        deferred_.push_back({DeferredEffect::Detach, info, {}, {}});
+        deferred.push_back({DeferredEffect::Detach, info, {}, {}});
         info.attached = false;
         ZINFO() << QStringLiteral("Disconnect device %1 succeed").arg(info.ip);
     } else {
@@ -255,7 +255,7 @@ void ReplyHandler::HandleDisconnect(DeviceInfo &info, const QJsonObject &data)
                  << ",Result:" << zarnlog::peerText(StringMember(data, QLatin1String("Result")));
         ZINFO() << QStringLiteral("Disconnect device %1 failed").arg(info.ip);
     }
-    host_.UpdateDeviceToTable(info.ip);
+    host.UpdateDeviceToTable(info.ip);
     info.selfUnlimited = false;
     // Polling pauses while the server settles a release it made. A refused release
     // changed nothing there; pausing for it would keep the state from ever being asked
@@ -272,15 +272,15 @@ void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const QJsonObject &da
     if (IsSuccess(data)) {
         // The answer to this computer's own force release.
         info.state = Offline;
-        deferred_.push_back({DeferredEffect::Detach, info, {}, {}});
+        deferred.push_back({DeferredEffect::Detach, info, {}, {}});
         info.attached = false;
         ZINFO() << QStringLiteral("Force disconnect other device %1 succeed").arg(info.ip);
-        host_.UpdateDeviceToTable(info.ip);
+        host.UpdateDeviceToTable(info.ip);
         info.selfUnlimited = false;
     } else if (!byIp.isEmpty() && !HeldOrJustHeld(info)) {
         // Anyone can send this notice; it means something only for a device held here.
         int heldBack = 0;
-        if (noticeDropLines_.allow(&heldBack))
+        if (noticeDropLines.allow(&heldBack))
             ZINFO() << QStringLiteral("Disconnect notice from %1 for a device not held here: ignored").arg(info.ip)
                            + zarnlog::RepeatLimit::heldBackNote(heldBack);
         return;
@@ -290,16 +290,16 @@ void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const QJsonObject &da
         ZINFO() << line;
         info.state = Offline;
         ZINFO() << line;
-        host_.UpdateDeviceToTable(info.ip);
+        host.UpdateDeviceToTable(info.ip);
         info.otherUnlimited = false;
         info.selfUnlimited = false;
         // The server gave the device to the other computer: our USB client lets go of it,
         // so the winner can use it and a later grant to us attaches it again.
         if (info.attached) {
-            deferred_.push_back({DeferredEffect::Detach, info, {}, {}});
+            deferred.push_back({DeferredEffect::Detach, info, {}, {}});
             info.attached = false;
         }
-        deferred_.push_back({DeferredEffect::NotifyDisconnectedBy, info, cpuName, byIp});
+        deferred.push_back({DeferredEffect::NotifyDisconnectedBy, info, cpuName, byIp});
     } else {
         // Refused: nothing changed at the server, so polling goes on (see HandleDisconnect).
         return;
@@ -309,31 +309,31 @@ void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const QJsonObject &da
 
 bool ReplyHandler::HeldOrJustHeld(const DeviceInfo &info) const
 {
-    const auto held = heldAtMs_.constFind(info.ip);
-    return info.saved && held != heldAtMs_.constEnd() && clock_.elapsed() - *held <= kJustHeldMs;
+    const auto held = heldAtMs.constFind(info.ip);
+    return info.saved && held != heldAtMs.constEnd() && clock.elapsed() - *held <= kJustHeldMs;
 }
 
 void ReplyHandler::RunDeferredEffects()
 {
-    if (deferred_.empty())
+    if (deferred.empty())
         return;
     // A host call may spin an event loop that hands the next datagram to
     // HandleDatagram; that call records and runs its own effects.
     std::vector<DeferredEffect> effects;
-    effects.swap(deferred_);
+    effects.swap(deferred);
     for (DeferredEffect &effect : effects) {
         switch (effect.kind) {
         case DeferredEffect::Detach:
-            host_.DisConnectVhui(effect.info);
+            host.DisConnectVhui(effect.info);
             break;
         case DeferredEffect::NotifyDisconnectedBy:
-            host_.ShowDisconnectedBy(effect.info.ip, effect.cpuName, effect.byIp);
+            host.ShowDisconnectedBy(effect.info.ip, effect.cpuName, effect.byIp);
             ZTRACE() << QCoreApplication::translate("ZarnVirtualUSB", "out messagebox");
             break;
         }
     }
     // Hand the buffer back so the next reply with an effect reuses it.
     effects.clear();
-    if (deferred_.empty())
-        deferred_.swap(effects);
+    if (deferred.empty())
+        deferred.swap(effects);
 }

@@ -22,8 +22,8 @@ class ReplyHandler
 {
 public:
     // registry, its non-recursive lock and host must outlive the handler.
-    ReplyHandler(DeviceRegistry &registry, QMutex &registryMutex, ReplyHost &host,
-                 EnvelopeCodec codec = EnvelopeCodec());
+    ReplyHandler(DeviceRegistry &mapInfo, QMutex &mapMutex, ReplyHost &replyHost,
+                 EnvelopeCodec envelopeCodec = EnvelopeCodec());
 
     ReplyHandler(const ReplyHandler &) = delete;
     ReplyHandler &operator=(const ReplyHandler &) = delete;
@@ -64,22 +64,22 @@ private:
     void RunDeferredEffects();
     bool HeldOrJustHeld(const DeviceInfo &info) const;
 
-    DeviceRegistry &registry_;
-    QMutex &registryMutex_;
-    ReplyHost &host_;
-    EnvelopeCodec codec_;
-    QString senderKey_;                    // reused, so a reply costs no address text allocation
-    std::vector<DeferredEffect> deferred_; // reused between datagrams
+    DeviceRegistry &registry;
+    QMutex &registryMutex;
+    ReplyHost &host;
+    EnvelopeCodec codec;
+    QString senderKey;                    // reused, so a reply costs no address text allocation
+    std::vector<DeferredEffect> deferred; // reused between datagrams
 
-    bool searchOpen_ = false;
-    int foundThisSearch_ = 0;
+    bool searchOpen = false;
+    int foundThisSearch = 0;
     // When each added server last answered while its device was held here.
-    QElapsedTimer clock_;
-    QHash<QString, qint64> heldAtMs_;
+    QElapsedTimer clock;
+    QHash<QString, qint64> heldAtMs;
     // Lines about dropped datagrams, one a second each whatever a flood sends.
-    zarnlog::RepeatLimit unreadableLines_;
-    zarnlog::RepeatLimit unknownActionLines_;
-    zarnlog::RepeatLimit unknownSenderLines_;
-    zarnlog::RepeatLimit searchDropLines_;
-    zarnlog::RepeatLimit noticeDropLines_;
+    zarnlog::RepeatLimit unreadableLines;
+    zarnlog::RepeatLimit unknownActionLines;
+    zarnlog::RepeatLimit unknownSenderLines;
+    zarnlog::RepeatLimit searchDropLines;
+    zarnlog::RepeatLimit noticeDropLines;
 };

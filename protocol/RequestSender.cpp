@@ -23,10 +23,10 @@ bool ParseServerAddress(const QString &strIp, QHostAddress *pAddress)
 
 } // namespace
 
-RequestSender::RequestSender(QUdpSocket *pSocket, quint16 iServerPort, EntrySource entrySource,
-                             EnvelopeCodec codec)
-    : socket_(pSocket), serverPort_(iServerPort), entrySource_(std::move(entrySource)),
-      codec_(std::move(codec)), cpuName_(QHostInfo::localHostName())
+RequestSender::RequestSender(QUdpSocket *pSocket, quint16 iServerPort, EntrySource entries,
+                             EnvelopeCodec envelopeCodec)
+    : socket(pSocket), serverPort(iServerPort), entrySource(std::move(entries)),
+      codec(std::move(envelopeCodec)), cpuName(QHostInfo::localHostName())
 {
 }
 
@@ -34,9 +34,9 @@ void RequestSender::SendUdp(int iAction, DeviceInfo info, const QString &strLoca
 {
     ZTRACE() << iAction << info.ip;
     QJsonObject data;
-    if (!BuildRequest(iAction, info, strLocalIp, cpuName_, &data))
+    if (!BuildRequest(iAction, info, strLocalIp, cpuName, &data))
         return;
-    const QByteArray payload = iAction == QueryState ? EncodeQuery(iAction, info.ip, data) : codec_.Encode(iAction, data);
+    const QByteArray payload = iAction == QueryState ? EncodeQuery(iAction, info.ip, data) : codec.Encode(iAction, data);
     if (info.ip.isEmpty()) {
         Broadcast(payload, strLocalIp);
         return;
@@ -44,7 +44,7 @@ void RequestSender::SendUdp(int iAction, DeviceInfo info, const QString &strLoca
     QHostAddress destination;
     if (!ParseServerAddress(info.ip, &destination))
         return;
-    socket_->writeDatagram(payload, destination, serverPort_);
+    socket->writeDatagram(payload, destination, serverPort);
 }
 
 QByteArray RequestSender::EncodeQuery(int iAction, const QString &strIp, const QJsonObject &data)
@@ -52,21 +52,21 @@ QByteArray RequestSender::EncodeQuery(int iAction, const QString &strIp, const Q
     // Addresses come only from added servers; the bound guards against a caller that
     // queries ever new ones.
     constexpr int kMaxRemembered = 4096;
-    auto cached = encodedQueries_.find(strIp);
-    if (cached != encodedQueries_.end() && cached->data == data)
+    auto cached = encodedQueries.find(strIp);
+    if (cached != encodedQueries.end() && cached->data == data)
         return cached->payload;
-    if (cached == encodedQueries_.end() && encodedQueries_.size() >= kMaxRemembered)
-        encodedQueries_.clear();
-    const QByteArray payload = codec_.Encode(iAction, data);
-    encodedQueries_.insert(strIp, EncodedQuery{data, payload});
+    if (cached == encodedQueries.end() && encodedQueries.size() >= kMaxRemembered)
+        encodedQueries.clear();
+    const QByteArray payload = codec.Encode(iAction, data);
+    encodedQueries.insert(strIp, EncodedQuery{data, payload});
     return payload;
 }
 
 void RequestSender::Broadcast(const QByteArray &payload, const QString &strLocalIp)
 {
-    const QVector<QHostAddress> targets = BroadcastTargets(entrySource_(), strLocalIp);
+    const QVector<QHostAddress> targets = BroadcastTargets(entrySource(), strLocalIp);
     for (const QHostAddress &target : targets) {
         ZINFO() << QStringLiteral("QHostAddress::Address :%1").arg(target.toString());
-        ZINFO() << socket_->writeDatagram(payload, target, serverPort_);
+        ZINFO() << socket->writeDatagram(payload, target, serverPort);
     }
 }

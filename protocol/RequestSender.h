@@ -22,8 +22,8 @@ public:
 
     // The socket is not owned and must outlive the sender.
     explicit RequestSender(QUdpSocket *pSocket, quint16 iServerPort = kServerPort,
-                           EntrySource entrySource = SystemInterfaceEntries,
-                           EnvelopeCodec codec = EnvelopeCodec());
+                           EntrySource entries = SystemInterfaceEntries,
+                           EnvelopeCodec envelopeCodec = EnvelopeCodec());
 
     // Unicast to info.ip when it is set, else broadcast on the interface of
     // strLocalIp. Sends nothing when BuildRequest refuses or info.ip is not
@@ -41,11 +41,11 @@ private:
         QJsonObject data;
         QByteArray payload;
     };
-    QHash<QString, EncodedQuery> encodedQueries_;
-    QUdpSocket *socket_;
-    quint16 serverPort_;
-    EntrySource entrySource_;
-    EnvelopeCodec codec_;
+    QHash<QString, EncodedQuery> encodedQueries;
+    QUdpSocket *socket;
+    quint16 serverPort;
+    EntrySource entrySource;
+    EnvelopeCodec codec;
     // Taken once: every request names this computer.
-    QString cpuName_;
+    QString cpuName;
 };

@@ -74,7 +74,7 @@ QString ConfigStore::ConfigFilePath(const QString &strDataDir)
 }
 
 ConfigStore::ConfigStore(const QString &strFilePath, ProblemReporter pReporter)
-    : filePath_(strFilePath), reporter_(std::move(pReporter))
+    : filePath(strFilePath), reporter(std::move(pReporter))
 {
     Open();
 }
@@ -83,65 +83,65 @@ ConfigStore::~ConfigStore() = default;
 
 void ConfigStore::Open()
 {
-    const QFileInfo info(filePath_);
+    const QFileInfo info(filePath);
     QDir().mkpath(info.absolutePath());
     RestrictToOwner(info.absolutePath());
     if (!info.exists())
-        CreatePrivateFile(filePath_);
+        CreatePrivateFile(filePath);
     else if (info.isFile())
-        RestrictToOwner(filePath_);
+        RestrictToOwner(filePath);
 
-    settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
+    settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
     // Sections are parsed when first used; listing every key parses the whole file now.
-    settings_->allKeys();
-    switch (settings_->status()) {
+    settings->allKeys();
+    switch (settings->status()) {
     case QSettings::NoError:
         break;
     case QSettings::AccessError:
-        writable_ = false;
-        Report(QFileInfo(filePath_).isDir() ? Problem::IsFolder : Problem::NotReadable);
+        writable = false;
+        Report(QFileInfo(filePath).isDir() ? Problem::IsFolder : Problem::NotReadable);
         break;
     case QSettings::FormatError:
         KeepDamagedFile();
         return;
     }
-    fileSeen_ = Stamp();
+    fileSeen = Stamp();
 }
 
 // The file is copied aside, then replaced by a fresh one holding what could be read, so it
 // parses again and the status of later writes tells whether they reached the disk.
 void ConfigStore::KeepDamagedFile()
 {
-    const QString copy = FreeCopyName(filePath_);
-    if (!QFile::copy(filePath_, copy)) {
-        writable_ = false;
+    const QString copy = FreeCopyName(filePath);
+    if (!QFile::copy(filePath, copy)) {
+        writable = false;
         Report(Problem::NotParsed);
         return;
     }
     RestrictToOwner(copy);
 
     QMap<QString, QVariant> readable;
-    for (const QString &key : settings_->allKeys())
-        readable.insert(key, settings_->value(key));
-    settings_.reset();
-    if (!QFile::remove(filePath_)) {
-        writable_ = false;
-        settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
+    for (const QString &key : settings->allKeys())
+        readable.insert(key, settings->value(key));
+    settings.reset();
+    if (!QFile::remove(filePath)) {
+        writable = false;
+        settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
         Report(Problem::NotParsed, copy);
         return;
     }
-    CreatePrivateFile(filePath_);
-    fileSeen_ = Stamp();
-    settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
+    CreatePrivateFile(filePath);
+    fileSeen = Stamp();
+    settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
     for (auto it = readable.cbegin(); it != readable.cend(); ++it)
-        settings_->setValue(it.key(), it.value());
+        settings->setValue(it.key(), it.value());
     Report(Problem::NotParsed, copy);
     Sync();
 }
 
 ConfigStore::FileStamp ConfigStore::Stamp() const
 {
-    const QFileInfo info(filePath_);
+    const QFileInfo info(filePath);
     return {info.size(), info.lastModified()};
 }
 
@@ -151,9 +151,9 @@ void ConfigStore::Sync()
     // reads it again and writes back only what it can parse. It is copied aside first
     // and the copy parsed (a second QSettings on the file itself would share this one's
     // unwritten changes and write them); a copy that parses is not needed.
-    if (!(Stamp() == fileSeen_) && QFileInfo(filePath_).isFile()) {
-        const QString copy = FreeCopyName(filePath_);
-        if (QFile::copy(filePath_, copy)) {
+    if (!(Stamp() == fileSeen) && QFileInfo(filePath).isFile()) {
+        const QString copy = FreeCopyName(filePath);
+        if (QFile::copy(filePath, copy)) {
             RestrictToOwner(copy);
             bool parses = false;
             {
@@ -167,39 +167,39 @@ void ConfigStore::Sync()
                 Report(Problem::NotParsed, copy);
         }
     }
-    settings_->sync();
-    if (settings_->status() != QSettings::NoError)
+    settings->sync();
+    if (settings->status() != QSettings::NoError)
         Report(Problem::NotWritable);
-    fileSeen_ = Stamp();
+    fileSeen = Stamp();
 }
 
 void ConfigStore::Report(Problem problem, const QString &strKeptCopy)
 {
     const QString where = strKeptCopy.isEmpty() ? QString() : QStringLiteral("; a copy was kept as %1").arg(strKeptCopy);
-    if (problem == lastReported_) {
-        ZTRACE() << QStringLiteral("Settings file %1: %2%3").arg(filePath_, ProblemText(problem), where);
+    if (problem == lastReported) {
+        ZTRACE() << QStringLiteral("Settings file %1: %2%3").arg(filePath, ProblemText(problem), where);
         return;
     }
-    lastReported_ = problem;
-    ZINFO() << QStringLiteral("Settings file %1: %2%3; %4").arg(filePath_, ProblemText(problem), where,
-                                                                writable_ ? QStringLiteral("changes are written again")
+    lastReported = problem;
+    ZINFO() << QStringLiteral("Settings file %1: %2%3; %4").arg(filePath, ProblemText(problem), where,
+                                                                writable ? QStringLiteral("changes are written again")
                                                                           : QStringLiteral("changes stay in memory"));
-    if (condition_.problem != Problem::None)
+    if (condition.problem != Problem::None)
         return;
-    condition_ = {problem, strKeptCopy};
-    if (reporter_)
-        reporter_(*this, condition_);
+    condition = {problem, strKeptCopy};
+    if (reporter)
+        reporter(*this, condition);
 }
 
 QString ConfigStore::FilePath() const
 {
-    return filePath_;
+    return filePath;
 }
 
 ConfigStore::Contents ConfigStore::ReadContents()
 {
     Contents contents;
-    const QStringList keys = settings_->allKeys();
+    const QStringList keys = settings->allKeys();
     for (const QString &key : keys) {
         const QStringList parts = key.split(QLatin1Char('/'), Qt::KeepEmptyParts);
         // Only a hand-made file holds a key with an empty group name (the line \key=1 outside
@@ -209,12 +209,12 @@ ConfigStore::Contents ConfigStore::ReadContents()
             continue;
         if (parts.first() == kSettingsGroup) {
             bool isNumber = false;
-            const int language = settings_->value(kLanguageKey, kLanguageFollowSystem).toInt(&isNumber);
+            const int language = settings->value(kLanguageKey, kLanguageFollowSystem).toInt(&isNumber);
             contents.iLanguage = isNumber ? language : 0;
-            const int warnSeconds = settings_->value(kWarnSecondsKey, contents.iWarnSeconds).toInt(&isNumber);
+            const int warnSeconds = settings->value(kWarnSecondsKey, contents.iWarnSeconds).toInt(&isNumber);
             if (isNumber && warnSeconds >= 0)
                 contents.iWarnSeconds = warnSeconds;
-            contents.bCloseToTray = settings_->value(kCloseToTrayKey, false).toBool();
+            contents.bCloseToTray = settings->value(kCloseToTrayKey, false).toBool();
         } else if (!contents.serverGroups.contains(parts.first())) {
             contents.serverGroups.append(parts.first());
         }
@@ -226,21 +226,21 @@ void ConfigStore::ReadServer(const QString &strAddr, int iReadCounter, DeviceInf
 {
     const QString prefix = strAddr + QLatin1Char('/');
     ReadPassword(strAddr, pDeviceInfo);
-    pDeviceInfo->userName = settings_->value(prefix + QStringLiteral("userName"), DefaultUserName()).toString();
+    pDeviceInfo->userName = settings->value(prefix + QStringLiteral("userName"), DefaultUserName()).toString();
     pDeviceInfo->device =
-        settings_->value(prefix + QStringLiteral("device"), QStringLiteral("PRINTER_%1").arg(iReadCounter)).toString();
-    pDeviceInfo->ip = settings_->value(prefix + QStringLiteral("ip"), QString()).toString();
-    pDeviceInfo->mac = settings_->value(prefix + QStringLiteral("mac"), QString()).toString();
-    pDeviceInfo->csid = settings_->value(prefix + QStringLiteral("csid"), QString()).toString();
-    pDeviceInfo->time = settings_->value(prefix + QStringLiteral("time"), QStringLiteral("500")).toString();
+        settings->value(prefix + QStringLiteral("device"), QStringLiteral("PRINTER_%1").arg(iReadCounter)).toString();
+    pDeviceInfo->ip = settings->value(prefix + QStringLiteral("ip"), QString()).toString();
+    pDeviceInfo->mac = settings->value(prefix + QStringLiteral("mac"), QString()).toString();
+    pDeviceInfo->csid = settings->value(prefix + QStringLiteral("csid"), QString()).toString();
+    pDeviceInfo->time = settings->value(prefix + QStringLiteral("time"), QStringLiteral("500")).toString();
 }
 
 bool ConfigStore::ReadPassword(const QString &strAddr, DeviceInfo *pDeviceInfo)
 {
     const QString passwordKey = strAddr + QStringLiteral("/password");
     bool unavailable = false;
-    const QString password = settings_->contains(passwordKey)
-        ? UnprotectPassword(settings_->value(passwordKey).toString(), &unavailable)
+    const QString password = settings->contains(passwordKey)
+        ? UnprotectPassword(settings->value(passwordKey).toString(), &unavailable)
         : DefaultDevicePassword();
     pDeviceInfo->passwordUnavailable = unavailable;
     // No stand-in while it is unavailable: an empty password is what the dialogs then show.
@@ -254,7 +254,7 @@ ConfigStore::WriteResult ConfigStore::WriteServer(const DeviceInfo &deviceInfo)
         ZINFO() << QStringLiteral("Not stored: \"%1\" cannot name a settings group").arg(deviceInfo.ip);
         return WriteResult::Refused;
     }
-    if (!writable_) {
+    if (!writable) {
         ZTRACE() << "kept in memory only:" << deviceInfo.ip;
         return WriteResult::Written;
     }
@@ -263,39 +263,39 @@ ConfigStore::WriteResult ConfigStore::WriteServer(const DeviceInfo &deviceInfo)
     if (!deviceInfo.passwordUnavailable)
         storedPassword = ProtectPassword(deviceInfo.password, deviceInfo.ip);
     const QString prefix = deviceInfo.ip + QLatin1Char('/');
-    settings_->setValue(prefix + QStringLiteral("userName"), deviceInfo.userName);
+    settings->setValue(prefix + QStringLiteral("userName"), deviceInfo.userName);
     if (storedPassword)
-        settings_->setValue(prefix + QStringLiteral("password"), *storedPassword);
-    settings_->setValue(prefix + QStringLiteral("device"), deviceInfo.device);
-    settings_->setValue(prefix + QStringLiteral("ip"), deviceInfo.ip);
-    settings_->setValue(prefix + QStringLiteral("mac"), deviceInfo.mac);
-    settings_->setValue(prefix + QStringLiteral("csid"), deviceInfo.csid);
-    settings_->setValue(prefix + QStringLiteral("time"), deviceInfo.time);
+        settings->setValue(prefix + QStringLiteral("password"), *storedPassword);
+    settings->setValue(prefix + QStringLiteral("device"), deviceInfo.device);
+    settings->setValue(prefix + QStringLiteral("ip"), deviceInfo.ip);
+    settings->setValue(prefix + QStringLiteral("mac"), deviceInfo.mac);
+    settings->setValue(prefix + QStringLiteral("csid"), deviceInfo.csid);
+    settings->setValue(prefix + QStringLiteral("time"), deviceInfo.time);
     Sync();
     return storedPassword || deviceInfo.passwordUnavailable ? WriteResult::Written : WriteResult::WrittenWithoutPassword;
 }
 
 void ConfigStore::WriteLanguage(int iLanguage)
 {
-    if (!writable_)
+    if (!writable)
         return;
-    settings_->setValue(kLanguageKey, iLanguage);
+    settings->setValue(kLanguageKey, iLanguage);
     Sync();
 }
 
 void ConfigStore::WriteWarnSeconds(int iSeconds)
 {
-    if (!writable_)
+    if (!writable)
         return;
-    settings_->setValue(kWarnSecondsKey, iSeconds);
+    settings->setValue(kWarnSecondsKey, iSeconds);
     Sync();
 }
 
 void ConfigStore::WriteCloseToTray(bool bCloseToTray)
 {
-    if (!writable_)
+    if (!writable)
         return;
-    settings_->setValue(kCloseToTrayKey, bCloseToTray);
+    settings->setValue(kCloseToTrayKey, bCloseToTray);
     Sync();
 }
 
@@ -305,9 +305,9 @@ void ConfigStore::RemoveServer(const QString &strAddr)
     if (!NamesGroup(strAddr))
         return;
     // The group stays in a file that is not written, so its secret stays too.
-    if (!writable_)
+    if (!writable)
         return;
-    settings_->remove(strAddr);
+    settings->remove(strAddr);
     Sync();
     if (!ForgetPassword(strAddr))
         ZINFO() << QStringLiteral("The stored password of %1 could not be removed from the secret store").arg(strAddr);

@@ -68,7 +68,7 @@ public:
 
     QString FilePath() const;
     // The first problem met so far, None while the file works.
-    Condition CurrentCondition() const { return condition_; }
+    Condition CurrentCondition() const { return condition; }
 
     // Walks allKeys(): keys that split at "/" into exactly two parts count;
     // "Settings" keys give the language, every other first part a server group.
@@ -107,13 +107,13 @@ private:
     void Sync();
     void Report(Problem problem, const QString &strKeptCopy = QString());
 
-    QString filePath_;
-    ProblemReporter reporter_;
-    std::unique_ptr<QSettings> settings_;
-    Condition condition_;
-    Problem lastReported_ = Problem::None;
+    QString filePath;
+    ProblemReporter reporter;
+    std::unique_ptr<QSettings> settings;
+    Condition condition;
+    Problem lastReported = Problem::None;
     // The file as it was last read or written here.
-    FileStamp fileSeen_;
+    FileStamp fileSeen;
     // False when the file must not be written: changes then live in the program's memory only.
-    bool writable_ = true;
+    bool writable = true;
 };

@@ -4,19 +4,19 @@
 
 bool RetryBackoff::Due()
 {
-    if (ticksLeft_ > 0)
-        --ticksLeft_;
-    return ticksLeft_ == 0;
+    if (ticksLeft > 0)
+        --ticksLeft;
+    return ticksLeft == 0;
 }
 
 void RetryBackoff::Failed()
 {
-    wait_ = std::min(wait_ * 2, kLongestWait);
-    ticksLeft_ = wait_;
+    wait = std::min(wait * 2, kLongestWait);
+    ticksLeft = wait;
 }
 
 void RetryBackoff::Reset()
 {
-    wait_ = 1;
-    ticksLeft_ = 1;
+    wait = 1;
+    ticksLeft = 1;
 }

@@ -16,6 +16,6 @@ public:
     void Reset();
 
 private:
-    int wait_ = 1;
-    int ticksLeft_ = 1;
+    int wait = 1;
+    int ticksLeft = 1;
 };
