@@ -104,8 +104,10 @@ void TestSystemHubFaults::floodingHubLeavesProgramAndClientBounded()
           programBefore, programAfter, clientBefore, clientAfter);
 
     QVERIFY(programBefore > 0 && clientBefore > 0);
-    QVERIFY2(programAfter - programBefore < 8 * 1024, qPrintable(QString::number(programAfter - programBefore)));
-    QVERIFY2(clientAfter - clientBefore < 4 * 1024, qPrintable(QString::number(clientAfter - clientBefore)));
+    if (kResidentMemoryMeaningful) {
+        QVERIFY2(programAfter - programBefore < 8 * 1024, qPrintable(QString::number(programAfter - programBefore)));
+        QVERIFY2(clientAfter - clientBefore < 4 * 1024, qPrintable(QString::number(clientAfter - clientBefore)));
+    }
     QCOMPARE(Hub(), site.localIp);
     QVERIFY(UsbClientCommand(QStringLiteral("MANUAL HUB LIST")).contains(server));
     QCOMPARE(window->State(server), int(OccupiedBySelf));

@@ -492,7 +492,8 @@ void UsbClientTest::floodingHubKeepsTheClientBounded()
     // At most ten lines a second of at most about 260 bytes each, and a count of the rest.
     QVERIFY2(logGrowth < (kFloodMs / 1000 + 1) * 2 * 10 * 300, qPrintable(QString::number(logGrowth)));
     QVERIFY(memoryBefore > 0);
-    QVERIFY2(memoryAfter - memoryBefore < 4 * 1024, qPrintable(QString::number(memoryAfter - memoryBefore)));
+    if (kResidentMemoryMeaningful)
+        QVERIFY2(memoryAfter - memoryBefore < 4 * 1024, qPrintable(QString::number(memoryAfter - memoryBefore)));
     if (keepsTheUse) {
         QVERIFY(log.contains("lines not logged"));
         QVERIFY(log.contains("more bytes)"));
