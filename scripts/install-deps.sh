@@ -14,8 +14,8 @@ packages=(
   help2man
   # run under a virtual display, tests and their services
   xvfb xauth x11-utils dbus dbus-x11 gnome-keyring libsecret-tools iproute2 procps psmisc
-  # a real desktop notification service for the notification tests
-  notification-daemon
+  # a real desktop notification service and notification area for the tests
+  notification-daemon trayer
   # Windows layer syntax check and test build, fuzzing and sanitizers
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
   # the Windows layers run under Wine
