@@ -28,4 +28,9 @@ if [ ! -s "$work/display" ]; then
     exit 1
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
+# In the sanitizer build: the X11 and GL libraries have no frame pointers, so only the slow
+# unwinder gives the leak checker stacks its suppressions can match.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+fi
 "$@"
