@@ -14,6 +14,16 @@ class PaintCountingBar : public QProgressBar
 public:
     int paints = 0;
 
+    // Shows the bar with `text` at `value` and waits until it has been painted once.
+    bool ShowPainted(const QString &text, int value)
+    {
+        setRange(0, 100);
+        setValue(value);
+        setFormat(text);
+        show();
+        return QTest::qWaitForWindowExposed(this) && QTest::qWaitFor([this] { return paints > 0; });
+    }
+
 protected:
     void paintEvent(QPaintEvent *event) override
     {
@@ -39,12 +49,7 @@ private slots:
 void TestTimeBarUpdate::stepIsPaintedLaterNotAtOnce()
 {
     PaintCountingBar bar;
-    bar.setRange(0, 100);
-    bar.setValue(100);
-    bar.setFormat(QStringLiteral("Occupied:100s"));
-    bar.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bar));
-    QTRY_VERIFY(bar.paints > 0);
+    QVERIFY(bar.ShowPainted(QStringLiteral("Occupied:100s"), 100));
     const int paintsBefore = bar.paints;
 
     UpdateTimeBar(&bar, QStringLiteral("Occupied:50s"), 50);
@@ -82,12 +87,7 @@ void TestTimeBarUpdate::widthChangeIsReported()
 void TestTimeBarUpdate::unchangedBarIsLeftAlone()
 {
     PaintCountingBar bar;
-    bar.setRange(0, 100);
-    bar.setValue(40);
-    bar.setFormat(QStringLiteral("Occupied"));
-    bar.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bar));
-    QTRY_VERIFY(bar.paints > 0);
+    QVERIFY(bar.ShowPainted(QStringLiteral("Occupied"), 40));
     const int paintsBefore = bar.paints;
     QVERIFY(!UpdateTimeBar(&bar, QStringLiteral("Occupied"), 40));
     QTest::qWait(50);
