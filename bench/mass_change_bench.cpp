@@ -1,7 +1,14 @@
 // Every row changes at once: all servers fall silent and turn "Offline", all come
 // back free, and the language is switched with every row shown. For each: the longest
 // event-loop stall and the time until the table is up to date.
-//   zarn_bench_mass_change [--servers 1000]
+//   zarn_bench_mass_change [--servers 1000] [--settle MS]
+//       [--languages Chinese,English --repeat N]
+// A switch's longest stall covers SETTLE ms (1000) of event loop after its table is up to
+// date: the relayout and repaint its new texts leave queued belong to it, not to the
+// next switch. --languages skips the fall silent / come back steps and switches only to
+// the listed languages, the list REPEAT times over. Each switch also prints its span on
+// the monotonic clock, so a profile taken with `perf record -k CLOCK_MONOTONIC` can be
+// cut into the switches of one direction.
 
 #include "bench/BenchMain.h"
 #include "bench/BenchReport.h"
@@ -13,6 +20,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -38,20 +46,31 @@ int RowsTranslated(ZarnVirtualUSB &window)
     return n;
 }
 
-bool SwitchLanguage(WindowRig &rig, const char *actionName, int servers)
+// The steady clock is CLOCK_MONOTONIC on Linux, the clock perf's -k CLOCK_MONOTONIC stamps with.
+double MonotonicSeconds()
 {
-    auto *action = rig.Window().findChild<QAction *>(QLatin1String(actionName));
-    if (!action)
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool SwitchLanguage(WindowRig &rig, const QString &language, int servers, int settleMs)
+{
+    auto *action = rig.Window().findChild<QAction *>(QStringLiteral("action") + language);
+    if (!action) {
+        std::printf("no language %s\n", qPrintable(language));
         return false;
+    }
     rig.Probe().Reset();
+    const double startSeconds = MonotonicSeconds();
     const double startMs = rig.NowMs();
     action->trigger();
     const bool done = rig.RunUntil([&] { return RowsTranslated(rig.Window()) == servers; }, 20000);
     ChangeTiming timing;
     timing.complete = done;
     timing.totalMs = rig.NowMs() - startMs;
+    rig.RunFor(settleMs);
     timing.longestStallMs = rig.Probe().LongestStallMs();
-    return Report(QStringLiteral("language to %1").arg(QLatin1String(actionName + 6)), timing);
+    std::printf("# language to %s: monotonic %.6f,%.6f\n", qPrintable(language), startSeconds, MonotonicSeconds());
+    return Report(QStringLiteral("language to %1").arg(language), timing);
 }
 
 } // namespace
@@ -71,6 +90,18 @@ int main(int argc, char *argv[])
     }
     rig.RunFor(2000);
 
+    const int settleMs = OptionValue(arguments, QStringLiteral("--settle"), QStringLiteral("1000")).toInt();
+    const QString languages = OptionValue(arguments, QStringLiteral("--languages"), QString());
+    if (!languages.isEmpty()) {
+        const int repeat = OptionValue(arguments, QStringLiteral("--repeat"), QStringLiteral("1")).toInt();
+        bool ok = true;
+        for (int round = 0; round < repeat; ++round) {
+            for (const QString &language : languages.split(QLatin1Char(',')))
+                ok = SwitchLanguage(rig, language, servers, settleMs) && ok;
+        }
+        return ok ? 0 : 1;
+    }
+
     bool ok = rig.SetBehaviourOfAll(QStringLiteral("silent")) == 0;
     ok = Report(QStringLiteral("all fall silent"),
                 TimeChange(rig, [&] { return rig.CountInState(Offline); }, servers, 20000)) && ok;
@@ -78,8 +109,8 @@ int main(int argc, char *argv[])
     ok = Report(QStringLiteral("all come back"),
                 TimeChange(rig, [&] { return rig.CountInState(Free); }, servers, 20000)) && ok;
     rig.RunFor(2000);
-    ok = SwitchLanguage(rig, "actionChinese", servers) && ok;
-    ok = SwitchLanguage(rig, "actionEnglish", servers) && ok;
+    ok = SwitchLanguage(rig, QStringLiteral("Chinese"), servers, settleMs) && ok;
+    ok = SwitchLanguage(rig, QStringLiteral("English"), servers, settleMs) && ok;
     PrintFigure(QStringLiteral("resident memory (VmRSS)"), ResidentMegabytes(), QStringLiteral("MB"));
     return ok ? 0 : 1;
 }
