@@ -33,7 +33,6 @@
 #include <QFile>
 #include <QHostInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QNetworkInterface>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -85,7 +84,7 @@ ZarnVirtualUSB::~ZarnVirtualUSB()
 // Start-up failures of the USB client: nothing can work without it.
 [[noreturn]] static void FailStartUp(const QString &text)
 {
-    QMessageBox::warning(nullptr, ZarnVirtualUSB::tr("Warning"), text);
+    Notices::Warn(nullptr, ZarnVirtualUSB::tr("Warning"), text);
     std::exit(0);
 }
 
@@ -265,19 +264,13 @@ void ZarnVirtualUSB::ShowDisconnectedBy(const QString &strIp, const QString &str
 {
     if (closing)
         return;
-    // A box the user has just closed is only deleted later: it no longer counts as open.
-    QPointer<QMessageBox> &open = disconnectedBoxes[strIp];
-    if (open && open->isVisible())
+    if (notices.IsOpen(Notices::Kind::DisconnectedBy, strIp))
         return;
     if (const DeviceInfo *record = mapInfo.find(strIp))
         Tell(holdWatch.ForcedOff(strIp, record->device, tr("Device disconnected by %1:%2").arg(strCpuName, strByIp)));
     // Parented, so it opens centred over the window.
-    auto *box = new QMessageBox(QMessageBox::Information, tr("Warning"),
-                                tr("Device disconnected by %1:%2").arg(strCpuName, strByIp), QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(true);
-    open = box;
-    box->show();
+    notices.OpenOnce(Notices::Kind::DisconnectedBy, strIp, this, tr("Warning"),
+                     tr("Device disconnected by %1:%2").arg(strCpuName, strByIp));
 }
 
 void ZarnVirtualUSB::Release(DeviceInfo &info)
@@ -399,7 +392,7 @@ void ZarnVirtualUSB::SlotShowLog()
     if (!file.exists() && file.open(QIODevice::WriteOnly))
         file.close();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        QMessageBox::warning(this, tr("Warning"), tr("The log file %1 cannot be opened.").arg(QDir::toNativeSeparators(path)));
+        Notices::Warn(this, tr("Warning"), tr("The log file %1 cannot be opened.").arg(QDir::toNativeSeparators(path)));
 }
 
 void ZarnVirtualUSB::SlotLanguageGroupTriggered(QAction *pAction)

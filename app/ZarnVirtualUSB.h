@@ -3,6 +3,7 @@
 // the Add Device dialog, the USB client process and channel, and the timers.
 
 #include "app/ELanguage.h"
+#include "app/Notices.h"
 #include "app/WindowWidthFit.h"
 #include "app/notify/HoldWatch.h"
 #include "core/DeviceInfo.h"
@@ -34,7 +35,6 @@ class LoadObject;
 class PeriodicTicks;
 class PipeTransport;
 class QActionGroup;
-class QMessageBox;
 class QTranslator;
 class ReplyHandler;
 class UdpTransport;
@@ -162,7 +162,7 @@ private:
     std::unique_ptr<ReplyHandler> replyHandler;
     std::unique_ptr<PeriodicTicks> ticks;
     // At most one "Device disconnected by" box per server is open at a time.
-    std::map<QString, QPointer<QMessageBox>> disconnectedBoxes;
+    Notices notices;
     bool passwordStoreWarned = false;
     WindowWidthFit widthFit;
     bool storedPasswordsWarned = false;

@@ -10,7 +10,6 @@
 #include "settings/ConfigStore.h"
 #include "ui_ZarnVirtualUSB.h"
 
-#include <QMessageBox>
 #include <QMutexLocker>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -77,7 +76,7 @@ void ZarnVirtualUSB::SlotBtnDelClicked()
 {
     const int row = ui->tbwDevice->currentRow();
     if (row < 0) {
-        QMessageBox::information(this, tr("Warning"), tr("Please select a device."));
+        Notices::Inform(this, tr("Warning"), tr("Please select a device."));
         return;
     }
     const QTableWidgetItem *addressItem = ui->tbwDevice->item(row, 2);
@@ -85,12 +84,11 @@ void ZarnVirtualUSB::SlotBtnDelClicked()
     if (const DeviceInfo *record = tableView->RecordAt(row); record && HeldHere(*record)) {
         // Forgetting a server whose device this computer holds would leave it held for the
         // rest of its time: ask, and give it back first.
-        const auto answer = QMessageBox::question(
-            this, tr("Warning"), tr("This computer holds the device of %1. Release it and delete the server?").arg(ip),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const bool yes = Notices::Ask(
+            this, tr("Warning"), tr("This computer holds the device of %1. Release it and delete the server?").arg(ip));
         // The box ran an event loop: the row may have gone or moved meanwhile.
         DeviceInfo *current = mapInfo.find(ip);
-        if (answer != QMessageBox::Yes || !current || tableView->RowOfIp(ip) < 0)
+        if (!yes || !current || tableView->RowOfIp(ip) < 0)
             return;
         Release(*current);
         return DeleteRow(tableView->RowOfIp(ip), ip);

@@ -12,9 +12,7 @@
 #include "dialogs/WarnTimeDialog.h"
 #include "settings/ConfigStore.h"
 
-#include <QMessageBox>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSpinBox>
 
 void ZarnVirtualUSB::TellAboutHolds()
@@ -70,14 +68,8 @@ void ZarnVirtualUSB::Tell(const HoldWatch::Event &event)
     // The forced release has its own box already.
     if (event.kind == HoldWatch::Event::ForcedOff)
         return;
-    auto *box = new QMessageBox(QMessageBox::Information, summary, body, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    if (!action.isEmpty()) {
-        QPushButton *extend = box->addButton(action, QMessageBox::AcceptRole);
-        const QString ip = event.ip;
-        connect(extend, &QPushButton::clicked, this, [this, ip] { ExtendHold(ip); });
-    }
-    box->show();
+    const QString ip = event.ip;
+    Notices::Open(this, summary, body, action, [this, ip] { ExtendHold(ip); });
 }
 
 void ZarnVirtualUSB::ExtendHold(const QString &strIp)

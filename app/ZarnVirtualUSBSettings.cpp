@@ -12,7 +12,6 @@
 #include "ui_ZarnVirtualUSB.h"
 
 #include <QLocale>
-#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QMutex>
 
@@ -113,9 +112,7 @@ void ZarnVirtualUSB::WriteLanguageSetting()
 // Callers may hold the registry lock, so the box opens later from the event loop.
 void ZarnVirtualUSB::WarnLater(const QString &strText)
 {
-    QMetaObject::invokeMethod(this, [this, strText] {
-        QMessageBox::warning(this, tr("Warning"), strText);
-    }, Qt::QueuedConnection);
+    Notices::WarnLater(this, tr("Warning"), strText);
 }
 
 void ZarnVirtualUSB::TellPasswordsCannotBeSaved()

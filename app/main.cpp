@@ -1,4 +1,5 @@
 #include "app/DataDirectory.h"
+#include "app/Notices.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/ZarnVirtualUSB.h"
 #include "app/cli/CommandServer.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QMessageBox>
 #include <QStandardPaths>
 
 int main(int argc, char *argv[])
@@ -32,8 +32,8 @@ int main(int argc, char *argv[])
     SingleInstanceGuard guard(ProductTitle());
     if (guard.AnotherInstanceRuns()) {
         // Shown before any translator is installed, so always in English.
-        QMessageBox::warning(nullptr, QCoreApplication::translate("QTranslator", "Warning"),
-                             QCoreApplication::translate("QTranslator", "Application is alreadly running!"));
+        Notices::Warn(nullptr, QCoreApplication::translate("QTranslator", "Warning"),
+                      QCoreApplication::translate("QTranslator", "Application is alreadly running!"));
         return 0;
     }
 

@@ -1,0 +1,65 @@
+#pragma once
+// Every message box the program opens goes through here, so this header is the one place that
+// says how each kind of notice behaves towards the event loop:
+//
+//   Blocking: Warn, Inform, Ask open a modal box and run a nested event loop until the user
+//     answers. Timers, sockets and queued calls keep running meanwhile, so a caller must hold
+//     no lock and must look again at anything it read before (a row may have gone).
+//   Queued: WarnLater returns at once; the (blocking) warning opens from the event loop later.
+//     For callers that may hold the registry lock or run inside a reply's handling.
+//   Open: Open and OpenOnce show a box and return at once; the box deletes itself when
+//     closed. OpenOnce keeps at most one box of a kind open per server.
+//
+// Titles and texts are translated by the callers, in their own translation context.
+// Tests set one Answerer: blocking and queued notices then call it instead of opening a box
+// (it records them and picks the answer); open boxes still open and are reported to it too.
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <utility>
+
+class QWidget;
+
+class Notices
+{
+public:
+    enum class Style { Blocking, Queued, Open };
+    // Boxes of which only one may be open per server at a time.
+    enum class Kind { DisconnectedBy };
+
+    struct Shown
+    {
+        Style style;
+        QString title;
+        QString text;
+    };
+    using Answerer = std::function<QMessageBox::StandardButton(const Shown &)>;
+
+    // Blocking.
+    static void Warn(QWidget *parent, const QString &title, const QString &text);
+    static void Inform(QWidget *parent, const QString &title, const QString &text);
+    // Yes/No with No as default; true only for Yes.
+    static bool Ask(QWidget *parent, const QString &title, const QString &text);
+
+    // Queued: a blocking warning parented to (and dropped with) parent.
+    static void WarnLater(QWidget *parent, const QString &title, const QString &text);
+
+    // Open. With an action text, the box gets a button that runs onAction.
+    static QMessageBox *Open(QWidget *parent, const QString &title, const QString &text,
+                             const QString &action = {}, std::function<void()> onAction = {});
+    // Open; null while this kind's box for the server is still open.
+    // A box the user has just closed is only deleted later: it no longer counts as open.
+    bool IsOpen(Kind kind, const QString &server) const;
+    QMessageBox *OpenOnce(Kind kind, const QString &server, QWidget *parent, const QString &title,
+                          const QString &text);
+
+    // Null restores real boxes.
+    static void SetAnswerer(Answerer answerer);
+
+private:
+    std::map<std::pair<Kind, QString>, QPointer<QMessageBox>> openBoxes;
+};

@@ -1,0 +1,137 @@
+// The notices on real (offscreen) widgets: which of them block, which wait for the event
+// loop, and that only one box of a kind is open per server.
+#include "app/Notices.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+// Closes the first modal box that opens and remembers its title; a nested event loop runs
+// the timer while the box waits.
+struct ModalCloser
+{
+    QString title;
+    void Arm()
+    {
+        QTimer::singleShot(0, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return Arm();
+            title = box->windowTitle();
+            box->done(QMessageBox::Ok);
+        });
+    }
+};
+
+} // namespace
+
+class tst_Notices : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { Notices::SetAnswerer({}); }
+
+    void oneOpenPerKindAndServer()
+    {
+        QWidget window;
+        Notices notices;
+        QMessageBox *first = notices.OpenOnce(Notices::Kind::DisconnectedBy, QStringLiteral("10.0.0.1"), &window,
+                                              QStringLiteral("Warning"), QStringLiteral("one"));
+        QVERIFY(first);
+        QVERIFY(!notices.OpenOnce(Notices::Kind::DisconnectedBy, QStringLiteral("10.0.0.1"), &window,
+                                  QStringLiteral("Warning"), QStringLiteral("again")));
+        QVERIFY(notices.IsOpen(Notices::Kind::DisconnectedBy, QStringLiteral("10.0.0.1")));
+        // Another server has a box of its own.
+        QMessageBox *other = notices.OpenOnce(Notices::Kind::DisconnectedBy, QStringLiteral("10.0.0.2"), &window,
+                                              QStringLiteral("Warning"), QStringLiteral("two"));
+        QVERIFY(other);
+        QVERIFY(other != first);
+        // Closed but not yet deleted: the next one may open.
+        QPointer<QMessageBox> closed = first;
+        first->close();
+        QVERIFY(closed);
+        QVERIFY(!notices.IsOpen(Notices::Kind::DisconnectedBy, QStringLiteral("10.0.0.1")));
+        QVERIFY(notices.OpenOnce(Notices::Kind::DisconnectedBy, QStringLiteral("10.0.0.1"), &window,
+                                 QStringLiteral("Warning"), QStringLiteral("three")));
+    }
+
+    void answeredWhenDueByStyle_data()
+    {
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("blocking warning") << false;
+        QTest::newRow("queued warning") << true;
+    }
+    void answeredWhenDueByStyle()
+    {
+        QFETCH(bool, queued);
+        QWidget window;
+        std::vector<Notices::Shown> shown;
+        Notices::SetAnswerer([&shown](const Notices::Shown &notice) {
+            shown.push_back(notice);
+            return QMessageBox::Ok;
+        });
+        if (queued)
+            Notices::WarnLater(&window, QStringLiteral("Warning"), QStringLiteral("later"));
+        else
+            Notices::Warn(&window, QStringLiteral("Warning"), QStringLiteral("now"));
+        QCOMPARE(shown.size(), queued ? size_t(0) : size_t(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.size(), size_t(1));
+        QCOMPARE(shown.front().style, queued ? Notices::Style::Queued : Notices::Style::Blocking);
+        QCOMPARE(shown.front().title, QStringLiteral("Warning"));
+        QCOMPARE(shown.front().text, queued ? QStringLiteral("later") : QStringLiteral("now"));
+    }
+
+    void askIsYesOnlyForYes()
+    {
+        QMessageBox::StandardButton answer = QMessageBox::Yes;
+        Notices::SetAnswerer([&answer](const Notices::Shown &) { return answer; });
+        QVERIFY(Notices::Ask(nullptr, QStringLiteral("Warning"), QStringLiteral("Delete?")));
+        answer = QMessageBox::No;
+        QVERIFY(!Notices::Ask(nullptr, QStringLiteral("Warning"), QStringLiteral("Delete?")));
+    }
+
+    // Without the switch the boxes are real: a blocking one is open during the call, a queued
+    // one only once the event loop runs.
+    void realBoxesBlockOrWait()
+    {
+        QWidget window;
+        window.show();
+        ModalCloser closer;
+        closer.Arm();
+        Notices::Warn(&window, QStringLiteral("Blocking"), QStringLiteral("now"));
+        QCOMPARE(closer.title, QStringLiteral("Blocking"));
+
+        ModalCloser later;
+        Notices::WarnLater(&window, QStringLiteral("Queued"), QStringLiteral("later"));
+        QVERIFY(!QApplication::activeModalWidget());
+        later.Arm();
+        QTRY_COMPARE(later.title, QStringLiteral("Queued"));
+    }
+
+    void openBoxRunsItsAction()
+    {
+        QWidget window;
+        int runs = 0;
+        QMessageBox *box = Notices::Open(&window, QStringLiteral("Printer is yours"), QStringLiteral("held"),
+                                         QStringLiteral("Extend"), [&runs] { ++runs; });
+        QVERIFY(box->isVisible());
+        QAbstractButton *extend = nullptr;
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == QStringLiteral("Extend"))
+                extend = button;
+        QVERIFY(extend);
+        extend->click();
+        QCOMPARE(runs, 1);
+    }
+};
+
+QTEST_MAIN(tst_Notices)
+#include "tst_Notices.moc"
