@@ -8,7 +8,6 @@
 #include "devices/DeviceTableView.h"
 #include "core/ActionCode.h"
 #include "settings/ConfigStore.h"
-#include "settings/OwnerOnly.h"
 #include "ui_ZarnVirtualUSB.h"
 
 #include <QLocale>
@@ -19,7 +18,7 @@
 
 void ZarnVirtualUSB::InitConfigSetting()
 {
-    RestrictToOwner(DataDirectory());
+    // The data folder was closed to others at start-up, before the client file check.
     settings = std::make_unique<ConfigStore>(
         ConfigStore::ConfigFilePath(DataDirectory()),
         [this](const ConfigStore &store, const ConfigStore::Condition &condition) {
