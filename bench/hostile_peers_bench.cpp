@@ -17,14 +17,6 @@ namespace {
 
 const QString kLocalIp = QStringLiteral("127.0.0.1");
 
-int FoundServers(ZarnVirtualUSB &window)
-{
-    int found = 0;
-    for (const auto &entry : window.Registry())
-        found += entry.second.saved ? 0 : 1;
-    return found;
-}
-
 int OpenBoxes()
 {
     int boxes = 0;
@@ -54,7 +46,7 @@ bool MeasureSearchReplies(int replies)
     if (rig.ControlAll(commands) != 0)
         return false;
     rig.RunFor(3000); // the last ones read
-    PrintFigure(QStringLiteral("found servers afterwards"), FoundServers(rig.Window()), QStringLiteral("records"));
+    PrintFigure(QStringLiteral("found servers afterwards"), FoundServerCount(rig.Window()), QStringLiteral("records"));
     PrintFigure(QStringLiteral("resident memory before"), before, QStringLiteral("MB"));
     PrintFigure(QStringLiteral("resident memory after"), ResidentMegabytes(), QStringLiteral("MB"));
     return true;

@@ -100,3 +100,11 @@ ModalBoxCloser::~ModalBoxCloser()
 {
     watcher->killTimer(timerId);
 }
+
+int FoundServerCount(ZarnVirtualUSB &window)
+{
+    int found = 0;
+    for (const auto &entry : window.Registry())
+        found += entry.second.saved ? 0 : 1;
+    return found;
+}

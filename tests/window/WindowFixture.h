@@ -45,6 +45,9 @@ private:
     std::unique_ptr<ZarnVirtualUSB> window;
 };
 
+// Servers found by a search and not added: records of the registry that are not saved.
+int FoundServerCount(ZarnVirtualUSB &window);
+
 // Closes every modal box that opens in the next `ms` milliseconds and returns their texts.
 class ModalBoxCloser
 {

@@ -28,14 +28,6 @@ const QString kPeerIp = QStringLiteral("127.0.0.51");
 const QByteArray kServers = R"([{"Address": "127.0.0.2", "HostName": "PS-Two"}])";
 const QString kBoxText = QStringLiteral("Device disconnected by ");
 
-int FoundServers(ZarnVirtualUSB &window)
-{
-    int found = 0;
-    for (const auto &entry : window.Registry())
-        found += entry.second.saved ? 0 : 1;
-    return found;
-}
-
 // Disconnect boxes shown so far: the open ones and those the fixture closed.
 int DisconnectBoxes(const ProtocolWindow &fixture)
 {
@@ -90,7 +82,7 @@ void TestWindowPeers::searchRepliesOutsideASearchAreDropped()
     QCOMPARE(fixture.StartServers(kServers), QString());
     QCOMPARE(fixture.Servers().Control("search-replies 127.0.0.1 127.0.20.1 50"), QStringLiteral("OK 50"));
     QTest::qWait(500);
-    QCOMPARE(FoundServers(fixture.Window()), 0);
+    QCOMPARE(FoundServerCount(fixture.Window()), 0);
 }
 
 // A search finds at most the limit, and nothing more enters once it is over.
@@ -102,16 +94,16 @@ void TestWindowPeers::aSearchKeepsAtMostTheLimit()
     QVERIFY(DuringSearch(fixture, [&] {
         QCOMPARE(fixture.Servers().Control(QStringLiteral("search-replies 127.0.0.1 127.0.20.1 %1").arg(limit + 100)),
                  QStringLiteral("OK %1").arg(limit + 100));
-        QTRY_COMPARE_WITH_TIMEOUT(FoundServers(fixture.Window()), limit, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(FoundServerCount(fixture.Window()), limit, 2000);
         QTest::qWait(300);
-        QCOMPARE(FoundServers(fixture.Window()), limit);
+        QCOMPARE(FoundServerCount(fixture.Window()), limit);
     }));
     QVERIFY(!fixture.Window().AddDeviceDialog()->isVisible());
     // The dialog lists what the search found until the next Add.
     QTest::qWait(5000);
     QCOMPARE(fixture.Servers().Control("search-replies 127.0.0.1 127.0.40.1 10"), QStringLiteral("OK 10"));
     QTest::qWait(300);
-    QCOMPARE(FoundServers(fixture.Window()), limit);
+    QCOMPARE(FoundServerCount(fixture.Window()), limit);
     QVERIFY(!fixture.Window().Registry().find(QStringLiteral("127.0.40.1")));
 }
 
@@ -140,7 +132,7 @@ void TestWindowPeers::noticesOpenBoxesOnlyForDevicesHeldHere()
     } else if (senders == QLatin1String("found")) {
         QVERIFY(DuringSearch(fixture, [&] {
             QCOMPARE(fixture.Servers().Control(searchReplies), QStringLiteral("OK 100"));
-            QTRY_COMPARE_WITH_TIMEOUT(FoundServers(fixture.Window()), 100, 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(FoundServerCount(fixture.Window()), 100, 2000);
         }));
         QCOMPARE(fixture.Servers().Control(notices), QStringLiteral("OK 100"));
     } else {
