@@ -67,6 +67,31 @@ private slots:
             QCOMPARE(request.data.value("UserTime").toString(), QStringLiteral("-1"));
     }
 
+    // The state query of a server is made once and sent again while it stays the same:
+    // a new address or account must reach the server all the same.
+    void repeatedQueryFollowsItsData()
+    {
+        ServerSocket server;
+        QVERIFY(server.IsBound());
+        RequestSender sender(&sendSocket_, server.Port());
+        DeviceInfo info = Server("127.0.0.1");
+        sender.SendUdp(QueryState, info, kLocalIp);
+        sender.SendUdp(QueryState, info, kLocalIp);
+        sender.SendUdp(QueryState, info, QStringLiteral("192.168.1.21"));
+        info.password = QStringLiteral("pw-2");
+        sender.SendUdp(QueryState, info, QStringLiteral("192.168.1.21"));
+
+        const QStringList expected{kLocalIp + QStringLiteral(" pw-1"), kLocalIp + QStringLiteral(" pw-1"),
+                                   QStringLiteral("192.168.1.21 pw-1"), QStringLiteral("192.168.1.21 pw-2")};
+        for (const QString &want : expected) {
+            const EnvelopeCodec::Decoded request = server.Next();
+            QVERIFY(request.parsed);
+            QCOMPARE(request.action, int(QueryState));
+            QCOMPARE(request.data.value("Ip").toString() + QLatin1Char(' ') + request.data.value("PassWord").toString(),
+                     want);
+        }
+    }
+
     void nothingSent_data()
     {
         QTest::addColumn<int>("action");
