@@ -92,7 +92,7 @@ int ElidingTimeBar::TextRoom() const
 int ElidingTimeBar::FullTextWidth() const
 {
     const QString full = FullText();
-    if (full != measuredText || full.isEmpty()) {
+    if (full != measuredText) {
         measuredText = full;
         measuredWidth = fontMetrics().horizontalAdvance(full);
     }
@@ -147,8 +147,11 @@ QString ElidingTimeBar::TimeLeftNote() const
 
 void ElidingTimeBar::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        // Forget the measure: the empty text's width is 0 in every font.
         measuredText.clear();
+        measuredWidth = 0;
+    }
     QProgressBar::changeEvent(event);
 }
 
