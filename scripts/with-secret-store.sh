@@ -18,18 +18,8 @@ if [ "${ZARN_SECRET_STORE_INNER:-}" = 1 ]; then
         gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>"$HOME/keyring.log" &
     daemon=$!
 
-    # The service is usable once it owns its bus name; give it at most 10 s.
-    ready=0
-    for _ in $(seq 1 100); do
-        if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; then
-            ready=1
-            break
-        fi
-        kill -0 "$daemon" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ "$ready" = 1 ]; then
+    # The service is usable once it owns its bus name.
+    if "$(dirname "$0")/wait-for-bus-name.sh" org.freedesktop.secrets "$daemon"; then
         # Tests that write secrets only do so when they know the store is this private one.
         export ZARN_PRIVATE_SECRET_STORE=1
     else

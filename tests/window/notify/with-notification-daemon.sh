@@ -11,16 +11,7 @@ if [ "${ZARN_NOTIFY_INNER:-}" = 1 ]; then
     unset ZARN_NOTIFY_INNER
     "$daemon" >/dev/null 2>&1 &
     service=$!
-    ready=0
-    for _ in $(seq 1 100); do
-        if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q 'boolean true'; then
-            ready=1
-            break
-        fi
-        sleep 0.1
-    done
-    if [ "$ready" != 1 ]; then
+    if ! "$(dirname "$0")/../../../scripts/wait-for-bus-name.sh" org.freedesktop.Notifications "$service"; then
         echo "with-notification-daemon: the notification service did not start" >&2
         kill "$service" 2>/dev/null
         exit 1
