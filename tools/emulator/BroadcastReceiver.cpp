@@ -4,24 +4,24 @@
 
 #include <QNetworkDatagram>
 
-BroadcastReceiver::BroadcastReceiver(QHostAddress broadcast, QObject *parent)
-    : QObject(parent), broadcast_(std::move(broadcast))
+BroadcastReceiver::BroadcastReceiver(QHostAddress broadcastAddress, QObject *parent)
+    : QObject(parent), broadcast(std::move(broadcastAddress))
 {
-    connect(&socket_, &QUdpSocket::readyRead, this, &BroadcastReceiver::ReadPending);
+    connect(&socket, &QUdpSocket::readyRead, this, &BroadcastReceiver::ReadPending);
 }
 
 QString BroadcastReceiver::Start(quint16 port)
 {
-    if (socket_.bind(broadcast_, port))
+    if (socket.bind(broadcast, port))
         return {};
-    return QStringLiteral("cannot bind UDP %1:%2 for broadcasts: %3").arg(broadcast_.toString()).arg(port).arg(socket_.errorString());
+    return QStringLiteral("cannot bind UDP %1:%2 for broadcasts: %3").arg(broadcast.toString()).arg(port).arg(socket.errorString());
 }
 
 void BroadcastReceiver::ReadPending()
 {
-    while (socket_.hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket_.receiveDatagram();
-        for (VirtualServer *server : qAsConst(servers_))
+    while (socket.hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket.receiveDatagram();
+        for (VirtualServer *server : qAsConst(servers))
             server->HandleDatagram(datagram.data(), datagram.senderAddress());
     }
 }

@@ -13,9 +13,9 @@ class BroadcastReceiver : public QObject
 {
     Q_OBJECT
 public:
-    explicit BroadcastReceiver(QHostAddress broadcast, QObject *parent = nullptr);
+    explicit BroadcastReceiver(QHostAddress broadcastAddress, QObject *parent = nullptr);
 
-    void AddServer(VirtualServer *server) { servers_.append(server); }
+    void AddServer(VirtualServer *server) { servers.append(server); }
 
     // Returns an error message, empty on success.
     QString Start(quint16 port);
@@ -23,7 +23,7 @@ public:
 private:
     void ReadPending();
 
-    QHostAddress broadcast_;
-    QUdpSocket socket_;
-    QVector<VirtualServer *> servers_;
+    QHostAddress broadcast;
+    QUdpSocket socket;
+    QVector<VirtualServer *> servers;
 };

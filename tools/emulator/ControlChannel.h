@@ -17,7 +17,7 @@ class ControlChannel : public QObject
 public:
     using Executor = std::function<QString(const QString &line)>;
 
-    explicit ControlChannel(Executor executor, QObject *parent = nullptr);
+    explicit ControlChannel(Executor execute, QObject *parent = nullptr);
 
     // Reads commands from standard input until it ends; the emulator keeps running after that.
     void WatchStdin();
@@ -30,9 +30,9 @@ private:
     void AcceptLocal();
     void ReadLocal(QLocalSocket *socket);
 
-    Executor executor_;
-    QByteArray stdinBuffer_;
-    bool skippingLongLine_ = false;
-    QSocketNotifier *stdinNotifier_ = nullptr;
-    QLocalServer *localServer_ = nullptr;
+    Executor executor;
+    QByteArray stdinBuffer;
+    bool skippingLongLine = false;
+    QSocketNotifier *stdinNotifier = nullptr;
+    QLocalServer *localServer = nullptr;
 };

@@ -26,34 +26,34 @@ QHash<quint32, QHostAddress> LocalBroadcasts()
 
 } // namespace
 
-Emulator::Emulator(const EmulatorConfig &config, bool logDatagrams, QObject *parent)
-    : QObject(parent), config_(config), logDatagrams_(logDatagrams),
-      unsolicited_({config.serverPort, config.clientPort, config.hubPort})
+Emulator::Emulator(const EmulatorConfig &emulatorConfig, bool logEachDatagram, QObject *parent)
+    : QObject(parent), config(emulatorConfig), logDatagrams(logEachDatagram),
+      unsolicited({config.serverPort, config.clientPort, config.hubPort})
 {
 }
 
 QString Emulator::Start()
 {
-    const EmulatorPorts ports{config_.serverPort, config_.clientPort, config_.hubPort};
+    const EmulatorPorts ports{config.serverPort, config.clientPort, config.hubPort};
     const QHash<quint32, QHostAddress> localBroadcasts = LocalBroadcasts();
     QHash<quint32, BroadcastReceiver *> receivers;
-    for (const ServerConfig &server : qAsConst(config_.servers)) {
-        auto *virtualServer = new VirtualServer(server, ports, logDatagrams_, this);
-        servers_.insert(server.address.toIPv4Address(), virtualServer);
+    for (const ServerConfig &server : qAsConst(config.servers)) {
+        auto *virtualServer = new VirtualServer(server, ports, logDatagrams, this);
+        servers.insert(server.address.toIPv4Address(), virtualServer);
         const QString error = virtualServer->Start();
         if (!error.isEmpty())
             return error;
         const QHostAddress broadcast = server.broadcast.isNull()
             ? localBroadcasts.value(server.address.toIPv4Address()) : server.broadcast;
         if (broadcast.isNull()) {
-            if (logDatagrams_)
+            if (logDatagrams)
                 ZINFO() << QStringLiteral("%1: no broadcast address, searches do not reach it").arg(server.address.toString());
             continue;
         }
         BroadcastReceiver *&receiver = receivers[broadcast.toIPv4Address()];
         if (!receiver) {
             receiver = new BroadcastReceiver(broadcast, this);
-            const QString bindError = receiver->Start(config_.serverPort);
+            const QString bindError = receiver->Start(config.serverPort);
             if (!bindError.isEmpty())
                 return bindError;
         }
@@ -65,7 +65,7 @@ QString Emulator::Start()
 VirtualServer *Emulator::Find(const QString &address) const
 {
     const std::optional<QHostAddress> host = ParseIpv4(address);
-    return host ? servers_.value(host->toIPv4Address()) : nullptr;
+    return host ? servers.value(host->toIPv4Address()) : nullptr;
 }
 
 QString Emulator::Execute(const QString &line)
@@ -85,7 +85,7 @@ QString Emulator::Execute(const QString &line)
         return server ? server->Describe() : QStringLiteral("ERROR no server at %1").arg(words.at(1));
     }
     if (command == QLatin1String("search-replies") || command == QLatin1String("force-notices"))
-        return unsolicited_.Execute(words);
+        return unsolicited.Execute(words);
     return QStringLiteral("ERROR unknown command (behaviour <ip> <name> [ms], state <ip>, hub <ip> <change>, "
                           "search-replies <to-ip> <from-ip> <count> [per-second], "
                           "force-notices <to-ip> <from-ip> <count> [cpu-name], quit)");

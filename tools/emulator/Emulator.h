@@ -15,12 +15,12 @@ class Emulator : public QObject
 {
     Q_OBJECT
 public:
-    Emulator(const EmulatorConfig &config, bool logDatagrams, QObject *parent = nullptr);
+    Emulator(const EmulatorConfig &emulatorConfig, bool logEachDatagram, QObject *parent = nullptr);
 
     // Binds every socket; returns an error message, empty on success.
     QString Start();
 
-    int ServerCount() const { return servers_.size(); }
+    int ServerCount() const { return servers.size(); }
 
     // One control command; returns its one-line answer:
     //   "behaviour <ip> <name> [ms]" -> "OK"
@@ -39,8 +39,8 @@ private:
     QString ControlHub(const QStringList &words);
     VirtualServer *Find(const QString &address) const;
 
-    EmulatorConfig config_;
-    bool logDatagrams_;
-    QHash<quint32, VirtualServer *> servers_;
-    UnsolicitedSender unsolicited_;
+    EmulatorConfig config;
+    bool logDatagrams;
+    QHash<quint32, VirtualServer *> servers;
+    UnsolicitedSender unsolicited;
 };
