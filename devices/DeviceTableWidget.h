@@ -1,0 +1,29 @@
+#pragma once
+// The main window's device table: a table widget that keeps the cell widgets of
+// only the rows in or near its viewport shown. With a thousand rows of about ten
+// widgets each, every shown widget that moves or repaints makes Qt walk all its
+// shown siblings on the viewport; hidden ones take no repaint or relayout and are
+// passed over at once. Rows come back into view shown and in place whenever they
+// scroll, resize or move into it. The cell widgets themselves, their values and
+// size hints are left alone, so the rows' logic and the column sizing see every row.
+
+#include <QTableWidget>
+
+class DeviceTableWidget : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DeviceTableWidget(QWidget *parent = nullptr);
+
+    // While the cell widgets are placed, a row far from the viewport has no rect,
+    // which makes the base class hide its widgets; otherwise the real rect.
+    QRect visualRect(const QModelIndex &index) const override;
+
+protected:
+    void updateEditorGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    bool placingCellWidgets = false;
+};

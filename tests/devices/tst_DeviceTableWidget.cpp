@@ -1,0 +1,206 @@
+// The device table shown with more rows than fit: the cell widgets of rows far from
+// the viewport are hidden, and shown in place again when their rows come into view.
+// Real widgets on a shown table (offscreen), real records and countdown tick.
+
+#include "core/DeviceRegistry.h"
+#include "devices/DeviceTableView.h"
+#include "devices/DeviceTableWidget.h"
+#include "devices/PeriodicTicks.h"
+#include "tests/devices/RecordingTickHost.h"
+
+#include <QHeaderView>
+#include <QMutex>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <memory>
+
+class TestDeviceTableWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void rowsFarFromViewportHaveHiddenCells();
+    void rowBroughtIntoViewShowsItsCellsInPlace_data();
+    void rowBroughtIntoViewShowsItsCellsInPlace();
+    void clickReachesButtonScrolledIntoView();
+    void countdownLowersBarsOfHiddenRows();
+    void columnsFitRowsOutsideViewport();
+
+private:
+    void AddRows(int count, int state);
+    // The cell widget drawn at the middle of the cell, as a click there would find it.
+    QWidget *WidgetUnderCell(int row, int column) const;
+    bool CellsShown(int row) const;
+
+    static constexpr int kRows = 50;
+    static constexpr int kOperateColumn = 4;
+    DeviceRegistry registry;
+    QMutex registryLock;
+    TimeBarMap timeBars;
+    QList<QObject *> clicked;
+    std::unique_ptr<DeviceTableWidget> table;
+    std::unique_ptr<DeviceTableView> view;
+};
+
+void TestDeviceTableWidget::init()
+{
+    RegisterDeviceMetaTypes();
+    for (auto it = registry.begin(); it != registry.end();)
+        it = registry.erase(it);
+    timeBars.clear();
+    clicked.clear();
+    table = std::make_unique<DeviceTableWidget>();
+    view = std::make_unique<DeviceTableView>(table.get(), timeBars, [this](QSpinBox *, QPushButton *button) {
+        connect(button, &QPushButton::clicked, this, [this] { clicked << sender(); });
+    });
+    view->Configure();
+    table->resize(700, 300);
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+}
+
+void TestDeviceTableWidget::cleanup()
+{
+    view.reset();
+    table.reset();
+}
+
+void TestDeviceTableWidget::AddRows(int count, int state)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString ip = QStringLiteral("10.0.1.%1").arg(i + 1);
+        DeviceInfo &info = registry.getOrInsert(ip);
+        info.ip = ip;
+        info.saved = true;
+        view->AddDeviceToTable(&info);
+        info.state = state;
+        info.remainTime = QStringLiteral("120");
+        info.occupiedCpuName = QStringLiteral("PC-7");
+        info.refreshRow = true;
+    }
+    view->UpdateDeviceToTable(QString());
+    QCoreApplication::processEvents(); // the deferred column and row sizing
+    QCoreApplication::processEvents();
+}
+
+QWidget *TestDeviceTableWidget::WidgetUnderCell(int row, int column) const
+{
+    const QRect cell = table->visualRect(table->model()->index(row, column));
+    return table->viewport()->childAt(cell.center());
+}
+
+bool TestDeviceTableWidget::CellsShown(int row) const
+{
+    for (int column : {0, 3, kOperateColumn}) {
+        if (!table->cellWidget(row, column)->isVisible())
+            return false;
+    }
+    return true;
+}
+
+void TestDeviceTableWidget::rowsFarFromViewportHaveHiddenCells()
+{
+    AddRows(kRows, Free);
+    QVERIFY(CellsShown(0));
+    QVERIFY(view->OperateButtonAt(0)->isVisible());
+    QVERIFY(!table->cellWidget(kRows - 1, 0)->isVisible());
+    QVERIFY(!table->cellWidget(kRows - 1, 3)->isVisible());
+    QVERIFY(!table->cellWidget(kRows - 1, kOperateColumn)->isVisible());
+    // The row's widgets stay what they are; only their container is hidden.
+    QCOMPARE(view->OperateButtonAt(kRows - 1)->text(), QStringLiteral("Connect"));
+    QVERIFY(!view->OperateButtonAt(kRows - 1)->isHidden());
+}
+
+void TestDeviceTableWidget::rowBroughtIntoViewShowsItsCellsInPlace_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("scrolled to the end") << QStringLiteral("scroll");
+    QTest::newRow("window made taller") << QStringLiteral("resize");
+    QTest::newRow("rows above removed") << QStringLiteral("remove");
+}
+
+void TestDeviceTableWidget::rowBroughtIntoViewShowsItsCellsInPlace()
+{
+    QFETCH(QString, how);
+    AddRows(kRows, Free);
+    QPushButton *lastButton = view->OperateButtonAt(kRows - 1);
+    QVERIFY(!lastButton->isVisible());
+
+    if (how == QLatin1String("scroll")) {
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    } else if (how == QLatin1String("resize")) {
+        table->resize(700, table->rowHeight(0) * (kRows + 2));
+    } else {
+        for (int i = 0; i < kRows - 3; ++i)
+            view->RemoveRow(0);
+    }
+    QCoreApplication::processEvents();
+
+    const int last = view->RowOfOperateButton(lastButton);
+    QVERIFY(last >= 0);
+    QVERIFY(CellsShown(last));
+    QVERIFY(lastButton->isVisible());
+    QWidget *under = WidgetUnderCell(last, kOperateColumn);
+    QVERIFY(under && (under == table->cellWidget(last, kOperateColumn)
+                      || table->cellWidget(last, kOperateColumn)->isAncestorOf(under)));
+    if (how == QLatin1String("scroll"))
+        QVERIFY(!CellsShown(0)); // scrolled far out of view
+}
+
+void TestDeviceTableWidget::clickReachesButtonScrolledIntoView()
+{
+    AddRows(kRows, Free);
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+
+    QPushButton *button = view->OperateButtonAt(kRows - 1);
+    // Clicked where the user sees it: the window finds the widget under the pointer.
+    const QPoint centre = button->mapTo(table.get(), button->rect().center());
+    const QPoint inWindow = table->mapTo(table->window(), centre);
+    QTest::mouseClick(table->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+    QCOMPARE(clicked, (QList<QObject *>{button}));
+}
+
+void TestDeviceTableWidget::countdownLowersBarsOfHiddenRows()
+{
+    AddRows(kRows, OccupiedByOther);
+    QProgressBar *hiddenBar = view->TimeBarAt(kRows - 1);
+    QProgressBar *shownBar = view->TimeBarAt(0);
+    QVERIFY(!hiddenBar->isVisible());
+    QVERIFY(shownBar->isVisible());
+    QCOMPARE(hiddenBar->value(), 120);
+
+    RecordingTickHost host(registryLock);
+    host.view = view.get();
+    PeriodicTicks ticks(registry, registryLock, timeBars, host);
+    ticks.CountdownTick();
+    ticks.CountdownTick();
+    QCOMPARE(shownBar->value(), 118);
+    QCOMPARE(hiddenBar->value(), 118);
+}
+
+// Columns are sized to every row's needs, seen or not, so they do not change width
+// as rows scroll into view.
+void TestDeviceTableWidget::columnsFitRowsOutsideViewport()
+{
+    AddRows(kRows, Free);
+    DeviceInfo *last = view->RecordAt(kRows - 1);
+    last->state = OccupiedByOther; // its operate cell also holds "Connect when free"
+    last->refreshRow = true;
+    view->UpdateDeviceToTable(last->ip);
+    view->ResizeColumnsToContents();
+    QWidget *widest = table->cellWidget(kRows - 1, kOperateColumn);
+    QVERIFY(!widest->isVisible());
+    QVERIFY(widest->sizeHint().width() > table->cellWidget(0, kOperateColumn)->sizeHint().width());
+    QVERIFY(table->columnWidth(kOperateColumn) >= widest->sizeHint().width());
+}
+
+QTEST_MAIN(TestDeviceTableWidget)
+#include "tst_DeviceTableWidget.moc"
