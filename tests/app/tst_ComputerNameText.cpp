@@ -8,7 +8,7 @@ class TestComputerNameText : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void oneBlank_data();
     void oneBlank();
 };

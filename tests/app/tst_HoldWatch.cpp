@@ -44,7 +44,7 @@ class TestHoldWatch : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void events_data();
     void events();
 };

@@ -6,7 +6,7 @@ class TestLocalAddresses : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void filtersAndKeepsOrder_data();
     void filtersAndKeepsOrder();
 };

@@ -13,7 +13,7 @@ class TestRotatingLogFile : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void keepsToCapAndRotates_data();
     void keepsToCapAndRotates();
     void lineLongerThanCapIsCut();

@@ -12,7 +12,7 @@ class TestSingleInstance : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init() { key = QStringLiteral("zarn-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces); }
     void secondInstanceRefusedWhileFirstRuns();
     void crashedInstanceIsReclaimed();

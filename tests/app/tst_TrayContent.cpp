@@ -10,7 +10,7 @@ class TestTrayContent : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void content_data();
     void content();
 };

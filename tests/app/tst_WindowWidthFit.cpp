@@ -8,7 +8,7 @@ class TestWindowWidthFit : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void nextWidth_data();
     void nextWidth();
     void metNeedIsNotPressedAgain();

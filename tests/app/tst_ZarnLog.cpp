@@ -9,7 +9,7 @@ class TestZarnLog : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void peerTextStaysOneHarmlessLine_data();
     void peerTextStaysOneHarmlessLine();
     void longPeerTextIsCut();

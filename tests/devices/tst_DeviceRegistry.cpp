@@ -13,7 +13,7 @@ class TestDeviceRegistry : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void defaultRecord();
     void copiesAreIndependent();
     void walkFollowsCodeUnitOrder();

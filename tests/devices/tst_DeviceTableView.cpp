@@ -27,7 +27,7 @@ public:
     QList<QObject *> spinSenders;
     QList<QObject *> operateSenders;
 
-public slots:
+public Q_SLOTS:
     void SlotSpinBoxValueChanged(int iValue)
     {
         spinValues << iValue;
@@ -40,7 +40,7 @@ class TestDeviceTableView : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

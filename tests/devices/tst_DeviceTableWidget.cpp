@@ -22,7 +22,7 @@ class TestDeviceTableWidget : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

@@ -8,7 +8,7 @@ class TestDurationText : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void minutesSeconds_data();
     void minutesSeconds();
 };

@@ -8,7 +8,7 @@ class TestRowToolTip : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void text_data();
     void text();
 };

@@ -38,7 +38,7 @@ class TestTimeBarUpdate : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void stepIsPaintedLaterNotAtOnce();
     void widthChangeIsReported_data();
     void widthChangeIsReported();

@@ -8,7 +8,7 @@ class TestCentredPlacement : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void position_data();
     void position();
 };

@@ -61,7 +61,7 @@ class TestReceivePathInputs : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void corpusInputs_data();
     void corpusInputs();
     void stateReplyReachesTheRow();

@@ -21,7 +21,7 @@ class TestBroadcastTargets : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void targets_data()
     {
         QTest::addColumn<QStringList>("entries");

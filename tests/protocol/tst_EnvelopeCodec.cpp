@@ -20,7 +20,7 @@ private:
     // What a server would send: the given JSON text, scrambled and encoded.
     QByteArray Wrap(const QByteArray &json) const { return codec_.ScrambleBytes(json).toBase64(); }
 
-private slots:
+private Q_SLOTS:
     void scrambleBytePositions_data()
     {
         QTest::addColumn<int>("position");

@@ -106,7 +106,7 @@ private:
         handler_->HandleDatagram(codec_.Encode(iAction, data), sender);
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         for (auto it = registry_.begin(); it != registry_.end();)

@@ -46,7 +46,7 @@ class TestRequestBuilder : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void data_data()
     {
         QTest::addColumn<int>("action");

@@ -34,7 +34,7 @@ private:
     // whether anything was sent before it.
     void SendMarker(RequestSender &sender) { sender.SendUdp(QueryState, Server("127.0.0.1"), kLocalIp); }
 
-private slots:
+private Q_SLOTS:
     void unicastCarriesExactData_data()
     {
         QTest::addColumn<int>("action");

@@ -64,7 +64,7 @@ private:
             transport_->Send(QueryState, Server(), kLoopback);
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         QVERIFY(host_.bind(QHostAddress(QHostAddress::LocalHost), 0));

@@ -96,7 +96,7 @@ class TestConfigStore : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void pathRule();
     void createsMissingFileAndKeepsExisting();
     void keyWalk_data();

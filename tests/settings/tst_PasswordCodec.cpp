@@ -13,7 +13,7 @@ class TestPasswordCodec : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void encodeBase64_data();
     void encodeBase64();
     void encodeBase64RefusesNonAscii_data();

@@ -8,7 +8,7 @@ class TestRetryBackoff : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void triesLessOftenWhileFailing();
     void successTriesOnTheNextTick();
 };

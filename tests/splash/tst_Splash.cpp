@@ -37,7 +37,7 @@ class UrlCatcher : public QObject
 public:
     QList<QUrl> urls;
 
-public slots:
+public Q_SLOTS:
     void Open(const QUrl &url) { urls.append(url); }
 };
 
@@ -72,7 +72,7 @@ class TstSplash : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void sizeFitsAThirdOfTheScreen_data();
     void sizeFitsAThirdOfTheScreen();
     void dialogTakesTheSizeOfItsScreen();

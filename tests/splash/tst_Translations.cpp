@@ -78,7 +78,7 @@ private:
 
     static void AddTextTable();
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void chineseTexts_data() { AddTextTable(); }
     void chineseTexts();

@@ -46,7 +46,7 @@ class TestSystemCommandLine : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void listShowsEveryRow();
     void unknownAndAmbiguousNamesListTheCandidates();

@@ -19,7 +19,7 @@ class TestSystemForce : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void forcedDisconnect();
 

@@ -29,7 +29,7 @@ class TestSystemHubFaults : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void floodingHubLeavesProgramAndClientBounded();
     void useComesBackWithTheHub();

@@ -19,7 +19,7 @@ class TestSystemRoad : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void addWithSearch();
     void connectUntilTheTimeIsUp();

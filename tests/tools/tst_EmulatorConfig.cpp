@@ -9,7 +9,7 @@ class tst_EmulatorConfig : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void completeFile()
     {
         EmulatorConfig config;

@@ -121,7 +121,7 @@ private:
         return reply ? reply->decoded.data.value("Result").toString() : QStringLiteral("<no reply>");
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         ports_.server = FreeUdpPort({kServerA, kServerB});

@@ -11,7 +11,7 @@ class tst_HubState : public QObject
 private:
     enum : HubState::ConnectionId { kFirst = 1, kSecond = 2 };
 
-private slots:
+private Q_SLOTS:
     void listing_data()
     {
         QTest::addColumn<QStringList>("products");

@@ -43,7 +43,7 @@ private:
     }
     QJsonObject QueryFrom(const QString &ip) { return Answer(QueryState, Data(ip)); }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         nowMs_ = 1'000'000;

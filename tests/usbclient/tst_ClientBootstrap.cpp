@@ -26,7 +26,7 @@ class ClientBootstrapTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void clientChoice_data();
     void clientChoice();
     void architectureWidth_data();

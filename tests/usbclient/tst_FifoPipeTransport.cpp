@@ -17,7 +17,7 @@ class FifoPipeTransportTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
 
     void refusedRequestPaths_data();

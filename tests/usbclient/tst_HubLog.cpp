@@ -10,7 +10,7 @@ class HubLogTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void printable_data();
     void printable();
     void floodWrittenAsAFewLinesWithACount();

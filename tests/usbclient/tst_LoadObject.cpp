@@ -35,7 +35,7 @@ QThread *HidingThread()
 class Announcer : public QObject
 {
     Q_OBJECT
-signals:
+Q_SIGNALS:
     void SigInitData1();
 };
 
@@ -43,7 +43,7 @@ class LoadObjectTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { g_previous = qInstallMessageHandler(&RecordHidingThread); }
     void cleanupTestCase() { qInstallMessageHandler(g_previous); }
     void init() { g_hidingThread = nullptr; }
@@ -59,7 +59,7 @@ void LoadObjectTest::passRunsInWorkerAfterSignal()
     QVERIFY(hider.thread() != QThread::currentThread());
     QVERIFY(hider.thread()->isRunning());
     connect(&window, &Announcer::SigInitData1, &hider, &LoadObject::SlotLoad1);
-    emit window.SigInitData1();
+    Q_EMIT window.SigInitData1();
     QTRY_VERIFY(HidingThread() != nullptr);
     QCOMPARE(HidingThread(), hider.thread());
 }

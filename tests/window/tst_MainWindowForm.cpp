@@ -16,7 +16,7 @@ class TestMainWindowForm : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void formAsDesigned();
     void tableConfigured();
 };

@@ -56,7 +56,7 @@ class TestStateTextsFit : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void everyTextFits_data();
     void everyTextFits();

@@ -24,7 +24,7 @@ class TestWholeProgram : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void startUpShowsSplashThenTheReadyWindow();
     void secondStartWarnsAndEnds();
     void startUpFailureWarnsAndEnds_data();

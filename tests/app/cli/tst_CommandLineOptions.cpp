@@ -11,7 +11,7 @@ class TestCommandLineOptions : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void commands_data();
     void commands();
     void usageErrors_data();

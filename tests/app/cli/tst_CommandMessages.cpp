@@ -12,7 +12,7 @@ class TestCommandMessages : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void requestRoundTrip_data();
     void requestRoundTrip();
     void malformedRequests_data();

@@ -30,7 +30,7 @@ class TestCommandProgram : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void noRunningInstance_data();
     void noRunningInstance();

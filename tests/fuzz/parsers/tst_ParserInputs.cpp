@@ -13,7 +13,7 @@ class TestParserInputs : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QuietLog(); }
     void corpusInputs_data();
     void corpusInputs();

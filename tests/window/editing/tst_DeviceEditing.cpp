@@ -24,7 +24,7 @@ class TestDeviceEditing : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void addPurgesSearchesAndStoresFoundServer();
     void addOfAddedServerKeepsOneRow();
     void addCancelledAtInputAddsNothing();
@@ -289,7 +289,7 @@ void TestDeviceEditing::setInfoRewritesPasswordAndLogsIn()
         DialogChild<QPushButton>(fixture, "okButton")->click();
     });
     // Whatever column is double-clicked, the row's server is edited.
-    emit table->doubleClicked(table->model()->index(1, 3));
+    Q_EMIT table->doubleClicked(table->model()->index(1, 3));
     QVERIFY(!QTest::currentTestFailed());
 
     const DeviceInfo *record = window.Registry().find(QStringLiteral("127.0.0.5"));
@@ -330,7 +330,7 @@ void TestDeviceEditing::searchCountdownLeavesSetInfoOpen()
         stillEditing = Dialog(fixture).IsEditState() && !DialogChild<QComboBox>(fixture, "cbbIp")->isVisible() &&
                        DialogChild<QLineEdit>(fixture, "leUserName")->text() == QStringLiteral("typed-user");
     });
-    emit fixture.Table()->doubleClicked(fixture.Table()->model()->index(0, 0));
+    Q_EMIT fixture.Table()->doubleClicked(fixture.Table()->model()->index(0, 0));
     QVERIFY(stillEditing);
 }
 

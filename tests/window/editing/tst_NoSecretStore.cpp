@@ -15,7 +15,7 @@ class TestNoSecretStore : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void passwordsNotStoredToldOnce();
     void storedPasswordWaitsForTheStore();
 };

@@ -21,7 +21,7 @@ class TestSettingsFile : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void dataFolderAndFileKeptToTheUser_data();
     void dataFolderAndFileKeptToTheUser();
     void unusableFileToldOnce_data();

@@ -20,7 +20,7 @@ class TestStoredServers : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void storedServersListedAndLoggedInOnce();
     void languageAppliedAndWrittenBack_data();
     void languageAppliedAndWrittenBack();

@@ -19,7 +19,7 @@ class TestUsbClientLife : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void clientExtractedStartedAndEnded();
 };
 

@@ -39,7 +39,7 @@ class UrlCatcher : public QObject
 public:
     QList<QUrl> opened;
 
-public slots:
+public Q_SLOTS:
     void Open(const QUrl &url) { opened << url; }
 };
 
@@ -47,7 +47,7 @@ class TestWindowAssists : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void connectOnRefusedLoginOpensSetInfoOverWindow();
     void showLogOpensLogFile();
     void searchCanBeCancelled();
@@ -139,7 +139,7 @@ void TestWindowAssists::setInfoChoosesOccupancyTime()
         time->setValue(120);
         Dialog(fixture).findChild<QPushButton *>(QStringLiteral("okButton"))->click();
     });
-    emit fixture.Table()->doubleClicked(fixture.Table()->model()->index(0, 1));
+    Q_EMIT fixture.Table()->doubleClicked(fixture.Table()->model()->index(0, 1));
     QCOMPARE(shownTime, 500);
     QCOMPARE(record->time, QStringLiteral("120"));
     QCOMPARE(ConfigValue(fixture.ConfigPath(), QStringLiteral("127.0.0.6/time")), QStringLiteral("120"));

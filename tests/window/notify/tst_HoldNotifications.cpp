@@ -53,7 +53,7 @@ class TestHoldNotifications : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void desktopServiceTold();
     void boxOffersExtendWithoutService();
 

@@ -28,7 +28,7 @@ class TestWindowAddress : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void requestsAndRepliesFollowTheChosenAddress();
     void searchGoesOutOnTheChosenNetwork();
 

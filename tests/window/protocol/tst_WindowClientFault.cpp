@@ -26,7 +26,7 @@ class TestWindowClientFault : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void releaseWithoutClientDoesNotHang();
 };
 

@@ -63,7 +63,7 @@ class TestWindowHold : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void answerAfterOfflineDetaches_data();
     void answerAfterOfflineDetaches();
     void closingGivesTheDeviceBack_data();

@@ -39,7 +39,7 @@ class TestWindowOperate : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void requestAttachReleaseDetach();
     void forceAnotherComputerOff();
     void connectWhenFree_data();

@@ -66,7 +66,7 @@ class TestWindowPeers : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void searchRepliesOutsideASearchAreDropped();
     void aSearchKeepsAtMostTheLimit();
     void noticesOpenBoxesOnlyForDevicesHeldHere_data();

@@ -48,7 +48,7 @@ class TestWindowReplies : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void transition_data();
     void transition();
     void sameStateKeepsCountdown();

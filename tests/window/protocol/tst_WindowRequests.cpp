@@ -43,7 +43,7 @@ class TestWindowRequests : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void storedServerPolled();
     void requestData_data();
     void requestData();

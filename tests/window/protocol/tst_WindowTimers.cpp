@@ -47,7 +47,7 @@ class TestWindowTimers : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void silentServerOfflineAndLoggedInAgain();
     void ownCountdownRepeatsRelease();
     void otherCountdownRestsAtZero();
