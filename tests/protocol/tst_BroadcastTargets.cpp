@@ -27,25 +27,25 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("localIp");
         QTest::addColumn<QStringList>("targets");
-        QTest::newRow("192.168.1.20/24") << QStringList{"192.168.1.20|192.168.1.255"} << "192.168.1.20"
-                                         << QStringList{"192.168.1.255"};
+        QTest::newRow("192.168.1.20/24") << QStringList{QStringLiteral("192.168.1.20|192.168.1.255")} << QStringLiteral("192.168.1.20")
+                                         << QStringList{QStringLiteral("192.168.1.255")};
         QTest::newRow("entry of another interface ignored")
-            << QStringList{"10.0.0.5|10.0.0.255", "192.168.1.20|192.168.1.255"} << "192.168.1.20"
-            << QStringList{"192.168.1.255"};
-        QTest::newRow("no entry matches") << QStringList{"10.0.0.5|10.0.0.255", "192.168.1.20|192.168.1.255"}
+            << QStringList{QStringLiteral("10.0.0.5|10.0.0.255"), QStringLiteral("192.168.1.20|192.168.1.255")} << QStringLiteral("192.168.1.20")
+            << QStringList{QStringLiteral("192.168.1.255")};
+        QTest::newRow("no entry matches") << QStringList{QStringLiteral("10.0.0.5|10.0.0.255"), QStringLiteral("192.168.1.20|192.168.1.255")}
                                           << "192.168.2.7" << QStringList();
-        QTest::newRow("empty local address") << QStringList{"192.168.1.20|192.168.1.255"} << ""
+        QTest::newRow("empty local address") << QStringList{QStringLiteral("192.168.1.20|192.168.1.255")} << QStringLiteral("")
                                              << QStringList();
-        QTest::newRow("loopback skipped") << QStringList{"127.0.0.1|127.255.255.255"} << "127.0.0.1"
+        QTest::newRow("loopback skipped") << QStringList{QStringLiteral("127.0.0.1|127.255.255.255")} << QStringLiteral("127.0.0.1")
                                           << QStringList();
-        QTest::newRow("IPv6 skipped") << QStringList{"fe80::1|fe80::ff"} << "fe80::1" << QStringList();
-        QTest::newRow("IPv4-mapped IPv6 skipped") << QStringList{"::ffff:192.168.1.20|192.168.1.255"}
+        QTest::newRow("IPv6 skipped") << QStringList{QStringLiteral("fe80::1|fe80::ff")} << QStringLiteral("fe80::1") << QStringList();
+        QTest::newRow("IPv4-mapped IPv6 skipped") << QStringList{QStringLiteral("::ffff:192.168.1.20|192.168.1.255")}
                                                   << "::ffff:192.168.1.20" << QStringList();
-        QTest::newRow("null broadcast skipped") << QStringList{"192.168.1.20|"} << "192.168.1.20"
+        QTest::newRow("null broadcast skipped") << QStringList{QStringLiteral("192.168.1.20|")} << QStringLiteral("192.168.1.20")
                                                 << QStringList();
         QTest::newRow("one datagram per matching entry")
-            << QStringList{"192.168.1.20|192.168.1.255", "192.168.1.20|192.168.255.255"} << "192.168.1.20"
-            << QStringList{"192.168.1.255", "192.168.255.255"};
+            << QStringList{QStringLiteral("192.168.1.20|192.168.1.255"), QStringLiteral("192.168.1.20|192.168.255.255")} << QStringLiteral("192.168.1.20")
+            << QStringList{QStringLiteral("192.168.1.255"), QStringLiteral("192.168.255.255")};
     }
     void targets()
     {

@@ -135,9 +135,9 @@ private Q_SLOTS:
         // USB client drop it, whatever the record showed before.
 
         QTest::newRow("login success from LoginFailed")
-            << Start{LoginFailed, false, false} << int(Login) << Result("Success")
+            << Start{LoginFailed, false, false} << int(Login) << Result(QStringLiteral("Success"))
             << Expect{Offline, true, false, false, false, true, 0, t, u};
-        QTest::newRow("login refused") << Start{Free, false, false} << int(Login) << Result("Fail")
+        QTest::newRow("login refused") << Start{Free, false, false} << int(Login) << Result(QStringLiteral("Fail"))
                                        << Expect{LoginFailed, true, true, false, false, true, 0, t, u};
         QTest::newRow("login without Result") << Start{Free, false, false} << int(Login) << QJsonObject()
                                               << Expect{LoginFailed, true, true, false, false, true, 0, t, u};
@@ -149,9 +149,9 @@ private Q_SLOTS:
                                        << Expect{Free, false, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("State 0 after unlimited own: re-request")
             << Start{OccupiedBySelf, true, false} << int(QueryState) << StateData(0)
-            << Expect{Free, true, false, true, false, false, 0, "-1", {kReRequest, kUpdate, kDetach}};
+            << Expect{Free, true, false, true, false, false, 0, QStringLiteral("-1"), {kReRequest, kUpdate, kDetach}};
         QTest::newRow("State as string counts as 0") << Start{Offline, false, false} << int(QueryState)
-                                                     << StateData("1", self)
+                                                     << StateData(QStringLiteral("1"), self)
                                                      << Expect{Free, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("State with fraction counts as 0")
             << Start{Busy, false, false} << int(QueryState) << StateData(1.5, self)
@@ -176,16 +176,16 @@ private Q_SLOTS:
                                                 << StateData(1, self)
                                                 << Expect{OccupiedBySelf, true, false, false, false, true, 0, t, u};
         QTest::newRow("own without limit, other flag kept")
-            << Start{OccupiedBySelf, false, true} << int(QueryState) << StateData(1, self, "-1")
+            << Start{OccupiedBySelf, false, true} << int(QueryState) << StateData(1, self, QStringLiteral("-1"))
             << Expect{OccupiedBySelf, false, false, true, true, true, 0, t, u};
         QTest::newRow("own with limit again") << Start{OccupiedBySelf, true, false} << int(QueryState)
-                                              << StateData(1, self, "120")
+                                              << StateData(1, self, QStringLiteral("120"))
                                               << Expect{OccupiedBySelf, false, false, false, false, true, 0, t, u};
         QTest::newRow("other without limit, self flag kept")
-            << Start{OccupiedByOther, true, false} << int(QueryState) << StateData(1, other, "-1")
+            << Start{OccupiedByOther, true, false} << int(QueryState) << StateData(1, other, QStringLiteral("-1"))
             << Expect{OccupiedByOther, false, false, true, true, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("RemainTime not a number counts as 0")
-            << Start{OccupiedBySelf, true, false} << int(QueryState) << StateData(1, self, "forever")
+            << Start{OccupiedBySelf, true, false} << int(QueryState) << StateData(1, self, QStringLiteral("forever"))
             << Expect{OccupiedBySelf, false, false, false, false, true, 0, t, u};
         QJsonObject occupiedAndFail = StateData(1, self);
         occupiedAndFail.insert(QStringLiteral("Result"), QStringLiteral("Fail"));
@@ -197,10 +197,10 @@ private Q_SLOTS:
                                  << Expect{Busy, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("State 2 again") << Start{Busy, false, false} << int(QueryState) << StateData(2)
                                        << Expect{Busy, false, false, false, false, false, 0, t, {kUpdate, kDetach}};
-        QTest::newRow("Result Fail") << Start{Free, false, false} << int(QueryState) << Result("Fail")
+        QTest::newRow("Result Fail") << Start{Free, false, false} << int(QueryState) << Result(QStringLiteral("Fail"))
                                      << Expect{LoginFailed, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("Result Fail again") << Start{LoginFailed, false, false} << int(QueryState)
-                                           << Result("Fail")
+                                           << Result(QStringLiteral("Fail"))
                                            << Expect{LoginFailed, false, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QJsonObject state3Fail = StateData(3);
         state3Fail.insert(QStringLiteral("Result"), QStringLiteral("Fail"));
@@ -213,29 +213,29 @@ private Q_SLOTS:
                                           << Expect{Free, true, false, false, false, true, 0, t, u};
 
         QTest::newRow("request reply changes nothing") << Start{Free, false, false} << int(Request)
-                                                       << Result("Success")
+                                                       << Result(QStringLiteral("Success"))
                                                        << Expect{Free, true, true, false, false, true, 0, t, {}};
 
         QTest::newRow("release success: detached after unlock")
-            << Start{OccupiedBySelf, true, false} << int(Disconnect) << Result("Success")
+            << Start{OccupiedBySelf, true, false} << int(Disconnect) << Result(QStringLiteral("Success"))
             << Expect{Offline, true, true, false, false, false, 2, t, {kUpdate, kDetach}};
         QTest::newRow("release refused") << Start{OccupiedBySelf, true, false} << int(Disconnect)
-                                         << Result("Denied")
+                                         << Result(QStringLiteral("Denied"))
                                          << Expect{OccupiedBySelf, true, true, false, false, true, 0, t, u};
 
         QTest::newRow("force success: detached after unlock")
-            << Start{OccupiedByOther, true, true} << int(ForceDisconnect) << Result("Success")
+            << Start{OccupiedByOther, true, true} << int(ForceDisconnect) << Result(QStringLiteral("Success"))
             << Expect{Offline, true, true, false, true, false, 2, t, {kUpdate, kDetach}};
-        const QJsonObject lost{{"Result", "Fail"}, {"CpuName", "PC-7"}, {"Ip", "192.168.1.9"}};
+        const QJsonObject lost{{QStringLiteral("Result"), QStringLiteral("Fail")}, {QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}};
         QTest::newRow("force notification: detach, then notice, after unlock")
             << Start{OccupiedBySelf, true, true} << int(ForceDisconnect) << lost
             << Expect{Offline, true, true, false, false, false, 2, t,
-                      {kUpdate, kDetach, "notify 192.168.1.50 PC-7:192.168.1.9 unlocked"}};
+                      {kUpdate, kDetach, QStringLiteral("notify 192.168.1.50 PC-7:192.168.1.9 unlocked")}};
         QTest::newRow("force refused without Ip") << Start{OccupiedByOther, false, true} << int(ForceDisconnect)
-                                                  << Result("Fail")
+                                                  << Result(QStringLiteral("Fail"))
                                                   << Expect{OccupiedByOther, true, true, false, true, true, 0, t, {}};
 
-        QTest::newRow("action 7") << Start{Free, true, true} << 7 << Result("Success")
+        QTest::newRow("action 7") << Start{Free, true, true} << 7 << Result(QStringLiteral("Success"))
                                   << Expect{Free, true, true, true, true, true, 0, t, {}};
     }
     void transitions()
@@ -273,7 +273,7 @@ private Q_SLOTS:
     void detachGetsTheReleasedRecord()
     {
         AddServer(kServerIp, {OccupiedBySelf, false, false});
-        Receive(Disconnect, Result("Success"));
+        Receive(Disconnect, Result(QStringLiteral("Success")));
         QCOMPARE(host_.detached.size(), std::size_t(1));
         QCOMPARE(host_.detached.front().ip, kServerIp);
         QCOMPARE(host_.detached.front().state, qint32(Offline));
@@ -329,12 +329,12 @@ private Q_SLOTS:
         DeviceInfo &info = AddServer(kServerIp, {OccupiedBySelf, true, false});
         info.time = QStringLiteral("500");
         Receive(QueryState, StateData(0));
-        sender.SendUdp(QueryState, [] { DeviceInfo marker; marker.ip = "127.0.0.1"; return marker; }(),
+        sender.SendUdp(QueryState, [] { DeviceInfo marker; marker.ip = QStringLiteral("127.0.0.1"); return marker; }(),
                        host_.localIp);
 
         const EnvelopeCodec::Decoded request = server.Next();
         QCOMPARE(request.action, int(Request));
-        QCOMPARE(request.data.value("UserTime").toString(), QStringLiteral("-1"));
+        QCOMPARE(request.data.value(QStringLiteral("UserTime")).toString(), QStringLiteral("-1"));
         QCOMPARE(server.Next().action, int(QueryState));
         QCOMPARE(info.time, QStringLiteral("-1"));
     }
@@ -356,7 +356,7 @@ private Q_SLOTS:
             QTimer::singleShot(5000, &modalLoop, &QEventLoop::quit);
             modalLoop.exec();
         };
-        Receive(Disconnect, Result("Success"));
+        Receive(Disconnect, Result(QStringLiteral("Success")));
         QVERIFY(tickTookLock);
         QCOMPARE(host_.calls, (QStringList{kUpdate, kDetach}));
     }
@@ -370,24 +370,24 @@ private Q_SLOTS:
         int depth = 0;
         host_.onDetach = [&] {
             if (depth++ == 0)
-                Receive(ForceDisconnect, {{"Result", "Fail"}, {"CpuName", "PC-7"}, {"Ip", "192.168.1.9"}},
+                Receive(ForceDisconnect, {{QStringLiteral("Result"), QStringLiteral("Fail")}, {QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}},
                         QHostAddress(kOtherIp));
         };
-        Receive(Disconnect, Result("Success"));
-        QCOMPARE(host_.calls, (QStringList{kUpdate, kDetach, "update 192.168.1.77 locked",
-                                           "detach 192.168.1.77 unlocked",
-                                           "notify 192.168.1.77 PC-7:192.168.1.9 unlocked"}));
+        Receive(Disconnect, Result(QStringLiteral("Success")));
+        QCOMPARE(host_.calls, (QStringList{kUpdate, kDetach, QStringLiteral("update 192.168.1.77 locked"),
+                                           QStringLiteral("detach 192.168.1.77 unlocked"),
+                                           QStringLiteral("notify 192.168.1.77 PC-7:192.168.1.9 unlocked")}));
         QCOMPARE(second.state, qint32(Offline));
         // Later effects still run once each.
         host_.calls.clear();
-        Receive(Disconnect, Result("Success"), QHostAddress(kOtherIp));
-        QCOMPARE(host_.calls, (QStringList{"update 192.168.1.77 locked", "detach 192.168.1.77 unlocked"}));
+        Receive(Disconnect, Result(QStringLiteral("Success")), QHostAddress(kOtherIp));
+        QCOMPARE(host_.calls, (QStringList{QStringLiteral("update 192.168.1.77 locked"), QStringLiteral("detach 192.168.1.77 unlocked")}));
     }
 
     void searchReplyEntersFoundRecord()
     {
         LogRecorder recorder;
-        Receive(Search, {{"HostName", "PS-77"}, {"Mac", "00:11:22:33:44:55"}, {"Csid", "C-1"}},
+        Receive(Search, {{QStringLiteral("HostName"), QStringLiteral("PS-77")}, {QStringLiteral("Mac"), QStringLiteral("00:11:22:33:44:55")}, {QStringLiteral("Csid"), QStringLiteral("C-1")}},
                 QHostAddress(kOtherIp));
         const DeviceInfo *pInfo = registry_.find(kOtherIp);
         QVERIFY(pInfo);
@@ -409,18 +409,18 @@ private Q_SLOTS:
     void searchRepliesOnlyDuringASearchUpToTheLimit()
     {
         handler_->EndSearch();
-        Receive(Search, {{"HostName", "PS-77"}}, QHostAddress(kOtherIp));
+        Receive(Search, {{QStringLiteral("HostName"), QStringLiteral("PS-77")}}, QHostAddress(kOtherIp));
         QVERIFY(!registry_.find(kOtherIp));
 
         handler_->BeginSearch();
         const quint32 first = QHostAddress(QStringLiteral("10.1.0.1")).toIPv4Address();
         for (quint32 i = 0; i <= ReplyHandler::kMaxFoundServers; ++i)
-            Receive(Search, {{"HostName", "PS"}}, QHostAddress(first + i));
+            Receive(Search, {{QStringLiteral("HostName"), QStringLiteral("PS")}}, QHostAddress(first + i));
         QCOMPARE(registry_.size(), std::size_t(ReplyHandler::kMaxFoundServers));
         QVERIFY(!registry_.find(QHostAddress(first + ReplyHandler::kMaxFoundServers).toString()));
         // The next search may find as many again (the Add action forgets the found ones first).
         handler_->BeginSearch();
-        Receive(Search, {{"HostName", "PS-77"}}, QHostAddress(kOtherIp));
+        Receive(Search, {{QStringLiteral("HostName"), QStringLiteral("PS-77")}}, QHostAddress(kOtherIp));
         QVERIFY(registry_.find(kOtherIp));
     }
 
@@ -446,7 +446,7 @@ private Q_SLOTS:
         info.saved = saved;
         info.attached = attached;
         const QString before = Dump(info);
-        Receive(ForceDisconnect, {{"Result", "Disconnected"}, {"CpuName", "PC-7"}, {"Ip", "192.168.1.9"}});
+        Receive(ForceDisconnect, {{QStringLiteral("Result"), QStringLiteral("Disconnected")}, {QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}});
         QCOMPARE(host_.calls.contains(QStringLiteral("notify 192.168.1.50 PC-7:192.168.1.9 unlocked")), notified);
         QCOMPARE(info.state, notified ? int(Offline) : state);
         if (!notified)
@@ -460,7 +460,7 @@ private Q_SLOTS:
         Receive(QueryState, StateData(1, QStringLiteral("192.168.1.9")));
         QCOMPARE(info.state, int(OccupiedByOther));
         QVERIFY(!info.attached);
-        Receive(ForceDisconnect, {{"Result", "Disconnected"}, {"CpuName", "PC-7"}, {"Ip", "192.168.1.9"}});
+        Receive(ForceDisconnect, {{QStringLiteral("Result"), QStringLiteral("Disconnected")}, {QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}});
         QVERIFY(host_.calls.contains(QStringLiteral("notify 192.168.1.50 PC-7:192.168.1.9 unlocked")));
     }
 
@@ -470,7 +470,7 @@ private Q_SLOTS:
         info.device = QStringLiteral("Mine");
         info.mac = QStringLiteral("aa");
         const QString before = Dump(info);
-        Receive(Search, {{"HostName", "Other"}, {"Mac", "bb"}, {"Csid", "C-2"}});
+        Receive(Search, {{QStringLiteral("HostName"), QStringLiteral("Other")}, {QStringLiteral("Mac"), QStringLiteral("bb")}, {QStringLiteral("Csid"), QStringLiteral("C-2")}});
         QCOMPARE(Dump(info), before);
         QCOMPARE(registry_.size(), std::size_t(1));
     }
@@ -478,7 +478,7 @@ private Q_SLOTS:
     void ipv4MappedSenderMatches()
     {
         const DeviceInfo &info = AddServer(kServerIp, {LoginFailed, false, false});
-        Receive(Login, Result("Success"), QHostAddress(QStringLiteral("::ffff:192.168.1.50")));
+        Receive(Login, Result(QStringLiteral("Success")), QHostAddress(QStringLiteral("::ffff:192.168.1.50")));
         QCOMPARE(info.state, qint32(Offline));
         QCOMPARE(host_.calls, QStringList{kUpdate});
     }
@@ -509,7 +509,7 @@ private Q_SLOTS:
         QFETCH(quint32, address);
         QFETCH(QString, typed);
         const DeviceInfo &info = AddServer(typed, {LoginFailed, false, false});
-        Receive(Login, Result("Success"), QHostAddress(address));
+        Receive(Login, Result(QStringLiteral("Success")), QHostAddress(address));
         QCOMPARE(info.state, qint32(Offline));
     }
 
@@ -530,7 +530,7 @@ private Q_SLOTS:
         const DeviceInfo &info = AddServer(kServerIp);
         const QString before = Dump(info);
         LogRecorder recorder;
-        Receive(action, {{"Result", "Success"}, {"HostName", "X"}}, QHostAddress(sender));
+        Receive(action, {{QStringLiteral("Result"), QStringLiteral("Success")}, {QStringLiteral("HostName"), QStringLiteral("X")}}, QHostAddress(sender));
         QCOMPARE(Dump(info), before);
         QCOMPARE(registry_.size(), std::size_t(1));
         QVERIFY(host_.calls.isEmpty());
@@ -543,7 +543,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("payload");
         QTest::newRow("not Base64") << QByteArray("hello, server?");
         QTest::newRow("valid Base64, not JSON") << codec_.ScrambleBytes("State: 1").toBase64();
-        QTest::newRow("other keys") << EnvelopeCodec("QWERTY", "zxcvbnm,").Encode(Login, Result("Fail"));
+        QTest::newRow("other keys") << EnvelopeCodec("QWERTY", "zxcvbnm,").Encode(Login, Result(QStringLiteral("Fail")));
     }
     void undecodablePayload()
     {
@@ -554,7 +554,7 @@ private Q_SLOTS:
         handler_->HandleDatagram(payload, QHostAddress(kServerIp));
         QCOMPARE(Dump(info), before);
         QVERIFY(host_.calls.isEmpty());
-        const QStringList infos = recorder.Messages().filter(QRegularExpression("^I:"));
+        const QStringList infos = recorder.Messages().filter(QRegularExpression(QStringLiteral("^I:")));
         QCOMPARE(infos.size(), 1);
         QVERIFY(infos.first().startsWith(QStringLiteral("I:Error :parsing json file-data:")));
         QVERIFY(recorder.Messages().contains(QStringLiteral("D:解析json文件错误！")));
@@ -571,20 +571,20 @@ private Q_SLOTS:
         QCOMPARE(Dump(info), before);
         const QStringList messages = recorder.Messages();
         const int size = messages.indexOf(QStringLiteral("D:object size: 2"));
-        const int before1 = messages.indexOf(QRegularExpression("^D:rd lock mutex-{50}$"));
-        const int after1 = messages.indexOf(QRegularExpression("^D:in lock mutex-{50}$"));
+        const int before1 = messages.indexOf(QRegularExpression(QStringLiteral("^D:rd lock mutex-{50}$")));
+        const int after1 = messages.indexOf(QRegularExpression(QStringLiteral("^D:in lock mutex-{50}$")));
         const int error = messages.indexOf(QStringLiteral("I:Error Code:0"));
         QVERIFY2(size >= 0 && size < before1 && before1 < after1 && after1 < error,
-                 qPrintable(messages.join('\n')));
+                 qPrintable(messages.join(QLatin1Char('\n'))));
     }
 
     void refusedReleaseIsLogged()
     {
         AddServer(kServerIp, {OccupiedBySelf, false, false});
         LogRecorder recorder;
-        Receive(Disconnect, Result("Denied"));
+        Receive(Disconnect, Result(QStringLiteral("Denied")));
         const QStringList messages = recorder.Messages();
-        QVERIFY(!messages.filter(QRegularExpression("^D:Func: SlotMessageReceive ,Line: \\d+$")).isEmpty());
+        QVERIFY(!messages.filter(QRegularExpression(QStringLiteral("^D:Func: SlotMessageReceive ,Line: \\d+$"))).isEmpty());
         QVERIFY(messages.contains(QStringLiteral("D:contains: true ,Result: Denied")));
         QVERIFY(messages.contains(QStringLiteral("I:Disconnect device 192.168.1.50 failed")));
     }
@@ -594,18 +594,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("action");
         QTest::addColumn<QJsonObject>("data");
         QTest::addColumn<QStringList>("infoLines");
-        QTest::newRow("login success") << int(Login) << Result("Success")
-                                       << QStringList{"I:Device 192.168.1.50 login success"};
-        QTest::newRow("login failed") << int(Login) << Result("Fail")
-                                      << QStringList{"I:Device 192.168.1.50 login failed"};
+        QTest::newRow("login success") << int(Login) << Result(QStringLiteral("Success"))
+                                       << QStringList{QStringLiteral("I:Device 192.168.1.50 login success")};
+        QTest::newRow("login failed") << int(Login) << Result(QStringLiteral("Fail"))
+                                      << QStringList{QStringLiteral("I:Device 192.168.1.50 login failed")};
         QTest::newRow("state: none") << int(QueryState) << StateData(0) << QStringList();
-        QTest::newRow("release") << int(Disconnect) << Result("Success")
-                                 << QStringList{"I:Disconnect device 192.168.1.50 succeed"};
-        QTest::newRow("force success") << int(ForceDisconnect) << Result("Success")
-                                       << QStringList{"I:Force disconnect other device 192.168.1.50 succeed"};
+        QTest::newRow("release") << int(Disconnect) << Result(QStringLiteral("Success"))
+                                 << QStringList{QStringLiteral("I:Disconnect device 192.168.1.50 succeed")};
+        QTest::newRow("force success") << int(ForceDisconnect) << Result(QStringLiteral("Success"))
+                                       << QStringList{QStringLiteral("I:Force disconnect other device 192.168.1.50 succeed")};
         QTest::newRow("force notification")
-            << int(ForceDisconnect) << QJsonObject{{"CpuName", "PC-7"}, {"Ip", "192.168.1.9"}}
-            << QStringList{"I:device 192.168.1.50 is disconnected", "I:device 192.168.1.50 is disconnected"};
+            << int(ForceDisconnect) << QJsonObject{{QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}}
+            << QStringList{QStringLiteral("I:device 192.168.1.50 is disconnected"), QStringLiteral("I:device 192.168.1.50 is disconnected")};
     }
     void eventLines()
     {
@@ -615,14 +615,14 @@ private Q_SLOTS:
         AddServer(kServerIp, {OccupiedBySelf, false, false});
         LogRecorder recorder;
         Receive(action, data);
-        QCOMPARE(recorder.Messages().filter(QRegularExpression("^I:")), infoLines);
+        QCOMPARE(recorder.Messages().filter(QRegularExpression(QStringLiteral("^I:"))), infoLines);
     }
 
     void noticeIsLoggedAfterItIsShown()
     {
         AddServer(kServerIp, {OccupiedBySelf, false, false});
         LogRecorder recorder;
-        Receive(ForceDisconnect, {{"CpuName", "PC-7"}, {"Ip", "192.168.1.9"}});
+        Receive(ForceDisconnect, {{QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}});
         QCOMPARE(recorder.Messages().last(), QStringLiteral("D:out messagebox"));
     }
 };

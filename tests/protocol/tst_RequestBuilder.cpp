@@ -57,36 +57,36 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("log");
         const QString server = QStringLiteral("10.0.0.9"); // another subnet: "Ip" stays local
         QTest::newRow("search: CpuName and Ip only") << int(Search) << QString() << "500" << true
-                                                     << Addressing() << QStringList{"I:Search device"};
+                                                     << Addressing() << QStringList{QStringLiteral("I:Search device")};
         QTest::newRow("login") << int(Login) << server << "500" << true << WithAccount()
-                               << QStringList{"I:Login device : 10.0.0.9"};
+                               << QStringList{QStringLiteral("I:Login device : 10.0.0.9")};
         QTest::newRow("query state, not logged") << int(QueryState) << server << "500" << true
                                                  << WithAccount() << QStringList();
-        QTest::newRow("request 500") << int(Request) << server << "500" << true << WithUserTime("500")
-                                     << QStringList{"I:Request device : 10.0.0.9"};
+        QTest::newRow("request 500") << int(Request) << server << QStringLiteral("500") << true << WithUserTime(QStringLiteral("500"))
+                                     << QStringList{QStringLiteral("I:Request device : 10.0.0.9")};
         QTest::newRow("request 0 goes as -1") << int(Request) << server << "0" << true
-                                              << WithUserTime("-1")
-                                              << QStringList{"I:Request device : 10.0.0.9"};
-        QTest::newRow("request -1") << int(Request) << server << "-1" << true << WithUserTime("-1")
-                                    << QStringList{"I:Request device : 10.0.0.9"};
+                                              << WithUserTime(QStringLiteral("-1"))
+                                              << QStringList{QStringLiteral("I:Request device : 10.0.0.9")};
+        QTest::newRow("request -1") << int(Request) << server << QStringLiteral("-1") << true << WithUserTime(QStringLiteral("-1"))
+                                    << QStringList{QStringLiteral("I:Request device : 10.0.0.9")};
         QTest::newRow("request 00 unchanged") << int(Request) << server << "00" << true
-                                              << WithUserTime("00")
-                                              << QStringList{"I:Request device : 10.0.0.9"};
+                                              << WithUserTime(QStringLiteral("00"))
+                                              << QStringList{QStringLiteral("I:Request device : 10.0.0.9")};
         QTest::newRow("disconnect") << int(Disconnect) << server << "500" << true << WithAccount()
-                                    << QStringList{"I:Disconnect device : 10.0.0.9"};
+                                    << QStringList{QStringLiteral("I:Disconnect device : 10.0.0.9")};
         QTest::newRow("force disconnect") << int(ForceDisconnect) << server << "500" << true
                                           << WithAccount()
-                                          << QStringList{"I:Force Disconnect device : 10.0.0.9"};
+                                          << QStringList{QStringLiteral("I:Force Disconnect device : 10.0.0.9")};
         for (int action : {int(Login), int(QueryState), int(Disconnect), int(ForceDisconnect)})
             QTest::addRow("action %d without address", action)
-                << action << QString() << "500" << false << QJsonObject() << QStringList{"D:must have ip"};
+                << action << QString() << QStringLiteral("500") << false << QJsonObject() << QStringList{QStringLiteral("D:must have ip")};
         QTest::newRow("request without address: logged first")
             << int(Request) << QString() << "500" << false << QJsonObject()
-            << QStringList{"I:Request device : ", "D:must have ip"};
+            << QStringList{QStringLiteral("I:Request device : "), QStringLiteral("D:must have ip")};
         QTest::newRow("action 7") << 7 << server << "500" << false << QJsonObject()
-                                  << QStringList{"D:Error parameters", "I:Error code:7"};
+                                  << QStringList{QStringLiteral("D:Error parameters"), QStringLiteral("I:Error code:7")};
         QTest::newRow("action 0") << 0 << server << "500" << false << QJsonObject()
-                                  << QStringList{"D:Error parameters", "I:Error code:0"};
+                                  << QStringList{QStringLiteral("D:Error parameters"), QStringLiteral("I:Error code:0")};
     }
     void data()
     {
@@ -128,7 +128,7 @@ private Q_SLOTS:
     {
         QJsonObject built;
         QVERIFY(BuildRequest(Search, DeviceInfo(), kLocalIp, kCpuName, &built));
-        QCOMPARE(built.keys(), (QStringList{"CpuName", "Ip"}));
+        QCOMPARE(built.keys(), (QStringList{QStringLiteral("CpuName"), QStringLiteral("Ip")}));
     }
 };
 

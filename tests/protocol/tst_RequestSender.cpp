@@ -32,17 +32,17 @@ private:
 
     // A query to 127.0.0.1 sent last: the first datagram the server reads tells
     // whether anything was sent before it.
-    void SendMarker(RequestSender &sender) { sender.SendUdp(QueryState, Server("127.0.0.1"), kLocalIp); }
+    void SendMarker(RequestSender &sender) { sender.SendUdp(QueryState, Server(QStringLiteral("127.0.0.1")), kLocalIp); }
 
 private Q_SLOTS:
     void unicastCarriesExactData_data()
     {
         QTest::addColumn<int>("action");
         QTest::addColumn<QStringList>("keys");
-        const QStringList account{"CpuName", "Ip", "PassWord", "UserName"};
+        const QStringList account{QStringLiteral("CpuName"), QStringLiteral("Ip"), QStringLiteral("PassWord"), QStringLiteral("UserName")};
         QTest::newRow("login") << int(Login) << account;
         QTest::newRow("query state") << int(QueryState) << account;
-        QTest::newRow("request") << int(Request) << (account + QStringList{"UserTime"});
+        QTest::newRow("request") << int(Request) << (account + QStringList{QStringLiteral("UserTime")});
         QTest::newRow("disconnect") << int(Disconnect) << account;
         QTest::newRow("force disconnect") << int(ForceDisconnect) << account;
     }
@@ -53,18 +53,18 @@ private Q_SLOTS:
         ServerSocket server;
         QVERIFY(server.IsBound());
         RequestSender sender(&sendSocket_, server.Port());
-        sender.SendUdp(action, Server("127.0.0.1"), kLocalIp);
+        sender.SendUdp(action, Server(QStringLiteral("127.0.0.1")), kLocalIp);
 
         const EnvelopeCodec::Decoded request = server.Next();
         QVERIFY(request.parsed);
         QCOMPARE(request.action, action);
         QCOMPARE(request.data.keys(), keys);
-        QCOMPARE(request.data.value("Ip").toString(), kLocalIp);
-        QCOMPARE(request.data.value("CpuName").toString(), QHostInfo::localHostName());
-        QCOMPARE(request.data.value("UserName").toString(), QStringLiteral("alice"));
-        QCOMPARE(request.data.value("PassWord").toString(), QStringLiteral("pw-1"));
+        QCOMPARE(request.data.value(QStringLiteral("Ip")).toString(), kLocalIp);
+        QCOMPARE(request.data.value(QStringLiteral("CpuName")).toString(), QHostInfo::localHostName());
+        QCOMPARE(request.data.value(QStringLiteral("UserName")).toString(), QStringLiteral("alice"));
+        QCOMPARE(request.data.value(QStringLiteral("PassWord")).toString(), QStringLiteral("pw-1"));
         if (action == Request)
-            QCOMPARE(request.data.value("UserTime").toString(), QStringLiteral("-1"));
+            QCOMPARE(request.data.value(QStringLiteral("UserTime")).toString(), QStringLiteral("-1"));
     }
 
     // The state query of a server is made once and sent again while it stays the same:
@@ -74,7 +74,7 @@ private Q_SLOTS:
         ServerSocket server;
         QVERIFY(server.IsBound());
         RequestSender sender(&sendSocket_, server.Port());
-        DeviceInfo info = Server("127.0.0.1");
+        DeviceInfo info = Server(QStringLiteral("127.0.0.1"));
         sender.SendUdp(QueryState, info, kLocalIp);
         sender.SendUdp(QueryState, info, kLocalIp);
         sender.SendUdp(QueryState, info, QStringLiteral("192.168.1.21"));
@@ -87,7 +87,7 @@ private Q_SLOTS:
             const EnvelopeCodec::Decoded request = server.Next();
             QVERIFY(request.parsed);
             QCOMPARE(request.action, int(QueryState));
-            QCOMPARE(request.data.value("Ip").toString() + QLatin1Char(' ') + request.data.value("PassWord").toString(),
+            QCOMPARE(request.data.value(QStringLiteral("Ip")).toString() + QLatin1Char(' ') + request.data.value(QStringLiteral("PassWord")).toString(),
                      want);
         }
     }
@@ -137,13 +137,13 @@ private Q_SLOTS:
         const EnvelopeCodec::Decoded search = server.Next();
         QVERIFY(search.parsed);
         QCOMPARE(search.action, int(Search));
-        const QJsonObject expected{{"CpuName", QHostInfo::localHostName()}, {"Ip", "127.0.0.2"}};
+        const QJsonObject expected{{QStringLiteral("CpuName"), QHostInfo::localHostName()}, {QStringLiteral("Ip"), QStringLiteral("127.0.0.2")}};
         QCOMPARE(search.data, expected);
         const int size = server.PayloadSizeOfLast();
         QCOMPARE(server.Next().action, int(QueryState));
 
-        const QStringList infos = recorder.Messages().filter(QRegularExpression("^I:"));
-        QCOMPARE(infos, (QStringList{"I:Search device", "I:QHostAddress::Address :127.0.0.1",
+        const QStringList infos = recorder.Messages().filter(QRegularExpression(QStringLiteral("^I:")));
+        QCOMPARE(infos, (QStringList{QStringLiteral("I:Search device"), QStringLiteral("I:QHostAddress::Address :127.0.0.1"),
                                      QStringLiteral("I:%1").arg(size)}));
     }
 
