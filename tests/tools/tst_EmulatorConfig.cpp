@@ -27,12 +27,12 @@ private Q_SLOTS:
         QCOMPARE(config.hubPort, quint16(17575));
         QCOMPARE(config.servers.size(), 2);
         const ServerConfig &first = config.servers[0];
-        QCOMPARE(first.address, QHostAddress("10.0.0.2"));
-        QCOMPARE(first.broadcast, QHostAddress("10.0.0.255"));
+        QCOMPARE(first.address, QHostAddress(QStringLiteral("10.0.0.2")));
+        QCOMPARE(first.broadcast, QHostAddress(QStringLiteral("10.0.0.255")));
         QCOMPARE(first.identity.hostName, QStringLiteral("PS-Office"));
         QCOMPARE(first.identity.mac, QStringLiteral("aa:bb:cc:dd:ee:ff"));
         QCOMPARE(first.identity.csid, QStringLiteral("C-1"));
-        QCOMPARE(first.accounts, (QHash<QString, QString>{{"admin", "a"}, {"guest", "g"}}));
+        QCOMPARE(first.accounts, (QHash<QString, QString>{{QStringLiteral("admin"), QStringLiteral("a")}, {QStringLiteral("guest"), QStringLiteral("g")}}));
         QCOMPARE(first.product, QStringLiteral("Laser P1"));
         QCOMPARE(first.behaviour.kind, Behaviour::Slow);
         QCOMPARE(first.behaviour.delayMs, 250);
@@ -63,9 +63,9 @@ private Q_SLOTS:
 
     void defaultsAreDistinctPerAddress()
     {
-        const ServerConfig a = MakeDefaultServer(QHostAddress("10.0.0.2"));
-        const ServerConfig b = MakeDefaultServer(QHostAddress("10.0.0.3"));
-        QCOMPARE(a.accounts, (QHash<QString, QString>{{"admin", QString::fromUtf8(ZarnBuild::kDefaultDevicePassword)}}));
+        const ServerConfig a = MakeDefaultServer(QHostAddress(QStringLiteral("10.0.0.2")));
+        const ServerConfig b = MakeDefaultServer(QHostAddress(QStringLiteral("10.0.0.3")));
+        QCOMPARE(a.accounts, (QHash<QString, QString>{{QStringLiteral("admin"), QString::fromUtf8(ZarnBuild::kDefaultDevicePassword)}}));
         QVERIFY(a.broadcast.isNull());
         QCOMPARE(a.behaviour.kind, Behaviour::Normal);
         QVERIFY(!a.product.isEmpty());
@@ -135,11 +135,11 @@ private Q_SLOTS:
     void validation()
     {
         EmulatorConfig config;
-        QVERIFY(ValidateConfig(config).contains("no servers"));
-        config.servers = {MakeDefaultServer(QHostAddress("10.0.0.2")), MakeDefaultServer(QHostAddress("10.0.0.3"))};
+        QVERIFY(ValidateConfig(config).contains(QStringLiteral("no servers")));
+        config.servers = {MakeDefaultServer(QHostAddress(QStringLiteral("10.0.0.2"))), MakeDefaultServer(QHostAddress(QStringLiteral("10.0.0.3")))};
         QCOMPARE(ValidateConfig(config), QString());
-        config.servers.append(MakeDefaultServer(QHostAddress("10.0.0.2")));
-        QVERIFY(ValidateConfig(config).contains("10.0.0.2 is given twice"));
+        config.servers.append(MakeDefaultServer(QHostAddress(QStringLiteral("10.0.0.2"))));
+        QVERIFY(ValidateConfig(config).contains(QStringLiteral("10.0.0.2 is given twice")));
     }
 };
 

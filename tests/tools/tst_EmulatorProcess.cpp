@@ -71,13 +71,13 @@ private:
 
 QJsonObject Account(const QString &password = kPassword)
 {
-    return QJsonObject{{"UserName", "admin"}, {"PassWord", password}};
+    return QJsonObject{{QStringLiteral("UserName"), QStringLiteral("admin")}, {QStringLiteral("PassWord"), password}};
 }
 
 QJsonObject WithTime(const QString &userTime)
 {
     QJsonObject data = Account();
-    data.insert("UserTime", userTime);
+    data.insert(QStringLiteral("UserTime"), userTime);
     return data;
 }
 
@@ -118,7 +118,7 @@ private:
     QString ResultOf(Computer &computer, const QHostAddress &server, int action, const QJsonObject &data)
     {
         const std::optional<Reply> reply = Exchange(computer, server, action, data);
-        return reply ? reply->decoded.data.value("Result").toString() : QStringLiteral("<no reply>");
+        return reply ? reply->decoded.data.value(QStringLiteral("Result")).toString() : QStringLiteral("<no reply>");
     }
 
 private Q_SLOTS:
@@ -164,37 +164,37 @@ private Q_SLOTS:
         QCOMPARE(reply->senderPort, ports_.server);
         QVERIFY(reply->decoded.parsed);
         QCOMPARE(reply->decoded.action, int(Search));
-        QCOMPARE(reply->decoded.data.value("HostName").toString(), hostName);
-        QVERIFY(!reply->decoded.data.value("Mac").toString().isEmpty());
-        QVERIFY(!reply->decoded.data.value("Csid").toString().isEmpty());
+        QCOMPARE(reply->decoded.data.value(QStringLiteral("HostName")).toString(), hostName);
+        QVERIFY(!reply->decoded.data.value(QStringLiteral("Mac")).toString().isEmpty());
+        QVERIFY(!reply->decoded.data.value(QStringLiteral("Csid")).toString().isEmpty());
     }
 
     void accountIsChecked()
     {
         QCOMPARE(ResultOf(*client_, kServerA, Login, Account()), QStringLiteral("Success"));
-        QCOMPARE(ResultOf(*client_, kServerA, Login, Account("wrong")), QStringLiteral("Fail"));
-        const std::optional<Reply> state = Exchange(*client_, kServerA, QueryState, Account("wrong"));
+        QCOMPARE(ResultOf(*client_, kServerA, Login, Account(QStringLiteral("wrong"))), QStringLiteral("Fail"));
+        const std::optional<Reply> state = Exchange(*client_, kServerA, QueryState, Account(QStringLiteral("wrong")));
         QVERIFY(state);
-        QCOMPARE(state->decoded.data, (QJsonObject{{"Result", "Fail"}}));
+        QCOMPARE(state->decoded.data, (QJsonObject{{QStringLiteral("Result"), QStringLiteral("Fail")}}));
     }
 
     void occupancyAndForcedRelease()
     {
         Computer other(kOtherComputer, ports_.client);
         QVERIFY(other.IsBound());
-        QCOMPARE(ResultOf(*client_, kServerA, Request, WithTime("-1")), QStringLiteral("Success"));
+        QCOMPARE(ResultOf(*client_, kServerA, Request, WithTime(QStringLiteral("-1"))), QStringLiteral("Success"));
 
         const std::optional<Reply> state = Exchange(other, kServerA, QueryState, Account());
         QVERIFY(state);
-        QCOMPARE(state->decoded.data.value("State"), QJsonValue(1));
-        QCOMPARE(state->decoded.data.value("OccupiedIp").toString(), kClient.toString());
-        QCOMPARE(state->decoded.data.value("OccupiedCpuName").toString(), QStringLiteral("PC-1"));
-        QCOMPARE(state->decoded.data.value("RemainTime").toString(), QStringLiteral("-1"));
-        const QString line = emulator_->Control("state 127.0.0.2");
-        QCOMPARE(StateField(line, "device"), QStringLiteral("occupied"));
-        QCOMPARE(StateField(line, "holder"), kClient.toString());
+        QCOMPARE(state->decoded.data.value(QStringLiteral("State")), QJsonValue(1));
+        QCOMPARE(state->decoded.data.value(QStringLiteral("OccupiedIp")).toString(), kClient.toString());
+        QCOMPARE(state->decoded.data.value(QStringLiteral("OccupiedCpuName")).toString(), QStringLiteral("PC-1"));
+        QCOMPARE(state->decoded.data.value(QStringLiteral("RemainTime")).toString(), QStringLiteral("-1"));
+        const QString line = emulator_->Control(QStringLiteral("state 127.0.0.2"));
+        QCOMPARE(StateField(line, QStringLiteral("device")), QStringLiteral("occupied"));
+        QCOMPARE(StateField(line, QStringLiteral("holder")), kClient.toString());
 
-        QCOMPARE(ResultOf(other, kServerA, Request, WithTime("60")), QStringLiteral("Fail"));
+        QCOMPARE(ResultOf(other, kServerA, Request, WithTime(QStringLiteral("60"))), QStringLiteral("Fail"));
         QCOMPARE(ResultOf(other, kServerA, Disconnect, Account()), QStringLiteral("Fail"));
 
         // The forcer gets "Success"; the computer that lost the device is told who took it.
@@ -203,27 +203,27 @@ private Q_SLOTS:
         QVERIFY(notice);
         QCOMPARE(notice->sender, kServerA);
         QCOMPARE(notice->decoded.action, int(ForceDisconnect));
-        QCOMPARE(notice->decoded.data.value("Ip").toString(), kOtherComputer.toString());
-        QCOMPARE(notice->decoded.data.value("CpuName").toString(), QStringLiteral("PC-4"));
-        QVERIFY(notice->decoded.data.value("Result").toString() != QLatin1String("Success"));
-        QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "device"), QStringLiteral("free"));
+        QCOMPARE(notice->decoded.data.value(QStringLiteral("Ip")).toString(), kOtherComputer.toString());
+        QCOMPARE(notice->decoded.data.value(QStringLiteral("CpuName")).toString(), QStringLiteral("PC-4"));
+        QVERIFY(notice->decoded.data.value(QStringLiteral("Result")).toString() != QLatin1String("Success"));
+        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("device")), QStringLiteral("free"));
         // The other server was never involved.
-        QCOMPARE(StateField(emulator_->Control("state 127.0.0.3"), "device"), QStringLiteral("free"));
+        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.3")), QStringLiteral("device")), QStringLiteral("free"));
     }
 
     void occupancyCountsDownAndIsReleasedByTheHolder()
     {
-        QCOMPARE(ResultOf(*client_, kServerB, Request, WithTime("30")), QStringLiteral("Success"));
+        QCOMPARE(ResultOf(*client_, kServerB, Request, WithTime(QStringLiteral("30"))), QStringLiteral("Success"));
         const std::optional<Reply> state = Exchange(*client_, kServerB, QueryState, Account());
         QVERIFY(state);
         bool ok = false;
-        const int remain = state->decoded.data.value("RemainTime").toString().toInt(&ok);
+        const int remain = state->decoded.data.value(QStringLiteral("RemainTime")).toString().toInt(&ok);
         QVERIFY(ok);
         QVERIFY2(remain >= 1 && remain <= 30, qPrintable(QString::number(remain)));
         QCOMPARE(ResultOf(*client_, kServerB, Disconnect, Account()), QStringLiteral("Success"));
         const std::optional<Reply> after = Exchange(*client_, kServerB, QueryState, Account());
         QVERIFY(after);
-        QCOMPARE(after->decoded.data.value("State"), QJsonValue(0));
+        QCOMPARE(after->decoded.data.value(QStringLiteral("State")), QJsonValue(0));
     }
 
     void hubLineProtocol()
@@ -237,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(ReadLine(first), QStringLiteral("END"));
         first.write("USE 1\n");
         QCOMPARE(ReadLine(first), QStringLiteral("OK"));
-        QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "hub"), kClient.toString());
+        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), kClient.toString());
 
         QTcpSocket second;
         second.connectToHost(kServerA, ports_.hub);
@@ -247,24 +247,24 @@ private Q_SLOTS:
 
         // Closing the connection ends its use.
         first.disconnectFromHost();
-        QTRY_COMPARE_WITH_TIMEOUT(StateField(emulator_->Control("state 127.0.0.2"), "hub"), QStringLiteral("-"), kReplyTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), QStringLiteral("-"), kReplyTimeoutMs);
         second.write("USE 1\n");
         QCOMPARE(ReadLine(second), QStringLiteral("OK"));
         second.write("STOP 1\n");
         QCOMPARE(ReadLine(second), QStringLiteral("OK"));
-        QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "hub"), QStringLiteral("-"));
+        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), QStringLiteral("-"));
     }
 
     void silentServerAnswersNothingUntilItIsNormalAgain()
     {
-        QCOMPARE(emulator_->Control("behaviour 127.0.0.3 silent"), QStringLiteral("OK"));
-        QCOMPARE(StateField(emulator_->Control("state 127.0.0.3"), "behaviour"), QStringLiteral("silent"));
+        QCOMPARE(emulator_->Control(QStringLiteral("behaviour 127.0.0.3 silent")), QStringLiteral("OK"));
+        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.3")), QStringLiteral("behaviour")), QStringLiteral("silent"));
         client_->Send(kServerB, ports_.server, Search, {});
         QVERIFY(!client_->Receive(kSilenceMs));
         // Only that server went silent.
         QVERIFY(Exchange(*client_, kServerA, Search, {}));
 
-        QCOMPARE(emulator_->Control("behaviour 127.0.0.3 normal"), QStringLiteral("OK"));
+        QCOMPARE(emulator_->Control(QStringLiteral("behaviour 127.0.0.3 normal")), QStringLiteral("OK"));
         const std::optional<Reply> reply = Exchange(*client_, kServerB, Search, {});
         QVERIFY(reply);
         QCOMPARE(reply->sender, kServerB);
@@ -272,7 +272,7 @@ private Q_SLOTS:
 
     void silentHubAnswersNothing()
     {
-        QCOMPARE(emulator_->Control("behaviour 127.0.0.2 silent"), QStringLiteral("OK"));
+        QCOMPARE(emulator_->Control(QStringLiteral("behaviour 127.0.0.2 silent")), QStringLiteral("OK"));
         QTcpSocket hub;
         hub.connectToHost(kServerA, ports_.hub);
         QVERIFY(hub.waitForConnected(kReplyTimeoutMs));
@@ -289,9 +289,9 @@ private Q_SLOTS:
         QCOMPARE(ReadLine(user), QStringLiteral("OK"));
 
         // Down: the open connection is closed, its use ends, new connections are refused.
-        QCOMPARE(emulator_->Control("hub 127.0.0.2 down"), QStringLiteral("OK"));
+        QCOMPARE(emulator_->Control(QStringLiteral("hub 127.0.0.2 down")), QStringLiteral("OK"));
         QTRY_COMPARE_WITH_TIMEOUT(user.state(), QAbstractSocket::UnconnectedState, kReplyTimeoutMs);
-        QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "hub"), QStringLiteral("-"));
+        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), QStringLiteral("-"));
         QTcpSocket refused;
         refused.connectToHost(kServerA, ports_.hub);
         QVERIFY(!refused.waitForConnected(kReplyTimeoutMs));
@@ -301,8 +301,8 @@ private Q_SLOTS:
         other.connectToHost(kServerB, ports_.hub);
         QVERIFY(other.waitForConnected(kReplyTimeoutMs));
 
-        QCOMPARE(emulator_->Control("hub 127.0.0.2 up"), QStringLiteral("OK"));
-        QCOMPARE(emulator_->Control("hub 127.0.0.2 up"), QStringLiteral("OK"));
+        QCOMPARE(emulator_->Control(QStringLiteral("hub 127.0.0.2 up")), QStringLiteral("OK"));
+        QCOMPARE(emulator_->Control(QStringLiteral("hub 127.0.0.2 up")), QStringLiteral("OK"));
         QTcpSocket back;
         back.connectToHost(kServerA, ports_.hub);
         QVERIFY(back.waitForConnected(kReplyTimeoutMs));
@@ -315,13 +315,13 @@ private Q_SLOTS:
         QTcpSocket open;
         open.connectToHost(kServerA, ports_.hub);
         QVERIFY(open.waitForConnected(kReplyTimeoutMs));
-        QCOMPARE(emulator_->Control("hub 127.0.0.2 flood 50"), QStringLiteral("OK"));
+        QCOMPARE(emulator_->Control(QStringLiteral("hub 127.0.0.2 flood 50")), QStringLiteral("OK"));
         // An open connection is flooded too, and its answers still come.
         const QString first = ReadLine(open);
         QVERIFY2(first.startsWith(QLatin1String("FLOOD 0 x")), qPrintable(first));
         QCOMPARE(first.size(), 49);
         open.write("USE 1\n");
-        QTRY_COMPARE_WITH_TIMEOUT(StateField(emulator_->Control("state 127.0.0.2"), "hub"), kClient.toString(), kReplyTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), kClient.toString(), kReplyTimeoutMs);
 
         // Far more than the emulator keeps queued: the lines come as fast as they are read.
         qint64 received = 0;
@@ -332,14 +332,14 @@ private Q_SLOTS:
         }
         QVERIFY2(received >= 4 * 1024 * 1024, qPrintable(QString::number(received)));
 
-        QCOMPARE(emulator_->Control("hub 127.0.0.2 calm"), QStringLiteral("OK"));
+        QCOMPARE(emulator_->Control(QStringLiteral("hub 127.0.0.2 calm")), QStringLiteral("OK"));
         // What was queued drains, then nothing more comes.
         while (open.waitForReadyRead(300))
             open.readAll();
         QVERIFY(!open.waitForReadyRead(300));
-        QCOMPARE(emulator_->Control("hub 127.0.0.2 flood 0"), QStringLiteral("ERROR flood takes a line length of 1 to 1048576 bytes"));
-        QVERIFY(emulator_->Control("hub 127.0.0.2 sideways").startsWith(QLatin1String("ERROR usage")));
-        QVERIFY(emulator_->Control("hub 127.0.0.9 down").startsWith(QLatin1String("ERROR no server")));
+        QCOMPARE(emulator_->Control(QStringLiteral("hub 127.0.0.2 flood 0")), QStringLiteral("ERROR flood takes a line length of 1 to 1048576 bytes"));
+        QVERIFY(emulator_->Control(QStringLiteral("hub 127.0.0.2 sideways")).startsWith(QLatin1String("ERROR usage")));
+        QVERIFY(emulator_->Control(QStringLiteral("hub 127.0.0.9 down")).startsWith(QLatin1String("ERROR no server")));
     }
 
     void faultyAnswers_data()
@@ -354,23 +354,23 @@ private Q_SLOTS:
     {
         QFETCH(QString, behaviour);
         QFETCH(bool, readable);
-        QCOMPARE(emulator_->Control("behaviour 127.0.0.2 " + behaviour), QStringLiteral("OK"));
+        QCOMPARE(emulator_->Control(QStringLiteral("behaviour 127.0.0.2 ") + behaviour), QStringLiteral("OK"));
         const std::optional<Reply> reply = Exchange(*client_, kServerA, Login, Account());
         QVERIFY(reply);
         QCOMPARE(reply->sender, kServerA);
         QCOMPARE(reply->decoded.parsed, readable);
         if (readable)
-            QCOMPARE(reply->decoded.data.value("Result").toString(), QStringLiteral("Success"));
+            QCOMPARE(reply->decoded.data.value(QStringLiteral("Result")).toString(), QStringLiteral("Success"));
     }
 
     void busyDeviceThroughControl()
     {
-        QCOMPARE(emulator_->Control("behaviour 127.0.0.2 busy"), QStringLiteral("OK"));
+        QCOMPARE(emulator_->Control(QStringLiteral("behaviour 127.0.0.2 busy")), QStringLiteral("OK"));
         const std::optional<Reply> state = Exchange(*client_, kServerA, QueryState, Account());
         QVERIFY(state);
-        QCOMPARE(state->decoded.data.value("State"), QJsonValue(2));
-        QCOMPARE(ResultOf(*client_, kServerA, Request, WithTime("60")), QStringLiteral("Fail"));
-        QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "device"), QStringLiteral("busy"));
+        QCOMPARE(state->decoded.data.value(QStringLiteral("State")), QJsonValue(2));
+        QCOMPARE(ResultOf(*client_, kServerA, Request, WithTime(QStringLiteral("60"))), QStringLiteral("Fail"));
+        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("device")), QStringLiteral("busy"));
     }
 
     void controlErrors_data()
@@ -385,13 +385,13 @@ private Q_SLOTS:
         QTest::newRow("search replies past the last address") << "search-replies 127.0.0.1 255.255.255.250 10";
         QTest::newRow("notices to no address") << "force-notices 127.0.0 127.0.9.1 1";
         // Read in several pieces; its tail must not run as a command of its own.
-        QTest::newRow("overlong line") << QString(10000, QLatin1Char('x')) + "state 127.0.0.2";
+        QTest::newRow("overlong line") << QString(10000, QLatin1Char('x')) + QStringLiteral("state 127.0.0.2");
     }
     void controlErrors()
     {
         QFETCH(QString, command);
         QVERIFY(emulator_->Control(command).startsWith(QLatin1String("ERROR ")));
-        QCOMPARE(StateField(emulator_->Control("state 127.0.0.2"), "behaviour"), QStringLiteral("normal"));
+        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("behaviour")), QStringLiteral("normal"));
     }
 
     // Messages no one asked for, each from its own address of a consecutive run.
@@ -435,10 +435,10 @@ private Q_SLOTS:
     {
         // A second emulator beside the first, on another address, with a local control socket.
         QTemporaryDir dir;
-        const QString socketPath = dir.filePath("control");
+        const QString socketPath = dir.filePath(QStringLiteral("control"));
         EmulatorProcess second;
         const QString error = second.Start(R"({"Servers": [{"Address": "127.0.0.5"}]})", ports_,
-                                           {"--control-socket", socketPath});
+                                           {QStringLiteral("--control-socket"), socketPath});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QLocalSocket control;
         control.connectToServer(socketPath);
@@ -451,9 +451,9 @@ private Q_SLOTS:
             return QString::fromUtf8(control.readLine()).trimmed();
         };
         QCOMPARE(ask("behaviour 127.0.0.5 busy"), QStringLiteral("OK"));
-        QCOMPARE(StateField(ask("state 127.0.0.5"), "device"), QStringLiteral("busy"));
+        QCOMPARE(StateField(ask("state 127.0.0.5"), QStringLiteral("device")), QStringLiteral("busy"));
         // Standard input still works beside it.
-        QCOMPARE(StateField(second.Control("state 127.0.0.5"), "behaviour"), QStringLiteral("busy"));
+        QCOMPARE(StateField(second.Control(QStringLiteral("state 127.0.0.5")), QStringLiteral("behaviour")), QStringLiteral("busy"));
         QVERIFY(second.Quit());
     }
 
@@ -462,7 +462,7 @@ private Q_SLOTS:
         QCOMPARE(ResultOf(*client_, kServerA, Login, Account()), QStringLiteral("Success"));
         QVERIFY(emulator_->Quit());
         const QString log = QString::fromUtf8(emulator_->StandardError());
-        QVERIFY2(log.contains("127.0.0.2: action 2 from 127.0.0.1, requester Ip 127.0.0.1"), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("127.0.0.2: action 2 from 127.0.0.1, requester Ip 127.0.0.1")), qPrintable(log));
         QVERIFY(!log.contains(kPassword));
         // cleanup() quits again: start a fresh one for it.
         emulator_ = std::make_unique<EmulatorProcess>();
@@ -476,14 +476,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mentions");
         const QString port = QString::number(ports_.server);
         QTest::newRow("no servers") << QStringList{} << 2 << "no servers";
-        QTest::newRow("missing file") << QStringList{"--config", "/nonexistent/emulator.json"} << 2 << "cannot read";
-        QTest::newRow("bad address") << QStringList{"--server", "127.0.0"} << 2 << "--server 127.0.0";
-        QTest::newRow("twice") << QStringList{"--server", "127.0.0.9", "--server", "127.0.0.9"} << 2 << "twice";
-        QTest::newRow("bad port") << QStringList{"--server", "127.0.0.9", "--hub-port", "0"} << 2 << "--hub-port";
-        QTest::newRow("stray argument") << QStringList{"--server", "127.0.0.9", "extra"} << 2 << "extra";
-        QTest::newRow("address not local") << QStringList{"--server", "192.0.2.1", "--server-port", port} << 3 << "192.0.2.1";
+        QTest::newRow("missing file") << QStringList{QStringLiteral("--config"), QStringLiteral("/nonexistent/emulator.json")} << 2 << QStringLiteral("cannot read");
+        QTest::newRow("bad address") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0")} << 2 << QStringLiteral("--server 127.0.0");
+        QTest::newRow("twice") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.9"), QStringLiteral("--server"), QStringLiteral("127.0.0.9")} << 2 << QStringLiteral("twice");
+        QTest::newRow("bad port") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.9"), QStringLiteral("--hub-port"), QStringLiteral("0")} << 2 << QStringLiteral("--hub-port");
+        QTest::newRow("stray argument") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.9"), QStringLiteral("extra")} << 2 << QStringLiteral("extra");
+        QTest::newRow("address not local") << QStringList{QStringLiteral("--server"), QStringLiteral("192.0.2.1"), QStringLiteral("--server-port"), port} << 3 << QStringLiteral("192.0.2.1");
         // The running emulator holds the server port on 127.0.0.2.
-        QTest::newRow("port taken") << QStringList{"--server", "127.0.0.2", "--server-port", port} << 3 << "127.0.0.2:" + port;
+        QTest::newRow("port taken") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.2"), QStringLiteral("--server-port"), port} << 3 << QStringLiteral("127.0.0.2:") + port;
     }
     void badConfigurationEndsWithAMessage()
     {

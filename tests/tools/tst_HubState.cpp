@@ -16,9 +16,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("products");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("one printer") << QStringList{"Laser Printer P1"}
+        QTest::newRow("one printer") << QStringList{QStringLiteral("Laser Printer P1")}
                                      << QByteArray("NAME PS-Office\nDEVICE 1 Laser Printer P1\nEND\n");
-        QTest::newRow("two devices") << QStringList{"Printer", "Scanner"}
+        QTest::newRow("two devices") << QStringList{QStringLiteral("Printer"), QStringLiteral("Scanner")}
                                      << QByteArray("NAME PS-Office\nDEVICE 1 Printer\nDEVICE 2 Scanner\nEND\n");
         QTest::newRow("no device") << QStringList{} << QByteArray("NAME PS-Office\nEND\n");
     }
@@ -26,36 +26,36 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, products);
         QFETCH(QByteArray, expected);
-        HubState hub("PS-Office", products);
-        QCOMPARE(hub.Answer(kFirst, "10.0.0.1", "HUB"), expected);
-        QCOMPARE(hub.Answer(kFirst, "10.0.0.1", "HUB\r"), expected); // a peer that ends lines with CR LF
+        HubState hub(QStringLiteral("PS-Office"), products);
+        QCOMPARE(hub.Answer(kFirst, QStringLiteral("10.0.0.1"), "HUB"), expected);
+        QCOMPARE(hub.Answer(kFirst, QStringLiteral("10.0.0.1"), "HUB\r"), expected); // a peer that ends lines with CR LF
     }
 
     void oneUserAtATime()
     {
-        HubState hub("PS", {"Printer"});
-        QCOMPARE(hub.Answer(kFirst, "10.0.0.1", "USE 1"), QByteArray("OK\n"));
-        QCOMPARE(hub.Answer(kSecond, "10.0.0.2", "USE 1"), QByteArray("BUSY\n"));
-        QCOMPARE(hub.Answer(kFirst, "10.0.0.1", "USE 1"), QByteArray("OK\n")); // asking again is harmless
+        HubState hub(QStringLiteral("PS"), {QStringLiteral("Printer")});
+        QCOMPARE(hub.Answer(kFirst, QStringLiteral("10.0.0.1"), "USE 1"), QByteArray("OK\n"));
+        QCOMPARE(hub.Answer(kSecond, QStringLiteral("10.0.0.2"), "USE 1"), QByteArray("BUSY\n"));
+        QCOMPARE(hub.Answer(kFirst, QStringLiteral("10.0.0.1"), "USE 1"), QByteArray("OK\n")); // asking again is harmless
         QCOMPARE(hub.UserOf(1), QStringLiteral("10.0.0.1"));
     }
 
     void stopEndsOnlyOwnUse()
     {
-        HubState hub("PS", {"Printer"});
-        QCOMPARE(hub.Answer(kFirst, "10.0.0.1", "USE 1"), QByteArray("OK\n"));
-        QCOMPARE(hub.Answer(kSecond, "10.0.0.2", "STOP 1"), QByteArray("OK\n"));
+        HubState hub(QStringLiteral("PS"), {QStringLiteral("Printer")});
+        QCOMPARE(hub.Answer(kFirst, QStringLiteral("10.0.0.1"), "USE 1"), QByteArray("OK\n"));
+        QCOMPARE(hub.Answer(kSecond, QStringLiteral("10.0.0.2"), "STOP 1"), QByteArray("OK\n"));
         QCOMPARE(hub.UserOf(1), QStringLiteral("10.0.0.1"));
-        QCOMPARE(hub.Answer(kFirst, "10.0.0.1", "STOP 1"), QByteArray("OK\n"));
+        QCOMPARE(hub.Answer(kFirst, QStringLiteral("10.0.0.1"), "STOP 1"), QByteArray("OK\n"));
         QCOMPARE(hub.UserOf(1), QString());
-        QCOMPARE(hub.Answer(kSecond, "10.0.0.2", "USE 1"), QByteArray("OK\n"));
+        QCOMPARE(hub.Answer(kSecond, QStringLiteral("10.0.0.2"), "USE 1"), QByteArray("OK\n"));
     }
 
     void closedConnectionStopsEveryUse()
     {
-        HubState hub("PS", {"Printer", "Scanner"});
-        QCOMPARE(hub.Answer(kFirst, "10.0.0.1", "USE 1"), QByteArray("OK\n"));
-        QCOMPARE(hub.Answer(kFirst, "10.0.0.1", "USE 2"), QByteArray("OK\n"));
+        HubState hub(QStringLiteral("PS"), {QStringLiteral("Printer"), QStringLiteral("Scanner")});
+        QCOMPARE(hub.Answer(kFirst, QStringLiteral("10.0.0.1"), "USE 1"), QByteArray("OK\n"));
+        QCOMPARE(hub.Answer(kFirst, QStringLiteral("10.0.0.1"), "USE 2"), QByteArray("OK\n"));
         hub.ConnectionClosed(kSecond); // someone else leaving changes nothing
         QCOMPARE(hub.UserOf(2), QStringLiteral("10.0.0.1"));
         hub.ConnectionClosed(kFirst);
@@ -76,8 +76,8 @@ private Q_SLOTS:
     void unknownLinesAreErrors()
     {
         QFETCH(QByteArray, line);
-        HubState hub("PS", {"Printer"});
-        QCOMPARE(hub.Answer(kFirst, "10.0.0.1", line), QByteArray("ERROR\n"));
+        HubState hub(QStringLiteral("PS"), {QStringLiteral("Printer")});
+        QCOMPARE(hub.Answer(kFirst, QStringLiteral("10.0.0.1"), line), QByteArray("ERROR\n"));
         QCOMPARE(hub.UserOf(1), QString());
     }
 };

@@ -24,7 +24,7 @@ private:
     QJsonObject Data(const QString &ip, const QString &user = QStringLiteral("admin"),
                      const QString &password = QStringLiteral("pw")) const
     {
-        return QJsonObject{{"CpuName", "PC-" + ip.section('.', 3)}, {"Ip", ip}, {"UserName", user}, {"PassWord", password}};
+        return QJsonObject{{QStringLiteral("CpuName"), QStringLiteral("PC-") + ip.section(QLatin1Char('.'), 3)}, {QStringLiteral("Ip"), ip}, {QStringLiteral("UserName"), user}, {QStringLiteral("PassWord"), password}};
     }
     QVector<OutgoingMessage> Send(int action, const QJsonObject &data) { return server_->Handle(action, data); }
     // The one answer to the requester.
@@ -38,8 +38,8 @@ private:
     QString Occupy(const QString &ip, const QString &userTime)
     {
         QJsonObject data = Data(ip);
-        data.insert("UserTime", userTime);
-        return Answer(Request, data).value("Result").toString();
+        data.insert(QStringLiteral("UserTime"), userTime);
+        return Answer(Request, data).value(QStringLiteral("Result")).toString();
     }
     QJsonObject QueryFrom(const QString &ip) { return Answer(QueryState, Data(ip)); }
 
@@ -48,18 +48,18 @@ private Q_SLOTS:
     {
         nowMs_ = 1'000'000;
         server_ = std::make_unique<PrintServerState>(
-            ServerIdentity{"PS-Office", "02:00:0a:01:00:02", "CS-0001"},
-            QHash<QString, QString>{{"admin", "pw"}, {"guest", "guest-pw"}}, [this] { return nowMs_; });
+            ServerIdentity{QStringLiteral("PS-Office"), QStringLiteral("02:00:0a:01:00:02"), QStringLiteral("CS-0001")},
+            QHash<QString, QString>{{QStringLiteral("admin"), QStringLiteral("pw")}, {QStringLiteral("guest"), QStringLiteral("guest-pw")}}, [this] { return nowMs_; });
     }
 
     void searchAnswersIdentityToRequester()
     {
         // No account in a search: anyone on the network may find the server.
-        const QVector<OutgoingMessage> out = Send(Search, QJsonObject{{"CpuName", "PC"}, {"Ip", kOtherIp}});
+        const QVector<OutgoingMessage> out = Send(Search, QJsonObject{{QStringLiteral("CpuName"), QStringLiteral("PC")}, {QStringLiteral("Ip"), kOtherIp}});
         QCOMPARE(out.size(), 1);
         QCOMPARE(out[0].toIp, kOtherIp);
         QCOMPARE(out[0].action, int(Search));
-        QCOMPARE(out[0].data, (QJsonObject{{"HostName", "PS-Office"}, {"Mac", "02:00:0a:01:00:02"}, {"Csid", "CS-0001"}}));
+        QCOMPARE(out[0].data, (QJsonObject{{QStringLiteral("HostName"), QStringLiteral("PS-Office")}, {QStringLiteral("Mac"), QStringLiteral("02:00:0a:01:00:02")}, {QStringLiteral("Csid"), QStringLiteral("CS-0001")}}));
     }
 
     void accountIsChecked_data()
@@ -79,18 +79,18 @@ private Q_SLOTS:
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(bool, accepted);
-        QCOMPARE(Answer(Login, Data(kHolderIp, user, password)).value("Result").toString(), accepted ? kSuccess : kFail);
+        QCOMPARE(Answer(Login, Data(kHolderIp, user, password)).value(QStringLiteral("Result")).toString(), accepted ? kSuccess : kFail);
 
         // A refused state query carries no "State" at all, so the client cannot read 0 (free) from it.
         const QJsonObject state = Answer(QueryState, Data(kHolderIp, user, password));
         if (accepted)
-            QCOMPARE(state.value("State").toInt(-1), 0);
+            QCOMPARE(state.value(QStringLiteral("State")).toInt(-1), 0);
         else
-            QCOMPARE(state, (QJsonObject{{"Result", "Fail"}}));
+            QCOMPARE(state, (QJsonObject{{QStringLiteral("Result"), QStringLiteral("Fail")}}));
 
         QJsonObject request = Data(kHolderIp, user, password);
-        request.insert("UserTime", "60");
-        QCOMPARE(Answer(Request, request).value("Result").toString(), accepted ? kSuccess : kFail);
+        request.insert(QStringLiteral("UserTime"), QStringLiteral("60"));
+        QCOMPARE(Answer(Request, request).value(QStringLiteral("Result")).toString(), accepted ? kSuccess : kFail);
         QCOMPARE(bool(server_->Holder()), accepted);
     }
 
@@ -105,10 +105,10 @@ private Q_SLOTS:
     {
         QFETCH(int, action);
         QFETCH(QString, ip);
-        QCOMPARE(Occupy(kHolderIp, "-1"), kSuccess);
-        const QVector<OutgoingMessage> out = Send(action, Data(ip, "admin", "nope"));
+        QCOMPARE(Occupy(kHolderIp, QStringLiteral("-1")), kSuccess);
+        const QVector<OutgoingMessage> out = Send(action, Data(ip, QStringLiteral("admin"), QStringLiteral("nope")));
         QCOMPARE(out.size(), 1); // no notification either
-        QCOMPARE(out[0].data, (QJsonObject{{"Result", "Fail"}}));
+        QCOMPARE(out[0].data, (QJsonObject{{QStringLiteral("Result"), QStringLiteral("Fail")}}));
         QVERIFY(server_->Holder());
         QCOMPARE(server_->Holder()->ip, kHolderIp);
     }
@@ -116,9 +116,9 @@ private Q_SLOTS:
     void freeDeviceReportsStateZero()
     {
         const QJsonObject state = QueryFrom(kOtherIp);
-        QVERIFY(state.value("State").isDouble()); // a JSON number, not text
-        QCOMPARE(state.value("State").toInt(-1), 0);
-        QVERIFY(!state.contains("OccupiedIp"));
+        QVERIFY(state.value(QStringLiteral("State")).isDouble()); // a JSON number, not text
+        QCOMPARE(state.value(QStringLiteral("State")).toInt(-1), 0);
+        QVERIFY(!state.contains(QStringLiteral("OccupiedIp")));
     }
 
     void requestTime_data()
@@ -126,15 +126,15 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("userTime");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("remain");
-        QTest::newRow("seconds") << QJsonValue("30") << kSuccess << "30";
-        QTest::newRow("without limit") << QJsonValue("-1") << kSuccess << "-1";
-        QTest::newRow("zero") << QJsonValue("0") << kFail << "";
-        QTest::newRow("negative") << QJsonValue("-5") << kFail << "";
-        QTest::newRow("not a number") << QJsonValue("abc") << kFail << "";
-        QTest::newRow("empty") << QJsonValue("") << kFail << "";
+        QTest::newRow("seconds") << QJsonValue(QStringLiteral("30")) << kSuccess << QStringLiteral("30");
+        QTest::newRow("without limit") << QJsonValue(QStringLiteral("-1")) << kSuccess << QStringLiteral("-1");
+        QTest::newRow("zero") << QJsonValue(QStringLiteral("0")) << kFail << QStringLiteral("");
+        QTest::newRow("negative") << QJsonValue(QStringLiteral("-5")) << kFail << QStringLiteral("");
+        QTest::newRow("not a number") << QJsonValue(QStringLiteral("abc")) << kFail << QStringLiteral("");
+        QTest::newRow("empty") << QJsonValue(QStringLiteral("")) << kFail << QStringLiteral("");
         QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << kFail << "";
         QTest::newRow("a JSON number, not text") << QJsonValue(30) << kFail << "";
-        QTest::newRow("beyond any clock") << QJsonValue("9223372036854775") << kFail << "";
+        QTest::newRow("beyond any clock") << QJsonValue(QStringLiteral("9223372036854775")) << kFail << QStringLiteral("");
     }
     void requestTime()
     {
@@ -143,18 +143,18 @@ private Q_SLOTS:
         QFETCH(QString, remain);
         QJsonObject data = Data(kHolderIp);
         if (!userTime.isUndefined())
-            data.insert("UserTime", userTime);
-        QCOMPARE(Answer(Request, data).value("Result").toString(), result);
+            data.insert(QStringLiteral("UserTime"), userTime);
+        QCOMPARE(Answer(Request, data).value(QStringLiteral("Result")).toString(), result);
 
         const QJsonObject state = QueryFrom(kOtherIp);
         if (result == kFail) {
-            QCOMPARE(state.value("State").toInt(-1), 0);
+            QCOMPARE(state.value(QStringLiteral("State")).toInt(-1), 0);
             return;
         }
-        QCOMPARE(state.value("State").toInt(-1), 1);
-        QCOMPARE(state.value("OccupiedIp").toString(), kHolderIp);
-        QCOMPARE(state.value("OccupiedCpuName").toString(), QStringLiteral("PC-5"));
-        QCOMPARE(state.value("RemainTime").toString(), remain);
+        QCOMPARE(state.value(QStringLiteral("State")).toInt(-1), 1);
+        QCOMPARE(state.value(QStringLiteral("OccupiedIp")).toString(), kHolderIp);
+        QCOMPARE(state.value(QStringLiteral("OccupiedCpuName")).toString(), QStringLiteral("PC-5"));
+        QCOMPARE(state.value(QStringLiteral("RemainTime")).toString(), remain);
     }
 
     void requestRefusedWhileHeld_data()
@@ -166,9 +166,9 @@ private Q_SLOTS:
     void requestRefusedWhileHeld()
     {
         QFETCH(QString, secondIp);
-        QCOMPARE(Occupy(kHolderIp, "100"), kSuccess);
+        QCOMPARE(Occupy(kHolderIp, QStringLiteral("100")), kSuccess);
         nowMs_ += 40'000;
-        QCOMPARE(Occupy(secondIp, "-1"), kFail);
+        QCOMPARE(Occupy(secondIp, QStringLiteral("-1")), kFail);
         // Neither the holder nor its time changed.
         QCOMPARE(server_->Holder()->ip, kHolderIp);
         QCOMPARE(server_->Holder()->remainSeconds, 60);
@@ -190,26 +190,26 @@ private Q_SLOTS:
         QFETCH(qint64, elapsedMs);
         QFETCH(int, state);
         QFETCH(QString, remain);
-        QCOMPARE(Occupy(kHolderIp, "10"), kSuccess);
+        QCOMPARE(Occupy(kHolderIp, QStringLiteral("10")), kSuccess);
         nowMs_ += elapsedMs;
         const QJsonObject reply = QueryFrom(kHolderIp);
-        QCOMPARE(reply.value("State").toInt(-1), state);
-        QCOMPARE(reply.value("RemainTime").toString(), remain);
+        QCOMPARE(reply.value(QStringLiteral("State")).toInt(-1), state);
+        QCOMPARE(reply.value(QStringLiteral("RemainTime")).toString(), remain);
         // Once expired the device is free for anyone, and the old holder can no longer release it.
         if (state == 0) {
             QVERIFY(!server_->Holder());
-            QCOMPARE(Answer(Disconnect, Data(kHolderIp)).value("Result").toString(), kFail);
-            QCOMPARE(Occupy(kOtherIp, "5"), kSuccess);
+            QCOMPARE(Answer(Disconnect, Data(kHolderIp)).value(QStringLiteral("Result")).toString(), kFail);
+            QCOMPARE(Occupy(kOtherIp, QStringLiteral("5")), kSuccess);
         }
     }
 
     void unlimitedNeverExpires()
     {
-        QCOMPARE(Occupy(kHolderIp, "-1"), kSuccess);
+        QCOMPARE(Occupy(kHolderIp, QStringLiteral("-1")), kSuccess);
         nowMs_ += 365LL * 24 * 3600 * 1000;
         const QJsonObject reply = QueryFrom(kOtherIp);
-        QCOMPARE(reply.value("State").toInt(-1), 1);
-        QCOMPARE(reply.value("RemainTime").toString(), QStringLiteral("-1"));
+        QCOMPARE(reply.value(QStringLiteral("State")).toInt(-1), 1);
+        QCOMPARE(reply.value(QStringLiteral("RemainTime")).toString(), QStringLiteral("-1"));
     }
 
     void release_data()
@@ -229,33 +229,33 @@ private Q_SLOTS:
         QFETCH(QString, result);
         QFETCH(bool, stillHeld);
         if (occupied)
-            QCOMPARE(Occupy(kHolderIp, "300"), kSuccess);
+            QCOMPARE(Occupy(kHolderIp, QStringLiteral("300")), kSuccess);
         const QVector<OutgoingMessage> out = Send(Disconnect, Data(releaser));
         QCOMPARE(out.size(), 1);
         QCOMPARE(out[0].toIp, releaser);
         QCOMPARE(out[0].action, int(Disconnect));
-        QCOMPARE(out[0].data.value("Result").toString(), result);
+        QCOMPARE(out[0].data.value(QStringLiteral("Result")).toString(), result);
         QCOMPARE(bool(server_->Holder()), stillHeld);
     }
 
     void forceReleaseNotifiesTheLoser()
     {
-        QCOMPARE(Occupy(kHolderIp, "-1"), kSuccess);
+        QCOMPARE(Occupy(kHolderIp, QStringLiteral("-1")), kSuccess);
         const QVector<OutgoingMessage> out = Send(ForceDisconnect, Data(kOtherIp));
         QCOMPARE(out.size(), 2);
         // The forcer's answer carries no "Ip": the client would take it for a loss of its own.
         QCOMPARE(out[0].toIp, kOtherIp);
         QCOMPARE(out[0].action, int(ForceDisconnect));
-        QCOMPARE(out[0].data, (QJsonObject{{"Result", "Success"}}));
+        QCOMPARE(out[0].data, (QJsonObject{{QStringLiteral("Result"), QStringLiteral("Success")}}));
         QCOMPARE(out[1].toIp, kHolderIp);
         QCOMPARE(out[1].action, int(ForceDisconnect));
-        QCOMPARE(out[1].data.value("CpuName").toString(), QStringLiteral("PC-9"));
-        QCOMPARE(out[1].data.value("Ip").toString(), kOtherIp);
-        QVERIFY(out[1].data.value("Result").isString());
-        QVERIFY(out[1].data.value("Result").toString() != kSuccess);
+        QCOMPARE(out[1].data.value(QStringLiteral("CpuName")).toString(), QStringLiteral("PC-9"));
+        QCOMPARE(out[1].data.value(QStringLiteral("Ip")).toString(), kOtherIp);
+        QVERIFY(out[1].data.value(QStringLiteral("Result")).isString());
+        QVERIFY(out[1].data.value(QStringLiteral("Result")).toString() != kSuccess);
         // The device is free: the forcer can take it now.
         QVERIFY(!server_->Holder());
-        QCOMPARE(Occupy(kOtherIp, "60"), kSuccess);
+        QCOMPARE(Occupy(kOtherIp, QStringLiteral("60")), kSuccess);
     }
 
     void forceReleaseWithoutSomeoneToNotify_data()
@@ -270,51 +270,51 @@ private Q_SLOTS:
         QFETCH(bool, occupied);
         QFETCH(QString, result);
         if (occupied)
-            QCOMPARE(Occupy(kHolderIp, "60"), kSuccess);
+            QCOMPARE(Occupy(kHolderIp, QStringLiteral("60")), kSuccess);
         const QVector<OutgoingMessage> out = Send(ForceDisconnect, Data(kHolderIp));
         QCOMPARE(out.size(), 1);
-        QCOMPARE(out[0].data, (QJsonObject{{"Result", result}}));
+        QCOMPARE(out[0].data, (QJsonObject{{QStringLiteral("Result"), result}}));
         QVERIFY(!server_->Holder());
     }
 
     void busyDeviceReportsStateTwoAndRefusesRequests()
     {
         server_->SetBusy(true);
-        QCOMPARE(QueryFrom(kOtherIp).value("State").toInt(-1), 2);
-        QCOMPARE(Occupy(kOtherIp, "60"), kFail);
+        QCOMPARE(QueryFrom(kOtherIp).value(QStringLiteral("State")).toInt(-1), 2);
+        QCOMPARE(Occupy(kOtherIp, QStringLiteral("60")), kFail);
         QVERIFY(!server_->Holder());
         server_->SetBusy(false);
-        QCOMPARE(QueryFrom(kOtherIp).value("State").toInt(-1), 0);
-        QCOMPARE(Occupy(kOtherIp, "60"), kSuccess);
+        QCOMPARE(QueryFrom(kOtherIp).value(QStringLiteral("State")).toInt(-1), 0);
+        QCOMPARE(Occupy(kOtherIp, QStringLiteral("60")), kSuccess);
     }
 
     void busyHidesButKeepsAnOccupancy()
     {
-        QCOMPARE(Occupy(kHolderIp, "-1"), kSuccess);
+        QCOMPARE(Occupy(kHolderIp, QStringLiteral("-1")), kSuccess);
         server_->SetBusy(true);
-        QCOMPARE(QueryFrom(kHolderIp).value("State").toInt(-1), 2);
+        QCOMPARE(QueryFrom(kHolderIp).value(QStringLiteral("State")).toInt(-1), 2);
         server_->SetBusy(false);
-        QCOMPARE(QueryFrom(kHolderIp).value("OccupiedIp").toString(), kHolderIp);
+        QCOMPARE(QueryFrom(kHolderIp).value(QStringLiteral("OccupiedIp")).toString(), kHolderIp);
     }
 
     void unusableRequesterAddressIsIgnored_data()
     {
         QTest::addColumn<QJsonValue>("ip");
         QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined);
-        QTest::newRow("empty") << QJsonValue("");
-        QTest::newRow("host name") << QJsonValue("office-pc");
-        QTest::newRow("short form") << QJsonValue("10.1"); // the system parser reads 10.0.0.1
-        QTest::newRow("IPv6") << QJsonValue("::1");
+        QTest::newRow("empty") << QJsonValue(QStringLiteral(""));
+        QTest::newRow("host name") << QJsonValue(QStringLiteral("office-pc"));
+        QTest::newRow("short form") << QJsonValue(QStringLiteral("10.1")); // the system parser reads 10.0.0.1
+        QTest::newRow("IPv6") << QJsonValue(QStringLiteral("::1"));
         QTest::newRow("a JSON number") << QJsonValue(10);
     }
     void unusableRequesterAddressIsIgnored()
     {
         QFETCH(QJsonValue, ip);
         QJsonObject data = Data(kHolderIp);
-        data.remove("Ip");
+        data.remove(QStringLiteral("Ip"));
         if (!ip.isUndefined())
-            data.insert("Ip", ip);
-        data.insert("UserTime", "-1");
+            data.insert(QStringLiteral("Ip"), ip);
+        data.insert(QStringLiteral("UserTime"), QStringLiteral("-1"));
         // No answer could reach the requester, so nothing is granted either.
         for (int action : {int(Search), int(Login), int(QueryState), int(Request)})
             QVERIFY(Send(action, data).isEmpty());
