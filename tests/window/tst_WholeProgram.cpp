@@ -46,8 +46,8 @@ private:
     static void Kill(QProcess &program);
     static QList<qint64> Children(qint64 pid);
     static bool Alive(qint64 pid);
-    QString DataPath(const QString &name) const { return homePath + "/.local/share/ZarnVirtualUSB/" + name; }
-    QString ConfigPath() const { return DataPath("Resource/config.ini"); }
+    QString DataPath(const QString &name) const { return homePath + QStringLiteral("/.local/share/ZarnVirtualUSB/") + name; }
+    QString ConfigPath() const { return DataPath(QStringLiteral("Resource/config.ini")); }
     // What the program showed, one "class|title|text" for each window.
     static QStringList ShownTexts(const QString &probeLog);
 
@@ -93,7 +93,7 @@ bool TestWholeProgram::WaitForWindow(QProcess &program, const QString &probeLog,
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
         for (const QJsonObject &line : Shown(probeLog))
-            if (line["event"] == "show" && line["class"] == "ZarnVirtualUSB")
+            if (line[QStringLiteral("event")] == QStringLiteral("show") && line[QStringLiteral("class")] == QStringLiteral("ZarnVirtualUSB"))
                 return true;
         QTest::qWait(50);
     }
@@ -104,8 +104,8 @@ QStringList TestWholeProgram::ShownTexts(const QString &probeLog)
 {
     QStringList shown;
     for (const QJsonObject &line : Shown(probeLog))
-        if (line["event"] == "show")
-            shown << QStringList{line["class"].toString(), line["title"].toString(), line["text"].toString()}.join('|');
+        if (line[QStringLiteral("event")] == QStringLiteral("show"))
+            shown << QStringList{line[QStringLiteral("class")].toString(), line[QStringLiteral("title")].toString(), line[QStringLiteral("text")].toString()}.join(QLatin1Char('|'));
     return shown;
 }
 
@@ -113,36 +113,36 @@ QStringList TestWholeProgram::ShownTexts(const QString &probeLog)
 // The first start copies our USB client out and gives it two seconds before going on.
 void TestWholeProgram::startUpShowsSplashThenTheReadyWindow()
 {
-    QVERIFY(!QFile::exists(DataPath("Resource/vhui64.exe")));
+    QVERIFY(!QFile::exists(DataPath(QStringLiteral("Resource/vhui64.exe"))));
     QDir().mkpath(QFileInfo(ConfigPath()).absolutePath());
     QFile config(ConfigPath());
     QVERIFY(config.open(QIODevice::WriteOnly));
     config.write("[127.0.0.9]\ndevice=PS-Nine\nip=127.0.0.9\n");
     config.close();
 
-    const QString probeLog = home.filePath("first.log");
+    const QString probeLog = home.filePath(QStringLiteral("first.log"));
     QProcess program;
     Start(program, probeLog);
     QVERIFY(WaitForWindow(program, probeLog));
     Kill(program);
 
-    QVERIFY(QFileInfo(DataPath("Resource/vhui64.exe")).isExecutable());
+    QVERIFY(QFileInfo(DataPath(QStringLiteral("Resource/vhui64.exe"))).isExecutable());
     QStringList order;
     QJsonObject window;
     for (const QJsonObject &line : Shown(probeLog)) {
-        const QString cls = line["class"].toString();
-        if (cls == "Splash" && line["event"] == "show")
-            QVERIFY2(line["ms"].toInt() >= 2000, qPrintable(QString::number(line["ms"].toInt())));
-        if (cls == "Splash" || cls == "ZarnVirtualUSB" || cls == "QMessageBox" || line["event"] == "loaded")
-            order << line["event"].toString() + ' ' + cls;
-        if (cls == "Splash" && line["event"] == "show")
-            QCOMPARE(line["title"].toString(), kWindowTitle);
-        if (cls == "ZarnVirtualUSB" && line["event"] == "show")
+        const QString cls = line[QStringLiteral("class")].toString();
+        if (cls == QStringLiteral("Splash") && line[QStringLiteral("event")] == QStringLiteral("show"))
+            QVERIFY2(line[QStringLiteral("ms")].toInt() >= 2000, qPrintable(QString::number(line[QStringLiteral("ms")].toInt())));
+        if (cls == QStringLiteral("Splash") || cls == QStringLiteral("ZarnVirtualUSB") || cls == QStringLiteral("QMessageBox") || line[QStringLiteral("event")] == QStringLiteral("loaded"))
+            order << line[QStringLiteral("event")].toString() + QLatin1Char(' ') + cls;
+        if (cls == QStringLiteral("Splash") && line[QStringLiteral("event")] == QStringLiteral("show"))
+            QCOMPARE(line[QStringLiteral("title")].toString(), kWindowTitle);
+        if (cls == QStringLiteral("ZarnVirtualUSB") && line[QStringLiteral("event")] == QStringLiteral("show"))
             window = line;
     }
-    QCOMPARE(order, QStringList({"loaded ", "show Splash", "hide Splash", "show ZarnVirtualUSB"}));
-    QCOMPARE(window["title"].toString(), kWindowTitle);
-    QCOMPARE(window["rows"].toInt(), 1);
+    QCOMPARE(order, QStringList({QStringLiteral("loaded "), QStringLiteral("show Splash"), QStringLiteral("hide Splash"), QStringLiteral("show ZarnVirtualUSB")}));
+    QCOMPARE(window[QStringLiteral("title")].toString(), kWindowTitle);
+    QCOMPARE(window[QStringLiteral("rows")].toInt(), 1);
 }
 
 // The second copy says so, in English, and ends with status 0 once the user presses OK,
@@ -151,19 +151,19 @@ void TestWholeProgram::secondStartWarnsAndEnds()
 {
     QFile::remove(ConfigPath());
     QProcess first;
-    Start(first, home.filePath("first.log"));
-    QVERIFY(WaitForWindow(first, home.filePath("first.log")));
+    Start(first, home.filePath(QStringLiteral("first.log")));
+    QVERIFY(WaitForWindow(first, home.filePath(QStringLiteral("first.log"))));
     QTRY_VERIFY(QFile::exists(ConfigPath()));
     const QDateTime written = QFileInfo(ConfigPath()).lastModified();
 
-    const QString probeLog = home.filePath("second.log");
+    const QString probeLog = home.filePath(QStringLiteral("second.log"));
     QProcess second;
     Start(second, probeLog);
     QVERIFY(second.waitForFinished(15000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
 
-    QCOMPARE(ShownTexts(probeLog), QStringList({"QMessageBox|Warning|Application is alreadly running!"}));
+    QCOMPARE(ShownTexts(probeLog), QStringList({QStringLiteral("QMessageBox|Warning|Application is alreadly running!")}));
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(QFileInfo(ConfigPath()).lastModified(), written);
     Kill(first);
@@ -194,37 +194,37 @@ void TestWholeProgram::startUpFailureWarnsAndEnds()
     QFETCH(QString, blocker);
     QFETCH(QString, clientLink);
     QFETCH(QString, text);
-    homePath = home.filePath(QString::number(qHash(QString(QTest::currentDataTag()))));
+    homePath = home.filePath(QString::number(qHash(QString::fromUtf8(QTest::currentDataTag()))));
     const auto restore = qScopeGuard([&] { homePath = home.path(); });
-    QVERIFY(QDir().mkpath(homePath + "/.local/share"));
+    QVERIFY(QDir().mkpath(homePath + QStringLiteral("/.local/share")));
     if (clientLink.isEmpty()) {
         QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(DataPath(blocker))).absolutePath()));
         QFile file(QDir::cleanPath(DataPath(blocker)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     } else {
         QVERIFY(QDir().mkpath(QFileInfo(DataPath(clientLink)).absolutePath()));
-        QVERIFY(QFile::link(homePath + "/no-such-folder/client", DataPath(clientLink)));
+        QVERIFY(QFile::link(homePath + QStringLiteral("/no-such-folder/client"), DataPath(clientLink)));
     }
 
-    const QString probeLog = homePath + "/failed.log";
+    const QString probeLog = homePath + QStringLiteral("/failed.log");
     QProcess program;
     Start(program, probeLog);
     QVERIFY(program.waitForFinished(15000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(ShownTexts(probeLog), QStringList({"QMessageBox|Warning|" + text}));
+    QCOMPARE(ShownTexts(probeLog), QStringList({QStringLiteral("QMessageBox|Warning|") + text}));
 }
 
 void TestWholeProgram::killedInstanceDoesNotLockOut()
 {
     QProcess first;
-    Start(first, home.filePath("killed.log"));
-    QVERIFY(WaitForWindow(first, home.filePath("killed.log")));
+    Start(first, home.filePath(QStringLiteral("killed.log")));
+    QVERIFY(WaitForWindow(first, home.filePath(QStringLiteral("killed.log"))));
     Kill(first);
 
     QProcess next;
-    Start(next, home.filePath("next.log"));
-    QVERIFY2(WaitForWindow(next, home.filePath("next.log")), "a start after a killed instance did not get going");
+    Start(next, home.filePath(QStringLiteral("next.log")));
+    QVERIFY2(WaitForWindow(next, home.filePath(QStringLiteral("next.log"))), "a start after a killed instance did not get going");
     // Its USB client ends with it, though a killed program could not stop it.
     const QList<qint64> clients = Children(next.processId());
     QCOMPARE(clients.size(), 1);
@@ -236,7 +236,7 @@ void TestWholeProgram::killedInstanceDoesNotLockOut()
 // and ends with status 0 once the user presses OK, without running it or going on.
 void TestWholeProgram::plantedClientIsNotRun()
 {
-    const QString resource = home.filePath(".local/share/ZarnVirtualUSB/Resource");
+    const QString resource = home.filePath(QStringLiteral(".local/share/ZarnVirtualUSB/Resource"));
     QVERIFY(QDir().mkpath(resource));
     const QString client = resource + QStringLiteral("/vhui64.exe");
     QFile::remove(client);
@@ -247,7 +247,7 @@ void TestWholeProgram::plantedClientIsNotRun()
     QVERIFY(planted.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                    | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup));
 
-    const QString probeLog = home.filePath("planted.log");
+    const QString probeLog = home.filePath(QStringLiteral("planted.log"));
     QProcess program;
     Start(program, probeLog);
     const bool ended = program.waitForFinished(15000);
@@ -260,8 +260,8 @@ void TestWholeProgram::plantedClientIsNotRun()
 
     QStringList shown;
     for (const QJsonObject &line : Shown(probeLog))
-        if (line["event"] == "show")
-            shown << QStringList{line["class"].toString(), line["title"].toString(), line["text"].toString()}.join('|');
+        if (line[QStringLiteral("event")] == QStringLiteral("show"))
+            shown << QStringList{line[QStringLiteral("class")].toString(), line[QStringLiteral("title")].toString(), line[QStringLiteral("text")].toString()}.join(QLatin1Char('|'));
     QCOMPARE(shown, QStringList({QStringLiteral("QMessageBox|Warning|The program file %1 is not started: other users can change %1.")
                                      .arg(client)}));
 }
@@ -269,7 +269,7 @@ void TestWholeProgram::plantedClientIsNotRun()
 // Folders an earlier start made under a umask of 002: the program closes them and runs on.
 void TestWholeProgram::foldersLeftOpenToTheGroupAreClosed()
 {
-    const QString data = home.filePath(".local/share/ZarnVirtualUSB");
+    const QString data = home.filePath(QStringLiteral(".local/share/ZarnVirtualUSB"));
     const QString resource = data + QStringLiteral("/Resource");
     QVERIFY(QDir().mkpath(resource));
     const QFileDevice::Permissions groupOpen = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
@@ -279,8 +279,8 @@ void TestWholeProgram::foldersLeftOpenToTheGroupAreClosed()
     QVERIFY(QFile::setPermissions(resource, groupOpen));
 
     QProcess program;
-    Start(program, home.filePath("group-open.log"));
-    const bool started = WaitForWindow(program, home.filePath("group-open.log"));
+    Start(program, home.filePath(QStringLiteral("group-open.log")));
+    const bool started = WaitForWindow(program, home.filePath(QStringLiteral("group-open.log")));
     Kill(program);
     QVERIFY2(started, "the program did not start with its folders open to the group");
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;

@@ -63,7 +63,7 @@ void AnswerSearch(const WindowFixture &fixture, const QString &serverIp, const Q
 {
     QUdpSocket socket;
     QVERIFY(socket.bind(QHostAddress(serverIp), 0));
-    const QJsonObject data{{"HostName", hostName}, {"Mac", "02:00:7f:00:00:09"}, {"Csid", "ZARN7F000009"}};
+    const QJsonObject data{{QStringLiteral("HostName"), hostName}, {QStringLiteral("Mac"), QStringLiteral("02:00:7f:00:00:09")}, {QStringLiteral("Csid"), QStringLiteral("ZARN7F000009")}};
     const QByteArray datagram = EnvelopeCodec().Encode(Search, data);
     QCOMPARE(socket.writeDatagram(datagram, QHostAddress::LocalHost, fixture.Ports().client), qint64(datagram.size()));
 }
@@ -111,7 +111,7 @@ void TestDeviceEditing::addPurgesSearchesAndStoresFoundServer()
     // No more searches once the countdown is over.
     QTest::qWait(1200);
     QCOMPARE(log.Count(QStringLiteral("Search device")), 4);
-    QCOMPARE(ConfigGroups(fixture.ConfigPath()), (QStringList{"127.0.0.5", "127.0.0.7"}));
+    QCOMPARE(ConfigGroups(fixture.ConfigPath()), (QStringList{QStringLiteral("127.0.0.5"), QStringLiteral("127.0.0.7")}));
     QCOMPARE(ConfigValue(fixture.ConfigPath(), QStringLiteral("127.0.0.7/device")), QStringLiteral("PS-Seven"));
     QCOMPARE(fixture.Table()->rowCount(), 2);
     QCOMPARE(window.Table().RowOfIp(QStringLiteral("127.0.0.7")), 1);
@@ -241,7 +241,7 @@ void TestDeviceEditing::deleteMiddleRow()
     QCOMPARE(fixture.Table()->rowCount(), 2);
     QCOMPARE(fixture.Table()->item(0, 2)->text(), QStringLiteral("127.0.0.4"));
     QCOMPARE(fixture.Table()->item(1, 2)->text(), QStringLiteral("127.0.0.6"));
-    QCOMPARE(ConfigGroups(fixture.ConfigPath()), (QStringList{"127.0.0.4", "127.0.0.6"}));
+    QCOMPARE(ConfigGroups(fixture.ConfigPath()), (QStringList{QStringLiteral("127.0.0.4"), QStringLiteral("127.0.0.6")}));
     QCOMPARE(ConfigValue(fixture.ConfigPath(), QStringLiteral("127.0.0.6/device")), QStringLiteral("PS-Six"));
     QVERIFY(!window.Registry().contains(QStringLiteral("127.0.0.5")));
     QCOMPARE(int(window.Registry().size()), 2);

@@ -43,7 +43,7 @@ QList<qint64> ChildrenRunning(const QString &program)
         for (const QByteArray &pid : children.split(' ')) {
             if (pid.trimmed().isEmpty())
                 continue;
-            const QByteArray command = ReadFileBytes(QStringLiteral("/proc/%1/cmdline").arg(QString(pid)));
+            const QByteArray command = ReadFileBytes(QStringLiteral("/proc/%1/cmdline").arg(QString::fromUtf8(pid)));
             if (QFileInfo(QString::fromLocal8Bit(command.split('\0').value(0))).fileName() == program)
                 pids << pid.toLongLong();
         }

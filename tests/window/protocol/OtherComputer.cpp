@@ -15,10 +15,10 @@ OtherComputer::OtherComputer(ProtocolWindow &fixture, const QString &strServerIp
 
 void OtherComputer::Send(int iAction, QJsonObject data)
 {
-    data.insert("CpuName", "OTHER-PC");
-    data.insert("Ip", ownIp);
-    data.insert("UserName", DefaultUserName());
-    data.insert("PassWord", DefaultDevicePassword());
+    data.insert(QStringLiteral("CpuName"), QStringLiteral("OTHER-PC"));
+    data.insert(QStringLiteral("Ip"), ownIp);
+    data.insert(QStringLiteral("UserName"), DefaultUserName());
+    data.insert(QStringLiteral("PassWord"), DefaultDevicePassword());
     outbox.writeDatagram(codec.Encode(iAction, data), QHostAddress(serverIp), serverPort);
 }
 

@@ -20,8 +20,8 @@ const QString kServerIp = QStringLiteral("127.0.0.2");
 const QString kFirstIp = QStringLiteral("127.0.0.1");
 const QString kSecondIp = QStringLiteral("127.0.0.3");
 
-QJsonObject FreeReply() { return QJsonObject{{"State", 0}}; }
-QJsonObject BusyReply() { return QJsonObject{{"State", 2}}; }
+QJsonObject FreeReply() { return QJsonObject{{QStringLiteral("State"), 0}}; }
+QJsonObject BusyReply() { return QJsonObject{{QStringLiteral("State"), 2}}; }
 }
 
 class TestWindowAddress : public QObject
@@ -55,7 +55,7 @@ void TestWindowAddress::requestsAndRepliesFollowTheChosenAddress()
     QVERIFY(server.IsBound());
     fixture.AddServer(kServerIp);
     QVERIFY(server.WaitForCount(Login, 1));
-    QCOMPARE(server.Last(Login).data.value("Ip").toString(), kFirstIp);
+    QCOMPARE(server.Last(Login).data.value(QStringLiteral("Ip")).toString(), kFirstIp);
     QVERIFY(!ClientPortFree(kFirstIp, clientPort));
 
     Choose(fixture, kSecondIp);
@@ -64,7 +64,7 @@ void TestWindowAddress::requestsAndRepliesFollowTheChosenAddress()
     QVERIFY(ClientPortFree(kFirstIp, clientPort));
     server.Clear();
     QVERIFY(server.WaitForCount(QueryState, 1, 5000));
-    QCOMPARE(server.Last(QueryState).data.value("Ip").toString(), kSecondIp);
+    QCOMPARE(server.Last(QueryState).data.value(QStringLiteral("Ip")).toString(), kSecondIp);
 
     // A reply to the old address is no longer received; one to the new address is.
     server.Send(QueryState, BusyReply(), kFirstIp);
@@ -90,17 +90,17 @@ void TestWindowAddress::searchGoesOutOnTheChosenNetwork()
     for (int i = 0; i < networks.size(); ++i) {
         const QString name = QStringLiteral("zarn%1").arg(i);
         const QString peer = name + QStringLiteral("-peer");
-        QCOMPARE(QProcess::execute("ip", {"link", "add", name, "type", "veth", "peer", "name", peer}), 0);
-        QCOMPARE(QProcess::execute("ip", {"addr", "add", networks[i] + ".1/24", "brd", "+", "dev", name}), 0);
-        QCOMPARE(QProcess::execute("ip", {"link", "set", peer, "up"}), 0);
-        QCOMPARE(QProcess::execute("ip", {"link", "set", name, "up"}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("add"), name, QStringLiteral("type"), QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"), peer}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("ip"), {QStringLiteral("addr"), QStringLiteral("add"), networks[i] + QStringLiteral(".1/24"), QStringLiteral("brd"), QStringLiteral("+"), QStringLiteral("dev"), name}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"), peer, QStringLiteral("up")}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"), name, QStringLiteral("up")}), 0);
     }
-    ProtocolWindow fixture(networks[0] + ".1");
+    ProtocolWindow fixture(networks[0] + QStringLiteral(".1"));
     QUdpSocket servers; // every server of both networks hears broadcasts on the server port
     QVERIFY(servers.bind(QHostAddress::AnyIPv4, fixture.Ports().server));
 
     for (const QString &network : {networks[0], networks[1], networks[0]}) {
-        Choose(fixture, network + ".1");
+        Choose(fixture, network + QStringLiteral(".1"));
         QNetworkDatagram search;
         QTimer::singleShot(0, [&] {
             if (QTest::qWaitFor([&] { return servers.hasPendingDatagrams(); }, 3000))
@@ -108,12 +108,12 @@ void TestWindowAddress::searchGoesOutOnTheChosenNetwork()
             fixture.Window().AddDeviceDialog()->reject();
         });
         fixture.Button("btnAdd")->click();
-        QVERIFY2(search.isValid(), qPrintable("no search on " + network));
-        QCOMPARE(search.destinationAddress(), QHostAddress(network + ".255"));
-        QCOMPARE(search.senderAddress(), QHostAddress(network + ".1"));
+        QVERIFY2(search.isValid(), qPrintable(QStringLiteral("no search on ") + network));
+        QCOMPARE(search.destinationAddress(), QHostAddress(network + QStringLiteral(".255")));
+        QCOMPARE(search.senderAddress(), QHostAddress(network + QStringLiteral(".1")));
         const EnvelopeCodec::Decoded decoded = EnvelopeCodec().Decode(search.data());
         QCOMPARE(decoded.action, int(Search));
-        QCOMPARE(decoded.data.value("Ip").toString(), network + ".1");
+        QCOMPARE(decoded.data.value(QStringLiteral("Ip")).toString(), network + QStringLiteral(".1"));
         // The rest of this search's countdown is not waited for.
         QTest::qWait(100);
         while (servers.hasPendingDatagrams())

@@ -68,13 +68,13 @@ void TestWindowClientFault::releaseWithoutClientDoesNotHang()
     inside.stop();
     QVERIFY(fixture.ClosedBoxTexts().isEmpty());
     QVERIFY(!fixture.Record(kServerIp)->attached);
-    QVERIFY(ServerState(fixture).contains("device=free"));
+    QVERIFY(ServerState(fixture).contains(QStringLiteral("device=free")));
 
     // Still usable: the next click requests the device again.
     QTRY_VERIFY_WITH_TIMEOUT(fixture.OperateButton(kServerIp)->isEnabled(), 3000);
     fixture.SetBoxPatience(200); // attach warnings without a client are expected now
     fixture.ClickOperate(kServerIp);
-    QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains("device=occupied holder=127.0.0.1"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains(QStringLiteral("device=occupied holder=127.0.0.1")), 3000);
     QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf));
     QTRY_VERIFY_WITH_TIMEOUT(fixture.ClosedBoxTexts().contains(QStringLiteral("initialization failed(1)")), 5000);
     CloseAllBoxes();

@@ -85,7 +85,7 @@ void TestWindowHold::HoldDevice(ProtocolWindow &fixture, int seconds)
     fixture.ClickOperate(kServerIp);
     QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf));
     QTRY_VERIFY_WITH_TIMEOUT(fixture.Record(kServerIp)->attached, 4000);
-    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, "hub"), kLocalIp, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, QStringLiteral("hub")), kLocalIp, 3000);
 }
 
 void TestWindowHold::answerAfterOfflineDetaches_data()
@@ -106,20 +106,20 @@ void TestWindowHold::answerAfterOfflineDetaches()
     QFETCH(int, state);
     ProtocolWindow fixture(kLocalIp);
     HoldDevice(fixture, 12);
-    QCOMPARE(fixture.Servers().Control("behaviour 127.0.0.2 silent"), QStringLiteral("OK"));
+    QCOMPARE(fixture.Servers().Control(QStringLiteral("behaviour 127.0.0.2 silent")), QStringLiteral("OK"));
     QVERIFY(fixture.WaitForState(kServerIp, Offline, 8000));
     QVERIFY(fixture.Record(kServerIp)->attached);
-    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, "device"), QStringLiteral("free"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, QStringLiteral("device")), QStringLiteral("free"), 15000);
 
-    QCOMPARE(fixture.Servers().Control("behaviour 127.0.0.2 normal"), QStringLiteral("OK"));
+    QCOMPARE(fixture.Servers().Control(QStringLiteral("behaviour 127.0.0.2 normal")), QStringLiteral("OK"));
     OtherComputer other(fixture, kServerIp);
     if (otherTakesIt) {
-        other.Send(Request, {{"UserTime", "300"}});
-        QCOMPARE(other.Next().data.value("Result").toString(), QStringLiteral("Success"));
+        other.Send(Request, {{QStringLiteral("UserTime"), QStringLiteral("300")}});
+        QCOMPARE(other.Next().data.value(QStringLiteral("Result")).toString(), QStringLiteral("Success"));
     }
     QVERIFY(fixture.WaitForState(kServerIp, state, 8000));
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.Record(kServerIp)->attached, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, "hub"), QStringLiteral("-"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, QStringLiteral("hub")), QStringLiteral("-"), 3000);
 }
 
 void TestWindowHold::closingGivesTheDeviceBack_data()
@@ -138,16 +138,16 @@ void TestWindowHold::closingGivesTheDeviceBack()
     ProtocolWindow fixture(kLocalIp);
     HoldDevice(fixture);
     if (!serverAnswers)
-        QCOMPARE(fixture.Servers().Control("behaviour 127.0.0.2 silent"), QStringLiteral("OK"));
+        QCOMPARE(fixture.Servers().Control(QStringLiteral("behaviour 127.0.0.2 silent")), QStringLiteral("OK"));
 
     QElapsedTimer closing;
     closing.start();
     QVERIFY(fixture.Window().close());
     QVERIFY2(closing.elapsed() < 2800, qPrintable(QString::number(closing.elapsed())));
     if (!serverAnswers)
-        QCOMPARE(fixture.Servers().Control("behaviour 127.0.0.2 normal"), QStringLiteral("OK"));
-    QCOMPARE(ServerField(fixture, "device"), deviceAfter);
-    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, "hub"), QStringLiteral("-"), 3000);
+        QCOMPARE(fixture.Servers().Control(QStringLiteral("behaviour 127.0.0.2 normal")), QStringLiteral("OK"));
+    QCOMPARE(ServerField(fixture, QStringLiteral("device")), deviceAfter);
+    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, QStringLiteral("hub")), QStringLiteral("-"), 3000);
 }
 
 void TestWindowHold::deletingAHeldServerAsksAndReleases_data()
@@ -171,12 +171,12 @@ void TestWindowHold::deletingAHeldServerAsksAndReleases()
     QCOMPARE(fixture.Row(kServerIp) >= 0, !yes);
     QCOMPARE(fixture.Record(kServerIp) != nullptr, !yes);
     if (yes) {
-        QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, "device"), QStringLiteral("free"), 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, "hub"), QStringLiteral("-"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, QStringLiteral("device")), QStringLiteral("free"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, QStringLiteral("hub")), QStringLiteral("-"), 3000);
     } else {
         QTest::qWait(500);
-        QCOMPARE(ServerField(fixture, "device"), QStringLiteral("occupied"));
-        QCOMPARE(ServerField(fixture, "hub"), kLocalIp);
+        QCOMPARE(ServerField(fixture, QStringLiteral("device")), QStringLiteral("occupied"));
+        QCOMPARE(ServerField(fixture, QStringLiteral("hub")), kLocalIp);
         QVERIFY(fixture.Record(kServerIp)->attached);
     }
 }

@@ -63,7 +63,7 @@ void TestWindowOperate::TakeDevice(ProtocolWindow &fixture)
     QVERIFY(!fixture.OperateButton(kServerIp)->isEnabled());
     // Until the answer, the row says what it waits for.
     QCOMPARE(fixture.OperateButton(kServerIp)->text(), QStringLiteral("Requesting…"));
-    QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains("device=occupied holder=127.0.0.1"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains(QStringLiteral("device=occupied holder=127.0.0.1")), 3000);
     QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf));
     QCOMPARE(fixture.OperateButton(kServerIp)->text(), QStringLiteral("Disconnect"));
     QVERIFY(fixture.OperateButton(kServerIp)->isEnabled());
@@ -74,8 +74,8 @@ std::unique_ptr<OtherComputer> TestWindowOperate::HeldByOther(ProtocolWindow &fi
     if (!fixture.StartServers(kServers).isEmpty())
         return nullptr;
     auto other = std::make_unique<OtherComputer>(fixture, kServerIp);
-    other->Send(Request, {{"UserTime", "300"}});
-    if (other->Next().data.value("Result").toString() != QStringLiteral("Success"))
+    other->Send(Request, {{QStringLiteral("UserTime"), QStringLiteral("300")}});
+    if (other->Next().data.value(QStringLiteral("Result")).toString() != QStringLiteral("Success"))
         return nullptr;
     fixture.AddServer(kServerIp, QStringLiteral("PS-Two"));
     if (!fixture.WaitForState(kServerIp, OccupiedByOther))
@@ -92,15 +92,15 @@ void TestWindowOperate::requestAttachReleaseDetach()
 
     // The next countdown tick attaches the device: the hub sees our client use it.
     QTRY_VERIFY_WITH_TIMEOUT(fixture.Record(kServerIp)->attached, 4000);
-    QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains("hub=127.0.0.1"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains(QStringLiteral("hub=127.0.0.1")), 3000);
 
     fixture.ClickOperate(kServerIp);
     QCOMPARE(fixture.OperateButton(kServerIp)->text(), QStringLiteral("Releasing…"));
     QVERIFY(fixture.WaitForState(kServerIp, Offline));
     QVERIFY(!fixture.Record(kServerIp)->attached);
     QCOMPARE(fixture.OperateButton(kServerIp)->text(), QStringLiteral("Connect"));
-    QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains("hub=-"), 3000);
-    QVERIFY(ServerState(fixture).contains("device=free"));
+    QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains(QStringLiteral("hub=-")), 3000);
+    QVERIFY(ServerState(fixture).contains(QStringLiteral("device=free")));
     // After the poll pause the server is polled again and shows Free.
     QVERIFY(fixture.WaitForState(kServerIp, Free, 10000));
     QVERIFY(fixture.ClosedBoxTexts().isEmpty());
@@ -120,9 +120,9 @@ void TestWindowOperate::forceAnotherComputerOff()
     QVERIFY(fixture.WaitForState(kServerIp, Offline));
     const EnvelopeCodec::Decoded lost = other.Next();
     QCOMPARE(lost.action, int(ForceDisconnect));
-    QCOMPARE(lost.data.value("CpuName").toString(), QHostInfo::localHostName());
-    QCOMPARE(lost.data.value("Ip").toString(), kLocalIp);
-    QVERIFY(ServerState(fixture).contains("device=free"));
+    QCOMPARE(lost.data.value(QStringLiteral("CpuName")).toString(), QHostInfo::localHostName());
+    QCOMPARE(lost.data.value(QStringLiteral("Ip")).toString(), kLocalIp);
+    QVERIFY(ServerState(fixture).contains(QStringLiteral("device=free")));
     // The winner is shown no box.
     QVERIFY(VisibleBoxes(QStringLiteral("Device disconnected by OTHER-PC:127.0.0.4")).isEmpty());
 }
@@ -135,7 +135,7 @@ void TestWindowOperate::loserSeesOneBoxPerServer()
     TakeDevice(fixture);
     OtherComputer other(fixture, kServerIp);
     other.Send(ForceDisconnect, {});
-    QCOMPARE(other.Next().data.value("Result").toString(), QStringLiteral("Success"));
+    QCOMPARE(other.Next().data.value(QStringLiteral("Result")).toString(), QStringLiteral("Success"));
 
     const QString text = QStringLiteral("Device disconnected by OTHER-PC:127.0.0.4");
     QVERIFY(fixture.WaitForState(kServerIp, Offline));
@@ -147,9 +147,9 @@ void TestWindowOperate::loserSeesOneBoxPerServer()
     // The same notice again, from the server's address, after the row went back to Free.
     PlayedServer sameServer(kServerIp, 0, fixture.Ports().client);
     for (int repeat = 0; repeat < 2; ++repeat) {
-        sameServer.Send(QueryState, {{"State", 0}});
+        sameServer.Send(QueryState, {{QStringLiteral("State"), 0}});
         QVERIFY(fixture.WaitForState(kServerIp, Free, 3000));
-        sameServer.Send(ForceDisconnect, {{"CpuName", "OTHER-PC"}, {"Ip", kOtherIp}, {"Result", "Disconnected"}});
+        sameServer.Send(ForceDisconnect, {{QStringLiteral("CpuName"), QStringLiteral("OTHER-PC")}, {QStringLiteral("Ip"), kOtherIp}, {QStringLiteral("Result"), QStringLiteral("Disconnected")}});
         QVERIFY(fixture.WaitForState(kServerIp, Offline, 3000));
         QCOMPARE(fixture.Record(kServerIp)->pollPause, 2);
         QCOMPARE(VisibleBoxes(text).size(), 1);
@@ -158,7 +158,7 @@ void TestWindowOperate::loserSeesOneBoxPerServer()
     // pass, before the closed box is deleted.
     box->done(QMessageBox::Ok);
     QVERIFY(VisibleBoxes(text).isEmpty());
-    sameServer.Send(ForceDisconnect, {{"CpuName", "OTHER-PC"}, {"Ip", kOtherIp}, {"Result", "Disconnected"}});
+    sameServer.Send(ForceDisconnect, {{QStringLiteral("CpuName"), QStringLiteral("OTHER-PC")}, {QStringLiteral("Ip"), kOtherIp}, {QStringLiteral("Result"), QStringLiteral("Disconnected")}});
     QTRY_COMPARE_WITH_TIMEOUT(VisibleBoxes(text).size(), 1, 2000);
     CloseAllBoxes();
 }
@@ -181,8 +181,8 @@ void TestWindowOperate::buttonActsOnItsOwnRow()
     QVERIFY(!fixture.OperateButton(thirdIp)->isEnabled());
     QVERIFY(fixture.OperateButton(kServerIp)->isEnabled());
     QVERIFY(fixture.WaitForState(thirdIp, OccupiedBySelf));
-    QVERIFY(fixture.Servers().Control(QStringLiteral("state ") + thirdIp).contains("device=occupied holder=127.0.0.1"));
-    QVERIFY(ServerState(fixture).contains("device=free"));
+    QVERIFY(fixture.Servers().Control(QStringLiteral("state ") + thirdIp).contains(QStringLiteral("device=occupied holder=127.0.0.1")));
+    QVERIFY(ServerState(fixture).contains(QStringLiteral("device=free")));
     QCOMPARE(fixture.Record(kServerIp)->state, int(Free));
 }
 
@@ -211,16 +211,16 @@ void TestWindowOperate::connectWhenFree()
 
     // The other computer lets go; the next poll finds the device free.
     other.Send(Disconnect, {});
-    QCOMPARE(other.Next().data.value("Result").toString(), QStringLiteral("Success"));
+    QCOMPARE(other.Next().data.value(QStringLiteral("Result")).toString(), QStringLiteral("Success"));
     if (cancelled) {
         QVERIFY(fixture.WaitForState(kServerIp, Free));
         QTest::qWait(2500); // a poll or more with the device free
         QCOMPARE(int(fixture.Record(kServerIp)->state), int(Free));
-        QVERIFY(ServerState(fixture).contains("device=free"));
+        QVERIFY(ServerState(fixture).contains(QStringLiteral("device=free")));
         return;
     }
     QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf, 8000));
-    QVERIFY(ServerState(fixture).contains("holder=127.0.0.1"));
+    QVERIFY(ServerState(fixture).contains(QStringLiteral("holder=127.0.0.1")));
     QVERIFY(!wait->isVisible());
     QVERIFY(!wait->isChecked());
     // Told it is ours: without a notification service on this bus, by a box.

@@ -80,7 +80,7 @@ void TestWindowPeers::searchRepliesOutsideASearchAreDropped()
 {
     ProtocolWindow fixture(kLocalIp);
     QCOMPARE(fixture.StartServers(kServers), QString());
-    QCOMPARE(fixture.Servers().Control("search-replies 127.0.0.1 127.0.20.1 50"), QStringLiteral("OK 50"));
+    QCOMPARE(fixture.Servers().Control(QStringLiteral("search-replies 127.0.0.1 127.0.20.1 50")), QStringLiteral("OK 50"));
     QTest::qWait(500);
     QCOMPARE(FoundServerCount(fixture.Window()), 0);
 }
@@ -101,7 +101,7 @@ void TestWindowPeers::aSearchKeepsAtMostTheLimit()
     QVERIFY(!fixture.Window().AddDeviceDialog()->isVisible());
     // The dialog lists what the search found until the next Add.
     QTest::qWait(5000);
-    QCOMPARE(fixture.Servers().Control("search-replies 127.0.0.1 127.0.40.1 10"), QStringLiteral("OK 10"));
+    QCOMPARE(fixture.Servers().Control(QStringLiteral("search-replies 127.0.0.1 127.0.40.1 10")), QStringLiteral("OK 10"));
     QTest::qWait(300);
     QCOMPARE(FoundServerCount(fixture.Window()), limit);
     QVERIFY(!fixture.Window().Registry().find(QStringLiteral("127.0.40.1")));
@@ -138,7 +138,7 @@ void TestWindowPeers::noticesOpenBoxesOnlyForDevicesHeldHere()
     } else {
         fixture.AddServer(kServerIp, QStringLiteral("PS-Two"));
         QVERIFY(fixture.WaitForState(kServerIp, Free));
-        QCOMPARE(fixture.Servers().Control("force-notices 127.0.0.1 127.0.0.2 1"), QStringLiteral("OK 1"));
+        QCOMPARE(fixture.Servers().Control(QStringLiteral("force-notices 127.0.0.1 127.0.0.2 1")), QStringLiteral("OK 1"));
     }
     QTest::qWait(500);
     QCOMPARE(DisconnectBoxes(fixture), 0);
@@ -168,7 +168,7 @@ void TestWindowPeers::peerBytesStayOneLogLine()
                               + QByteArray(5000, 'A');
     LogRecorder log;
     if (readable) {
-        peer.Send(Disconnect, {{"Result", QString::fromUtf8(forged)}});
+        peer.Send(Disconnect, {{QStringLiteral("Result"), QString::fromUtf8(forged)}});
     } else {
         QUdpSocket socket;
         socket.bind(QHostAddress(kPeerIp), 0);

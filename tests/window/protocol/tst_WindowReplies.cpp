@@ -27,17 +27,17 @@ struct Reply
 
 Reply LoginResult(const char *result)
 {
-    return {Login, {{"Result", result}}};
+    return {Login, {{QStringLiteral("Result"), QString::fromUtf8(result)}}};
 }
 
 Reply StateOf(int state)
 {
-    return {QueryState, {{"State", state}}};
+    return {QueryState, {{QStringLiteral("State"), state}}};
 }
 
 Reply HeldBy(const QString &strIp, const char *cpuName, const char *remain)
 {
-    return {QueryState, {{"State", 1}, {"OccupiedIp", strIp}, {"OccupiedCpuName", cpuName}, {"RemainTime", remain}}};
+    return {QueryState, {{QStringLiteral("State"), 1}, {QStringLiteral("OccupiedIp"), strIp}, {QStringLiteral("OccupiedCpuName"), QString::fromUtf8(cpuName)}, {QStringLiteral("RemainTime"), QString::fromUtf8(remain)}}};
 }
 
 } // namespace
@@ -91,18 +91,18 @@ void TestWindowReplies::transition_data()
     QTest::newRow("free, then busy") << StateOf(0) << StateOf(2) << int(Busy) << "" << "Connect" << false << 0 << "";
     QTest::newRow("another, then busy") << HeldBy(other, "PC-7", "30") << StateOf(2) << int(Busy) << ""
                                         << "Forced Disconnect" << false << 0 << "";
-    QTest::newRow("free, then refused") << StateOf(0) << Reply{QueryState, {{"Result", "Fail"}}} << int(LoginFailed)
+    QTest::newRow("free, then refused") << StateOf(0) << Reply{QueryState, {{QStringLiteral("Result"), QStringLiteral("Fail")}}} << int(LoginFailed)
                                         << "Incorrect username or password" << "Connect" << true << -1 << "";
     QTest::newRow("State 1 wins over Fail") << StateOf(0)
-                                            << Reply{QueryState, {{"State", 1}, {"OccupiedIp", self}, {"OccupiedCpuName", "me"},
-                                                                  {"RemainTime", "90"}, {"Result", "Fail"}}}
+                                            << Reply{QueryState, {{QStringLiteral("State"), 1}, {QStringLiteral("OccupiedIp"), self}, {QStringLiteral("OccupiedCpuName"), QStringLiteral("me")},
+                                                                  {QStringLiteral("RemainTime"), QStringLiteral("90")}, {QStringLiteral("Result"), QStringLiteral("Fail")}}}
                                             << int(OccupiedBySelf) << "" << "Disconnect" << true << 90 << "Occupied:%1s";
-    QTest::newRow("release success") << HeldBy(self, "me", "60") << Reply{Disconnect, {{"Result", "Success"}}}
+    QTest::newRow("release success") << HeldBy(self, "me", "60") << Reply{Disconnect, {{QStringLiteral("Result"), QStringLiteral("Success")}}}
                                      << int(Offline) << "Offline" << "Connect" << true << -1 << "";
-    QTest::newRow("release refused keeps the state") << HeldBy(self, "me", "60") << Reply{Disconnect, {{"Result", "Fail"}}}
+    QTest::newRow("release refused keeps the state") << HeldBy(self, "me", "60") << Reply{Disconnect, {{QStringLiteral("Result"), QStringLiteral("Fail")}}}
                                                      << int(OccupiedBySelf) << "" << "Disconnect" << true << 60
                                                      << "Occupied:%1s";
-    QTest::newRow("force success") << HeldBy(other, "PC-7", "30") << Reply{ForceDisconnect, {{"Result", "Success"}}}
+    QTest::newRow("force success") << HeldBy(other, "PC-7", "30") << Reply{ForceDisconnect, {{QStringLiteral("Result"), QStringLiteral("Success")}}}
                                    << int(Offline) << "Offline" << "Connect" << true << -1 << "";
 }
 
@@ -134,7 +134,7 @@ void TestWindowReplies::transition()
     if (reply.action == QueryState)
         QVERIFY(!fixture.Record(kPlayedIp)->awaitingReply);
     // A release that succeeded pauses the polls while the server settles.
-    if ((reply.action == Disconnect || reply.action == ForceDisconnect) && reply.data.value("Result") == "Success")
+    if ((reply.action == Disconnect || reply.action == ForceDisconnect) && reply.data.value(QStringLiteral("Result")) == QStringLiteral("Success"))
         QTRY_COMPARE_WITH_TIMEOUT(fixture.Record(kPlayedIp)->pollPause, 2, 3000);
 
     QLabel *stateLabel = fixture.StateLabel(kPlayedIp);
@@ -154,9 +154,9 @@ void TestWindowReplies::transition()
     if (barMaximum == 0)
         return; // a busy indicator: no value, no text shown
     // The countdown tick may already have taken one second off.
-    QVERIFY2(bar->value() == barMaximum || (barText.contains("%1") && bar->value() == barMaximum - 1),
+    QVERIFY2(bar->value() == barMaximum || (barText.contains(QStringLiteral("%1")) && bar->value() == barMaximum - 1),
              qPrintable(QString::number(bar->value())));
-    QCOMPARE(bar->format(), barText.contains("%1") ? barText.arg(bar->value()) : barText);
+    QCOMPARE(bar->format(), barText.contains(QStringLiteral("%1")) ? barText.arg(bar->value()) : barText);
 }
 
 // A state reply that leaves the state as it was does not redraw the row: the local

@@ -91,10 +91,10 @@ void TestWindowRequests::requestData_data()
 
     QTest::newRow("login when added") << int(Login) << QJsonObject() << false;
     QTest::newRow("state poll") << int(QueryState) << QJsonObject() << false;
-    QTest::newRow("request in Free") << int(Request) << QJsonObject{{"State", 0}} << true;
-    QTest::newRow("release when held here") << int(Disconnect) << OccupiedBy(kLocalIp, "me", "120") << true;
+    QTest::newRow("request in Free") << int(Request) << QJsonObject{{QStringLiteral("State"), 0}} << true;
+    QTest::newRow("release when held here") << int(Disconnect) << OccupiedBy(kLocalIp, QStringLiteral("me"), QStringLiteral("120")) << true;
     QTest::newRow("force when held by another")
-        << int(ForceDisconnect) << OccupiedBy(QStringLiteral("127.0.0.9"), "PC-7", "120") << true;
+        << int(ForceDisconnect) << OccupiedBy(QStringLiteral("127.0.0.9"), QStringLiteral("PC-7"), QStringLiteral("120")) << true;
 }
 
 // Every request carries the chosen local address, the host name and the account;
@@ -111,8 +111,8 @@ void TestWindowRequests::requestData()
     fixture.AddServer(kPlayedIp);
     if (!stateBefore.isEmpty()) {
         server.Send(QueryState, stateBefore);
-        QVERIFY(fixture.WaitForState(kPlayedIp, stateBefore.value("State").toInt() == 0 ? Free
-                                     : stateBefore.value("OccupiedIp").toString() == kLocalIp ? OccupiedBySelf
+        QVERIFY(fixture.WaitForState(kPlayedIp, stateBefore.value(QStringLiteral("State")).toInt() == 0 ? Free
+                                     : stateBefore.value(QStringLiteral("OccupiedIp")).toString() == kLocalIp ? OccupiedBySelf
                                                                                                : OccupiedByOther));
         QVERIFY(fixture.OperateButton(kPlayedIp)->isEnabled());
     }
@@ -150,7 +150,7 @@ void TestWindowRequests::userTimeFromSpinBox()
     ProtocolWindow fixture(kLocalIp);
     PlayedServer server(kPlayedIp, fixture.Ports().server, fixture.Ports().client);
     fixture.AddServer(kPlayedIp);
-    server.Send(QueryState, {{"State", 0}});
+    server.Send(QueryState, {{QStringLiteral("State"), 0}});
     QVERIFY(fixture.WaitForState(kPlayedIp, Free));
     {
         // Without its signal the value is not written to the settings file, which is not under test here.
@@ -159,7 +159,7 @@ void TestWindowRequests::userTimeFromSpinBox()
     }
     fixture.ClickOperate(kPlayedIp);
     QVERIFY(server.WaitForCount(Request, 1));
-    QCOMPARE(server.Last(Request).data.value("UserTime").toString(), userTime);
+    QCOMPARE(server.Last(Request).data.value(QStringLiteral("UserTime")).toString(), userTime);
     QCOMPARE(fixture.Record(kPlayedIp)->time, QString::number(seconds));
 }
 

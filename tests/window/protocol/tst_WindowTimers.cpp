@@ -38,7 +38,7 @@ QUdpSocket *ReplySocket(ProtocolWindow &fixture)
 
 QJsonObject HeldBy(const QString &strIp, const char *cpuName, const char *remain)
 {
-    return {{"State", 1}, {"OccupiedIp", strIp}, {"OccupiedCpuName", cpuName}, {"RemainTime", remain}};
+    return {{QStringLiteral("State"), 1}, {QStringLiteral("OccupiedIp"), strIp}, {QStringLiteral("OccupiedCpuName"), QString::fromUtf8(cpuName)}, {QStringLiteral("RemainTime"), QString::fromUtf8(remain)}};
 }
 
 } // namespace
@@ -65,14 +65,14 @@ void TestWindowTimers::silentServerOfflineAndLoggedInAgain()
     QCOMPARE(fixture.StartServers(R"([{"Address": "127.0.0.2"}])"), QString());
     fixture.AddServer(ip);
     QVERIFY(fixture.WaitForState(ip, Free));
-    QCOMPARE(fixture.Servers().Control("behaviour 127.0.0.2 silent"), QStringLiteral("OK"));
+    QCOMPARE(fixture.Servers().Control(QStringLiteral("behaviour 127.0.0.2 silent")), QStringLiteral("OK"));
 
     QVERIFY(fixture.WaitForState(ip, Offline, 8000));
     QCOMPARE(fixture.StateLabel(ip)->text(), QStringLiteral("Offline"));
     QTRY_VERIFY_WITH_TIMEOUT(fixture.Servers().StandardError().contains(
                                  "127.0.0.2: action 2 from 127.0.0.1, requester Ip 127.0.0.1 (silent: ignored)"), 3000);
     // Answering again brings the row back without any user action.
-    QCOMPARE(fixture.Servers().Control("behaviour 127.0.0.2 normal"), QStringLiteral("OK"));
+    QCOMPARE(fixture.Servers().Control(QStringLiteral("behaviour 127.0.0.2 normal")), QStringLiteral("OK"));
     QVERIFY(fixture.WaitForState(ip, Free, 8000));
 }
 
@@ -97,8 +97,8 @@ void TestWindowTimers::ownCountdownRepeatsRelease()
     QVERIFY(server.WaitForCount(Disconnect, 2, 6000));
     QCOMPARE(bar->value(), 1);
     QCOMPARE(bar->format(), QStringLiteral("Occupied:1s"));
-    QCOMPARE(seen.mid(seen.indexOf("Occupied:2s")), QStringList({"Occupied:2s", "Occupied:1s"}));
-    QVERIFY(!seen.contains("Occupied:0s"));
+    QCOMPARE(seen.mid(seen.indexOf(QStringLiteral("Occupied:2s"))), QStringList({QStringLiteral("Occupied:2s"), QStringLiteral("Occupied:1s")}));
+    QVERIFY(!seen.contains(QStringLiteral("Occupied:0s")));
 }
 
 void TestWindowTimers::otherCountdownRestsAtZero()
@@ -106,9 +106,9 @@ void TestWindowTimers::otherCountdownRestsAtZero()
     ProtocolWindow fixture(kLocalIp);
     const QString ip = QStringLiteral("127.0.0.51");
     PlayedServer server(ip, fixture.Ports().server, fixture.Ports().client);
-    server.AnswerStateQueries(HeldBy("127.0.0.9", "PC-7", "2"));
+    server.AnswerStateQueries(HeldBy(QStringLiteral("127.0.0.9"), "PC-7", "2"));
     fixture.AddServer(ip);
-    server.Send(QueryState, HeldBy("127.0.0.9", "PC-7", "2"));
+    server.Send(QueryState, HeldBy(QStringLiteral("127.0.0.9"), "PC-7", "2"));
     QVERIFY(fixture.WaitForState(ip, OccupiedByOther));
     QProgressBar *bar = fixture.Bar(ip);
     QTRY_COMPARE_WITH_TIMEOUT(bar->format(), QStringLiteral("PC-7 Occupied:0s"), 4000);
@@ -126,12 +126,12 @@ void TestWindowTimers::releasePausesPolls()
     ProtocolWindow fixture(kLocalIp);
     PlayedServer first(QStringLiteral("127.0.0.51"), fixture.Ports().server, fixture.Ports().client);
     PlayedServer second(QStringLiteral("127.0.0.52"), fixture.Ports().server, fixture.Ports().client);
-    first.AnswerStateQueries({{"State", 0}});
-    second.AnswerStateQueries({{"State", 0}});
+    first.AnswerStateQueries({{QStringLiteral("State"), 0}});
+    second.AnswerStateQueries({{QStringLiteral("State"), 0}});
     fixture.AddServer(first.Ip());
     fixture.AddServer(second.Ip());
     QVERIFY(second.WaitForCount(QueryState, 1));
-    first.Send(Disconnect, {{"Result", "Success"}});
+    first.Send(Disconnect, {{QStringLiteral("Result"), QStringLiteral("Success")}});
     QTRY_VERIFY_WITH_TIMEOUT(fixture.Record(first.Ip())->pollPause > 0, 3000);
     first.Clear();
     second.Clear();
@@ -156,11 +156,11 @@ void TestWindowTimers::refusedReleaseKeepsPolling()
     QFETCH(int, action);
     ProtocolWindow fixture(kLocalIp);
     PlayedServer server(QStringLiteral("127.0.0.53"), fixture.Ports().server, fixture.Ports().client);
-    server.AnswerStateQueries({{"State", 0}});
+    server.AnswerStateQueries({{QStringLiteral("State"), 0}});
     fixture.AddServer(server.Ip());
     QVERIFY(fixture.WaitForState(server.Ip(), Free));
     QVERIFY(server.WaitForCount(QueryState, 1));
-    server.Send(action, {{"Result", "Fail"}});
+    server.Send(action, {{QStringLiteral("Result"), QStringLiteral("Fail")}});
     QTest::qWait(100);
     QCOMPARE(fixture.Record(server.Ip())->pollPause, 0);
     server.Clear();

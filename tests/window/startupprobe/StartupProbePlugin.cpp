@@ -28,7 +28,7 @@ public:
     {
         clock.start();
         log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
-        Write({{"event", "loaded"}});
+        Write({{QStringLiteral("event"), QStringLiteral("loaded")}});
         QCoreApplication::instance()->installEventFilter(this);
     }
 
@@ -41,13 +41,13 @@ protected:
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || !widget->isWindow())
             return false;
-        QJsonObject line{{"event", type == QEvent::Show ? "show" : "hide"},
-                         {"class", widget->metaObject()->className()},
-                         {"title", widget->windowTitle()}};
+        QJsonObject line{{QStringLiteral("event"), type == QEvent::Show ? QStringLiteral("show") : QStringLiteral("hide")},
+                         {QStringLiteral("class"), QLatin1String(widget->metaObject()->className())},
+                         {QStringLiteral("title"), widget->windowTitle()}};
         if (auto *box = qobject_cast<QMessageBox *>(widget))
-            line.insert("text", box->text());
+            line.insert(QStringLiteral("text"), box->text());
         if (auto *table = widget->findChild<QTableWidget *>())
-            line.insert("rows", table->rowCount());
+            line.insert(QStringLiteral("rows"), table->rowCount());
         Write(line);
         if (type == QEvent::Show)
             if (auto *dialog = qobject_cast<QDialog *>(widget))
@@ -61,7 +61,7 @@ protected:
 private:
     void Write(QJsonObject line)
     {
-        line.insert("ms", clock.elapsed());
+        line.insert(QStringLiteral("ms"), clock.elapsed());
         log.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
     }
 
