@@ -18,7 +18,7 @@ private Q_SLOTS:
     void crashedInstanceIsReclaimed();
 
 private:
-    QString probePath() const { return QCoreApplication::applicationDirPath() + "/single_instance_probe"; }
+    QString probePath() const { return QCoreApplication::applicationDirPath() + QStringLiteral("/single_instance_probe"); }
     QString runProbeOnce()
     {
         QProcess probe;

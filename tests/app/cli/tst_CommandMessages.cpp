@@ -158,11 +158,11 @@ void TestCommandMessages::matching_data()
     QTest::addColumn<bool>("ambiguous");
     QTest::addColumn<QStringList>("candidates");
 
-    const QStringList all{"Office (10.0.0.2)", "Office (10.0.0.3)", "10.0.0.4", "10.0.0.2 (10.0.0.5)"};
+    const QStringList all{QStringLiteral("Office (10.0.0.2)"), QStringLiteral("Office (10.0.0.3)"), QStringLiteral("10.0.0.4"), QStringLiteral("10.0.0.2 (10.0.0.5)")};
     QTest::newRow("unique name") << "10.0.0.4" << 2 << false << QStringList();
     QTest::newRow("address of a row with a shared name") << "10.0.0.3" << 1 << false << QStringList();
     QTest::newRow("address wins over a name that equals it") << "10.0.0.2" << 0 << false << QStringList();
-    QTest::newRow("shared name") << "Office" << -1 << true << QStringList{"Office (10.0.0.2)", "Office (10.0.0.3)"};
+    QTest::newRow("shared name") << QStringLiteral("Office") << -1 << true << QStringList{QStringLiteral("Office (10.0.0.2)"), QStringLiteral("Office (10.0.0.3)")};
     QTest::newRow("unknown") << "office" << -1 << false << all;
     QTest::newRow("part of a name") << "Off" << -1 << false << all;
 }
@@ -170,10 +170,10 @@ void TestCommandMessages::matching_data()
 void TestCommandMessages::matching()
 {
     QList<ServerView> servers;
-    for (const auto &[name, address] : QList<QPair<QString, QString>>{{"Office", "10.0.0.2"},
-                                                                      {"Office", "10.0.0.3"},
-                                                                      {"10.0.0.4", "10.0.0.4"},
-                                                                      {"10.0.0.2", "10.0.0.5"}}) {
+    for (const auto &[name, address] : QList<QPair<QString, QString>>{{QStringLiteral("Office"), QStringLiteral("10.0.0.2")},
+                                                                      {QStringLiteral("Office"), QStringLiteral("10.0.0.3")},
+                                                                      {QStringLiteral("10.0.0.4"), QStringLiteral("10.0.0.4")},
+                                                                      {QStringLiteral("10.0.0.2"), QStringLiteral("10.0.0.5")}}) {
         ServerView server;
         server.name = name;
         server.address = address;
