@@ -78,7 +78,7 @@ void TestDeviceRegistry::walkFollowsCodeUnitOrder()
     QStringList visited;
     for (const auto &entry : registry)
         visited << entry.first;
-    QCOMPARE(visited, (QStringList{"10.0.0.10", "10.0.0.2", "9.0.0.1"}));
+    QCOMPARE(visited, (QStringList{QStringLiteral("10.0.0.10"), QStringLiteral("10.0.0.2"), QStringLiteral("9.0.0.1")}));
 }
 
 void TestDeviceRegistry::recordsStayPutAcrossInserts()

@@ -351,7 +351,7 @@ void TestDeviceTableView::stateDisplay()
     QWidget *container = table->cellWidget(row, 3);
     const QList<QWidget *> parts = container->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(parts.size(), 4);
-    const QStringList names{"label", "spin", "spare", "bar"};
+    const QStringList names{QStringLiteral("label"), QStringLiteral("spin"), QStringLiteral("spare"), QStringLiteral("bar")};
     for (int i = 0; i < parts.size(); ++i)
         QCOMPARE(qMakePair(names.at(i), !parts.at(i)->isHidden()), qMakePair(names.at(i), names.at(i) == shown));
     QVERIFY(view->SpinBoxAt(row)->isHidden());

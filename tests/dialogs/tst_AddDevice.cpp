@@ -17,8 +17,8 @@
 
 namespace {
 
-const QStringList kAllWidgets = {"lbTips",     "lbServer", "label",  "cbbIp",    "label_2",     "label_3",
-                                 "leUserName", "lePassword", "lbTime", "sbTime", "okButton", "cancelButton"};
+const QStringList kAllWidgets = {QStringLiteral("lbTips"),     QStringLiteral("lbServer"), QStringLiteral("label"),  QStringLiteral("cbbIp"),    QStringLiteral("label_2"),     QStringLiteral("label_3"),
+                                 QStringLiteral("leUserName"), QStringLiteral("lePassword"), QStringLiteral("lbTime"), QStringLiteral("sbTime"), QStringLiteral("okButton"), QStringLiteral("cancelButton")};
 
 } // namespace
 
@@ -124,14 +124,14 @@ void TestAddDevice::stateVisibility_data()
     const QStringList input = kAllWidgets.mid(2);
     QTest::newRow("input") << "input" << input << false;
     // The search can be cancelled.
-    QTest::newRow("loading") << "loading" << QStringList{"lbTips", "cancelButton"} << false;
+    QTest::newRow("loading") << QStringLiteral("loading") << QStringList{QStringLiteral("lbTips"), QStringLiteral("cancelButton")} << false;
     QTest::newRow("edit after input")
         << "edit"
-        << QStringList{"lbServer", "label_2", "label_3", "leUserName", "lePassword", "lbTime", "sbTime", "okButton",
-                       "cancelButton"}
+        << QStringList{QStringLiteral("lbServer"), QStringLiteral("label_2"), QStringLiteral("label_3"), QStringLiteral("leUserName"), QStringLiteral("lePassword"), QStringLiteral("lbTime"), QStringLiteral("sbTime"), QStringLiteral("okButton"),
+                       QStringLiteral("cancelButton")}
         << true;
     // The edit state leaves the account rows and buttons as the state before left them.
-    QTest::newRow("edit after loading") << "loading,edit" << QStringList{"lbServer", "cancelButton"} << true;
+    QTest::newRow("edit after loading") << QStringLiteral("loading,edit") << QStringList{QStringLiteral("lbServer"), QStringLiteral("cancelButton")} << true;
     QTest::newRow("input after edit") << "edit,input" << input << false;
 }
 
@@ -155,9 +155,9 @@ void TestAddDevice::stateVisibility()
 
 void TestAddDevice::loadingClearsInput()
 {
-    child<QComboBox>("cbbIp")->addItems({"192.0.2.1", "192.0.2.2"});
-    child<QLineEdit>("leUserName")->setText("u");
-    child<QLineEdit>("lePassword")->setText("p");
+    child<QComboBox>("cbbIp")->addItems({QStringLiteral("192.0.2.1"), QStringLiteral("192.0.2.2")});
+    child<QLineEdit>("leUserName")->setText(QStringLiteral("u"));
+    child<QLineEdit>("lePassword")->setText(QStringLiteral("p"));
     dialog_->SetLoadingState();
     QCOMPARE(child<QComboBox>("cbbIp")->count(), 0);
     QVERIFY(child<QLineEdit>("leUserName")->text().isEmpty());
@@ -170,8 +170,8 @@ void TestAddDevice::showClearsListButKeepsFields()
         registry_->getOrInsert(QStringLiteral("192.0.2.%1").arg(i)).userName = QStringLiteral("found%1").arg(i);
     dialog_->SlotUpdateDeviceList();
     QCOMPARE(child<QComboBox>("cbbIp")->count(), 5);
-    child<QLineEdit>("leUserName")->setText("typed user");
-    child<QLineEdit>("lePassword")->setText("typed pw");
+    child<QLineEdit>("leUserName")->setText(QStringLiteral("typed user"));
+    child<QLineEdit>("lePassword")->setText(QStringLiteral("typed pw"));
 
     dialog_->show();
     QCOMPARE(child<QComboBox>("cbbIp")->count(), 0);
@@ -182,32 +182,32 @@ void TestAddDevice::showClearsListButKeepsFields()
 
 void TestAddDevice::listUpdateShowsFoundServersOnce()
 {
-    DeviceInfo &added = registry_->getOrInsert("192.0.2.10");
+    DeviceInfo &added = registry_->getOrInsert(QStringLiteral("192.0.2.10"));
     added.saved = true;
-    DeviceInfo &found = registry_->getOrInsert("192.0.2.11");
-    found.userName = "finder";
-    found.password = "foundpw";
+    DeviceInfo &found = registry_->getOrInsert(QStringLiteral("192.0.2.11"));
+    found.userName = QStringLiteral("finder");
+    found.password = QStringLiteral("foundpw");
     dialog_->SlotUpdateDeviceList();
     dialog_->SlotUpdateDeviceList();
-    QCOMPARE(entries(), QStringList{"192.0.2.11"});
+    QCOMPARE(entries(), QStringList{QStringLiteral("192.0.2.11")});
     QCOMPARE(child<QComboBox>("cbbIp")->currentIndex(), 0);
     QCOMPARE(child<QLineEdit>("leUserName")->text(), QStringLiteral("finder"));
     QCOMPARE(child<QLineEdit>("lePassword")->text(), QStringLiteral("foundpw"));
 
     // A later server is appended; the first entry becomes current again.
-    registry_->getOrInsert("192.0.2.12");
+    registry_->getOrInsert(QStringLiteral("192.0.2.12"));
     child<QComboBox>("cbbIp")->setCurrentIndex(-1);
     dialog_->SlotUpdateDeviceList();
-    QCOMPARE(entries(), (QStringList{"192.0.2.11", "192.0.2.12"}));
+    QCOMPARE(entries(), (QStringList{QStringLiteral("192.0.2.11"), QStringLiteral("192.0.2.12")}));
     QCOMPARE(child<QComboBox>("cbbIp")->currentText(), QStringLiteral("192.0.2.11"));
 }
 
 void TestAddDevice::listUpdateIgnoredWhileEditing()
 {
     DeviceInfo edited;
-    edited.userName = "editing";
-    edited.password = "editpw";
-    registry_->getOrInsert("192.0.2.20").userName = "someone else";
+    edited.userName = QStringLiteral("editing");
+    edited.password = QStringLiteral("editpw");
+    registry_->getOrInsert(QStringLiteral("192.0.2.20")).userName = QStringLiteral("someone else");
     dialog_->SetEditState(&edited);
     dialog_->SlotUpdateDeviceList();
     QCOMPARE(child<QComboBox>("cbbIp")->count(), 0);
@@ -216,41 +216,41 @@ void TestAddDevice::listUpdateIgnoredWhileEditing()
 
 void TestAddDevice::choosingFillsAccount()
 {
-    DeviceInfo &known = registry_->getOrInsert("192.0.2.30");
-    known.userName = "known";
-    known.password = "knownpw";
-    child<QLineEdit>("leUserName")->setText("before");
-    child<QLineEdit>("lePassword")->setText("beforepw");
+    DeviceInfo &known = registry_->getOrInsert(QStringLiteral("192.0.2.30"));
+    known.userName = QStringLiteral("known");
+    known.password = QStringLiteral("knownpw");
+    child<QLineEdit>("leUserName")->setText(QStringLiteral("before"));
+    child<QLineEdit>("lePassword")->setText(QStringLiteral("beforepw"));
     QComboBox *pBox = child<QComboBox>("cbbIp");
 
-    QTest::keyClicks(pBox, "192.0.2.3");
+    QTest::keyClicks(pBox, QStringLiteral("192.0.2.3"));
     QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("before"), QStringLiteral("beforepw")));
-    QTest::keyClicks(pBox, "0");
+    QTest::keyClicks(pBox, QStringLiteral("0"));
     QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("known"), QStringLiteral("knownpw")));
 }
 
 void TestAddDevice::okWithEmptyAddress()
 {
-    registry_->getOrInsert("192.0.2.40");
+    registry_->getOrInsert(QStringLiteral("192.0.2.40"));
     dialog_->show();
     clickOk();
     QCOMPARE(dialog_->result(), int(QDialog::Accepted));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(registry_->size(), std::size_t(1));
-    QVERIFY(!registry_->find("192.0.2.40")->saved);
+    QVERIFY(!registry_->find(QStringLiteral("192.0.2.40"))->saved);
 }
 
 void TestAddDevice::okWithNewAddress()
 {
     dialog_->show();
-    child<QComboBox>("cbbIp")->setEditText("192.0.2.50");
-    child<QLineEdit>("leUserName")->setText("bob");
+    child<QComboBox>("cbbIp")->setEditText(QStringLiteral("192.0.2.50"));
+    child<QLineEdit>("leUserName")->setText(QStringLiteral("bob"));
     child<QLineEdit>("lePassword")->setText(QString::fromUtf8("秘密"));
     clickOk();
     QCOMPARE(dialog_->result(), int(QDialog::Accepted));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(dialog_->GetIp(), QStringLiteral("192.0.2.50"));
-    const DeviceInfo *pRecord = registry_->find("192.0.2.50");
+    const DeviceInfo *pRecord = registry_->find(QStringLiteral("192.0.2.50"));
     QVERIFY(pRecord != nullptr);
     const DeviceInfo defaults;
     QVERIFY(pRecord->saved);
@@ -266,14 +266,14 @@ void TestAddDevice::okWithNewAddress()
 
 void TestAddDevice::okWithFoundAddressKeepsItsFields()
 {
-    DeviceInfo &found = registry_->getOrInsert("192.0.2.60");
-    found.ip = "192.0.2.60";
-    found.mac = "AA:BB";
-    found.device = "Lobby";
+    DeviceInfo &found = registry_->getOrInsert(QStringLiteral("192.0.2.60"));
+    found.ip = QStringLiteral("192.0.2.60");
+    found.mac = QStringLiteral("AA:BB");
+    found.device = QStringLiteral("Lobby");
     dialog_->show();
     dialog_->SlotUpdateDeviceList();
-    child<QLineEdit>("leUserName")->setText("carol");
-    child<QLineEdit>("lePassword")->setText("pw");
+    child<QLineEdit>("leUserName")->setText(QStringLiteral("carol"));
+    child<QLineEdit>("lePassword")->setText(QStringLiteral("pw"));
     clickOk();
     QCOMPARE(registry_->size(), std::size_t(1));
     QVERIFY(found.saved);
@@ -285,14 +285,14 @@ void TestAddDevice::okWithFoundAddressKeepsItsFields()
 
 void TestAddDevice::okInEditState()
 {
-    DeviceInfo &record = registry_->getOrInsert("192.0.2.70");
+    DeviceInfo &record = registry_->getOrInsert(QStringLiteral("192.0.2.70"));
     record.saved = true;
-    record.userName = "old";
-    record.password = "oldpw";
+    record.userName = QStringLiteral("old");
+    record.password = QStringLiteral("oldpw");
     dialog_->SetEditState(&record);
     dialog_->show();
     QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("old"), QStringLiteral("oldpw")));
-    child<QLineEdit>("lePassword")->setText("newpw");
+    child<QLineEdit>("lePassword")->setText(QStringLiteral("newpw"));
     clickOk();
     QCOMPARE(dialog_->result(), int(QDialog::Accepted));
     QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("old"), QStringLiteral("newpw")));
@@ -304,7 +304,7 @@ void TestAddDevice::okInEditState()
 void TestAddDevice::cancelRejects()
 {
     dialog_->show();
-    child<QComboBox>("cbbIp")->setEditText("192.0.2.80");
+    child<QComboBox>("cbbIp")->setEditText(QStringLiteral("192.0.2.80"));
     QTest::mouseClick(child<QPushButton>("cancelButton"), Qt::LeftButton);
     QCOMPARE(dialog_->result(), int(QDialog::Rejected));
     QVERIFY(!dialog_->isVisible());
@@ -372,21 +372,21 @@ void TestAddDevice::typedAddress()
     QVERIFY(!pError->isHidden());
     QVERIFY(!pError->text().isEmpty());
     // Correcting the address hides the message, and OK then goes through.
-    child<QComboBox>("cbbIp")->setEditText("10.0.0.8");
+    child<QComboBox>("cbbIp")->setEditText(QStringLiteral("10.0.0.8"));
     QVERIFY(pError->isHidden());
     clickOk();
     QVERIFY(!dialog_->isVisible());
-    QVERIFY(registry_->find("10.0.0.8") != nullptr);
+    QVERIFY(registry_->find(QStringLiteral("10.0.0.8")) != nullptr);
 }
 
 void TestAddDevice::refusedAddressKeepsExecRunning()
 {
     bool stayedOpen = false;
     QTimer::singleShot(0, dialog_.get(), [this, &stayedOpen] {
-        child<QComboBox>("cbbIp")->setEditText("host.lan");
+        child<QComboBox>("cbbIp")->setEditText(QStringLiteral("host.lan"));
         clickOk();
         stayedOpen = dialog_->isVisible();
-        child<QComboBox>("cbbIp")->setEditText("192.0.2.90");
+        child<QComboBox>("cbbIp")->setEditText(QStringLiteral("192.0.2.90"));
         clickOk();
     });
     // Ends a run that the clicks did not end, so the test cannot hang.
@@ -394,8 +394,8 @@ void TestAddDevice::refusedAddressKeepsExecRunning()
     QCOMPARE(dialog_->exec(), int(QDialog::Accepted));
     QVERIFY(stayedOpen);
     QCOMPARE(dialog_->GetIp(), QStringLiteral("192.0.2.90"));
-    QVERIFY(registry_->find("192.0.2.90") != nullptr);
-    QVERIFY(registry_->find("host.lan") == nullptr);
+    QVERIFY(registry_->find(QStringLiteral("192.0.2.90")) != nullptr);
+    QVERIFY(registry_->find(QStringLiteral("host.lan")) == nullptr);
 }
 
 void TestAddDevice::languageChangeRetranslates()
@@ -444,18 +444,18 @@ void TestAddDevice::occupancyTimeChosenWithAccount()
     QCOMPARE(dialog_->GetTime(), 500);
     dialog_->SetInputState();
     dialog_->show();
-    child<QComboBox>("cbbIp")->setEditText("192.0.2.51");
+    child<QComboBox>("cbbIp")->setEditText(QStringLiteral("192.0.2.51"));
     time->setValue(120);
     clickOk();
-    QCOMPARE(registry_->find("192.0.2.51")->time, QStringLiteral("120"));
+    QCOMPARE(registry_->find(QStringLiteral("192.0.2.51"))->time, QStringLiteral("120"));
 }
 
 void TestAddDevice::foundServersShowTheirNames()
 {
-    DeviceInfo &named = registry_->getOrInsert("192.0.2.31");
-    named.ip = "192.0.2.31";
-    named.device = "PS-Front-Desk";
-    registry_->getOrInsert("192.0.2.32").ip = "192.0.2.32"; // no name reported
+    DeviceInfo &named = registry_->getOrInsert(QStringLiteral("192.0.2.31"));
+    named.ip = QStringLiteral("192.0.2.31");
+    named.device = QStringLiteral("PS-Front-Desk");
+    registry_->getOrInsert(QStringLiteral("192.0.2.32")).ip = QStringLiteral("192.0.2.32"); // no name reported
     dialog_->SlotUpdateDeviceList();
     auto *box = child<QComboBox>("cbbIp");
     auto *delegate = qobject_cast<ServerNameDelegate *>(box->itemDelegate());
@@ -463,9 +463,9 @@ void TestAddDevice::foundServersShowTheirNames()
     QCOMPARE(delegate->DisplayedText(box->model()->index(0, 0)), QStringLiteral("PS-Front-Desk (192.0.2.31)"));
     QCOMPARE(delegate->DisplayedText(box->model()->index(1, 0)), QStringLiteral("192.0.2.32"));
     // The value stays the address.
-    QCOMPARE(entries(), (QStringList{"192.0.2.31", "192.0.2.32"}));
+    QCOMPARE(entries(), (QStringList{QStringLiteral("192.0.2.31"), QStringLiteral("192.0.2.32")}));
     QCOMPARE(dialog_->GetIp(), QStringLiteral("192.0.2.31"));
-    QVERIFY(box->view()->minimumWidth() >= box->fontMetrics().horizontalAdvance("PS-Front-Desk (192.0.2.31)"));
+    QVERIFY(box->view()->minimumWidth() >= box->fontMetrics().horizontalAdvance(QStringLiteral("PS-Front-Desk (192.0.2.31)")));
 }
 
 void TestAddDevice::editNamesItsServer_data()
@@ -481,7 +481,7 @@ void TestAddDevice::editNamesItsServer()
     QFETCH(QString, name);
     QFETCH(QString, shown);
     DeviceInfo record;
-    record.ip = "192.0.2.40";
+    record.ip = QStringLiteral("192.0.2.40");
     record.device = name;
     dialog_->SetEditState(&record);
     QCOMPARE(child<QLabel>("lbServer")->text(), shown);

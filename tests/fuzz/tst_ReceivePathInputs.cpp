@@ -76,38 +76,38 @@ void TestReceivePathInputs::corpusInputs_data()
     QTest::addColumn<QStringList>("expected");
     const QMap<QString, QStringList> expected{
         // The release went through: the client lets go, polling rests two rounds.
-        {"disconnect-ok", {"127.0.0.2 pause=2", "detach 127.0.0.2"}},
+        {QStringLiteral("disconnect-ok"), {QStringLiteral("127.0.0.2 pause=2"), QStringLiteral("detach 127.0.0.2")}},
         // A refused release whose text would forge a log line: nothing changes.
-        {"disconnect-forged-result", {}},
+        {QStringLiteral("disconnect-forged-result"), {}},
         // "Lost" a device this computer does not hold: anyone can send that, nothing changes.
-        {"forced-by-other", {}},
+        {QStringLiteral("forced-by-other"), {}},
         // A login answer alone shows nothing new: the state comes with the next poll.
-        {"login-ok", {}},
-        {"raw-garbage", {}},
-        {"raw-forged-line", {}},
+        {QStringLiteral("login-ok"), {}},
+        {QStringLiteral("raw-garbage"), {}},
+        {QStringLiteral("raw-forged-line"), {}},
         // A found (not added) server's answer to a request changes nothing.
-        {"request-found", {}},
-        {"search-ipv6", {}},
+        {QStringLiteral("request-found"), {}},
+        {QStringLiteral("search-ipv6"), {}},
         // No search runs: nobody asked.
-        {"search-outside-a-search", {}},
+        {QStringLiteral("search-outside-a-search"), {}},
         // During a search, an answer from a new address enters a found record.
-        {"search-unknown", {"127.0.0.66 new state=1", "127.0.0.66 new device=PS", "127.0.0.66 new mac=02:00:00:00:00:01",
-                            "127.0.0.66 new csid=ZARN1", "127.0.0.66 new holder=/", "127.0.0.66 new remain=",
-                            "127.0.0.66 new unlimited=0/0", "127.0.0.66 new attached=0", "127.0.0.66 new pause=0"}},
-        {"state-busy", {"127.0.0.2 state=5"}},
-        {"state-fail", {"127.0.0.2 state=2"}},
-        {"state-free", {"127.0.0.2 state=0"}},
-        {"state-other-unlimited", {"127.0.0.3 state=4", "127.0.0.3 holder=10.0.0.5/PC-7", "127.0.0.3 remain=-1",
-                                   "127.0.0.3 unlimited=0/1"}},
+        {QStringLiteral("search-unknown"), {QStringLiteral("127.0.0.66 new state=1"), QStringLiteral("127.0.0.66 new device=PS"), QStringLiteral("127.0.0.66 new mac=02:00:00:00:00:01"),
+                            QStringLiteral("127.0.0.66 new csid=ZARN1"), QStringLiteral("127.0.0.66 new holder=/"), QStringLiteral("127.0.0.66 new remain="),
+                            QStringLiteral("127.0.0.66 new unlimited=0/0"), QStringLiteral("127.0.0.66 new attached=0"), QStringLiteral("127.0.0.66 new pause=0")}},
+        {QStringLiteral("state-busy"), {QStringLiteral("127.0.0.2 state=5")}},
+        {QStringLiteral("state-fail"), {QStringLiteral("127.0.0.2 state=2")}},
+        {QStringLiteral("state-free"), {QStringLiteral("127.0.0.2 state=0")}},
+        {QStringLiteral("state-other-unlimited"), {QStringLiteral("127.0.0.3 state=4"), QStringLiteral("127.0.0.3 holder=10.0.0.5/PC-7"), QStringLiteral("127.0.0.3 remain=-1"),
+                                   QStringLiteral("127.0.0.3 unlimited=0/1")}},
         // Held by this computer: the countdown's first tick attaches it.
-        {"state-self", {"127.0.0.2 state=3", "127.0.0.2 holder=127.0.0.1/PC-1", "127.0.0.2 remain=120",
-                        "127.0.0.2 attached=1", "attach 127.0.0.2"}},
+        {QStringLiteral("state-self"), {QStringLiteral("127.0.0.2 state=3"), QStringLiteral("127.0.0.2 holder=127.0.0.1/PC-1"), QStringLiteral("127.0.0.2 remain=120"),
+                        QStringLiteral("127.0.0.2 attached=1"), QStringLiteral("attach 127.0.0.2")}},
     };
     const QDir corpus(QStringLiteral(ZARN_FUZZ_CORPUS_DIR));
     const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
     QVERIFY(!names.isEmpty());
     for (const QString &name : names) {
-        QVERIFY2(expected.contains(name), qPrintable(name + ": a committed input needs the changes it must make"));
+        QVERIFY2(expected.contains(name), qPrintable(name + QStringLiteral(": a committed input needs the changes it must make")));
         QTest::newRow(qPrintable(name)) << corpus.filePath(name) << expected.value(name);
     }
 }

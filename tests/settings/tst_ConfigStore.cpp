@@ -258,13 +258,13 @@ void TestConfigStore::writeServerRoundTrip()
     ConfigStore store(ini.path());
     QCOMPARE(store.WriteServer(written), ConfigStore::WriteResult::Written);
     const QString prefix = QStringLiteral("192.0.2.21/");
-    QCOMPARE(ini.diskValue(prefix + "userName"), QStringLiteral("operator"));
-    QCOMPARE(ini.diskValue(prefix + "device"), QStringLiteral("Front desk"));
-    QCOMPARE(ini.diskValue(prefix + "ip"), QStringLiteral("192.0.2.21"));
-    QCOMPARE(ini.diskValue(prefix + "mac"), QStringLiteral("AA:BB:CC:00:11:22"));
-    QCOMPARE(ini.diskValue(prefix + "csid"), QStringLiteral("CS-77"));
-    QCOMPARE(ini.diskValue(prefix + "time"), QStringLiteral("120"));
-    QVERIFY(ini.diskValue(prefix + "password").startsWith(QLatin1String(kProtectedMarker)));
+    QCOMPARE(ini.diskValue(prefix + QStringLiteral("userName")), QStringLiteral("operator"));
+    QCOMPARE(ini.diskValue(prefix + QStringLiteral("device")), QStringLiteral("Front desk"));
+    QCOMPARE(ini.diskValue(prefix + QStringLiteral("ip")), QStringLiteral("192.0.2.21"));
+    QCOMPARE(ini.diskValue(prefix + QStringLiteral("mac")), QStringLiteral("AA:BB:CC:00:11:22"));
+    QCOMPARE(ini.diskValue(prefix + QStringLiteral("csid")), QStringLiteral("CS-77"));
+    QCOMPARE(ini.diskValue(prefix + QStringLiteral("time")), QStringLiteral("120"));
+    QVERIFY(ini.diskValue(prefix + QStringLiteral("password")).startsWith(QLatin1String(kProtectedMarker)));
 
     IniFile copy;
     QVERIFY(QFile::copy(ini.path(), copy.path()));

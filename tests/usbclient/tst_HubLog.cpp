@@ -26,7 +26,7 @@ void HubLogTest::printable_data()
     QTest::newRow("zero and high bytes") << QByteArray("a\0\xff\xc3\xa9", 5) << "a\\x00\\xff\\xc3\\xa9";
     QTest::newRow("backslash stays unambiguous") << QByteArray("\\x41") << "\\x5cx41";
     QTest::newRow("cut") << QByteArray(HubLog::kMaxLoggedBytes + 55, 'y')
-                         << QString(HubLog::kMaxLoggedBytes, QLatin1Char('y')) + "... (55 more bytes)";
+                         << QString(HubLog::kMaxLoggedBytes, QLatin1Char('y')) + QStringLiteral("... (55 more bytes)");
 }
 
 void HubLogTest::printable()

@@ -275,7 +275,7 @@ void UsbClientTest::attachUsesEveryDeviceOfTheHub()
 
     const DeviceInfo server = Server(QStringLiteral("127.0.0.1"), QStringLiteral("testhub"));
     QVERIFY(channel.ConnectVhui(server));
-    QTRY_COMPARE(hub.Lines(), (QStringList {"HUB", "USE 1", "USE 2"}));
+    QTRY_COMPARE(hub.Lines(), (QStringList {QStringLiteral("HUB"), QStringLiteral("USE 1"), QStringLiteral("USE 2")}));
     QCOMPARE(hub.OpenConnections(), 1);
 
     // Already a hub now: attaching again adds nothing.
