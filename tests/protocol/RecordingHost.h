@@ -13,7 +13,7 @@
 class RecordingHost : public ReplyHost
 {
 public:
-    explicit RecordingHost(QMutex &registryMutex) : mutex_(registryMutex) {}
+    explicit RecordingHost(QMutex &registryMutex) : mutex(registryMutex) {}
 
     QString localIp = QStringLiteral("192.168.1.20");
     QStringList calls;
@@ -50,11 +50,11 @@ public:
 private:
     QString LockText()
     {
-        if (!mutex_.tryLock())
+        if (!mutex.tryLock())
             return QStringLiteral("locked");
-        mutex_.unlock();
+        mutex.unlock();
         return QStringLiteral("unlocked");
     }
 
-    QMutex &mutex_;
+    QMutex &mutex;
 };

@@ -4,14 +4,14 @@
 
 ServerSocket::ServerSocket()
 {
-    socket_.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
 }
 
 EnvelopeCodec::Decoded ServerSocket::Next()
 {
-    if (!socket_.hasPendingDatagrams() && !socket_.waitForReadyRead(5000))
+    if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(5000))
         return {};
-    const QNetworkDatagram datagram = socket_.receiveDatagram();
-    lastPayloadSize_ = datagram.data().size();
-    return codec_.Decode(datagram.data());
+    const QNetworkDatagram datagram = socket.receiveDatagram();
+    lastPayloadSize = datagram.data().size();
+    return codec.Decode(datagram.data());
 }

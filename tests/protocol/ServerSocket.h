@@ -10,15 +10,15 @@ class ServerSocket
 {
 public:
     ServerSocket();
-    quint16 Port() const { return socket_.localPort(); }
-    bool IsBound() const { return socket_.state() == QAbstractSocket::BoundState; }
+    quint16 Port() const { return socket.localPort(); }
+    bool IsBound() const { return socket.state() == QAbstractSocket::BoundState; }
 
     // The next request, waiting at most a few seconds; parsed is false when none came.
     EnvelopeCodec::Decoded Next();
-    int PayloadSizeOfLast() const { return lastPayloadSize_; }
+    int PayloadSizeOfLast() const { return lastPayloadSize; }
 
 private:
-    QUdpSocket socket_;
-    EnvelopeCodec codec_;
-    int lastPayloadSize_ = -1;
+    QUdpSocket socket;
+    EnvelopeCodec codec;
+    int lastPayloadSize = -1;
 };

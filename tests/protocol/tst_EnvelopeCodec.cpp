@@ -13,12 +13,12 @@ class TestEnvelopeCodec : public QObject
     Q_OBJECT
 
 private:
-    const QByteArray key1_ = "ABCDEF";
-    const QByteArray key2_ = "abcdefgh";
-    const EnvelopeCodec codec_{key1_, key2_};
+    const QByteArray key1 = "ABCDEF";
+    const QByteArray key2 = "abcdefgh";
+    const EnvelopeCodec codec{key1, key2};
 
     // What a server would send: the given JSON text, scrambled and encoded.
-    QByteArray Wrap(const QByteArray &json) const { return codec_.ScrambleBytes(json).toBase64(); }
+    QByteArray Wrap(const QByteArray &json) const { return codec.ScrambleBytes(json).toBase64(); }
 
 private Q_SLOTS:
     void scrambleBytePositions_data()
@@ -37,7 +37,7 @@ private Q_SLOTS:
         QFETCH(char, key1Char);
         QFETCH(char, key2Char);
         const QByteArray input(32, char(0x5a));
-        const QByteArray scrambled = codec_.ScrambleBytes(input);
+        const QByteArray scrambled = codec.ScrambleBytes(input);
         QCOMPARE(scrambled.size(), input.size());
         QCOMPARE(scrambled.at(position), char(0x5a ^ key1Char ^ key2Char));
     }
@@ -67,7 +67,7 @@ private Q_SLOTS:
     void scrambleRoundTrip()
     {
         QFETCH(QByteArray, bytes);
-        QCOMPARE(codec_.ScrambleBytes(codec_.ScrambleBytes(bytes)), bytes);
+        QCOMPARE(codec.ScrambleBytes(codec.ScrambleBytes(bytes)), bytes);
     }
 
     void encodeWritesIndentedJsonInKeyOrder()
@@ -78,7 +78,7 @@ private Q_SLOTS:
         data.insert(QStringLiteral("UserName"), QStringLiteral("admin"));
         data.insert(QStringLiteral("CpuName"), QStringLiteral("打印室"));
         data.insert(QStringLiteral("PassWord"), QStringLiteral("pw"));
-        const QByteArray payload = codec_.Encode(4, data);
+        const QByteArray payload = codec.Encode(4, data);
 
         QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]*={0,2}$"))
                     .match(QString::fromLatin1(payload)).hasMatch());
@@ -94,7 +94,7 @@ private Q_SLOTS:
             "        \"UserTime\": \"500\"\n"
             "    }\n"
             "}\n").toUtf8();
-        QCOMPARE(codec_.ScrambleBytes(QByteArray::fromBase64(payload)), expected);
+        QCOMPARE(codec.ScrambleBytes(QByteArray::fromBase64(payload)), expected);
     }
 
     void encodeDecodeRoundTrip()
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QJsonObject data;
         data.insert(QStringLiteral("HostName"), QStringLiteral("PS-1"));
         data.insert(QStringLiteral("State"), 1);
-        const EnvelopeCodec::Decoded decoded = codec_.Decode(codec_.Encode(3, data));
+        const EnvelopeCodec::Decoded decoded = codec.Decode(codec.Encode(3, data));
         QVERIFY(decoded.parsed);
         QCOMPARE(decoded.memberCount, 2);
         QCOMPARE(decoded.action, 3);
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QFETCH(int, memberCount);
         QFETCH(int, action);
         QFETCH(QJsonObject, data);
-        const EnvelopeCodec::Decoded decoded = codec_.Decode(payload);
+        const EnvelopeCodec::Decoded decoded = codec.Decode(payload);
         QVERIFY(decoded.parsed);
         QCOMPARE(decoded.memberCount, memberCount);
         QCOMPARE(decoded.action, action);
@@ -157,12 +157,12 @@ private Q_SLOTS:
     void decodeFailures()
     {
         QFETCH(QByteArray, payload);
-        const EnvelopeCodec::Decoded decoded = codec_.Decode(payload);
+        const EnvelopeCodec::Decoded decoded = codec.Decode(payload);
         QVERIFY(!decoded.parsed);
         QCOMPARE(decoded.action, 0);
         QVERIFY(decoded.data.isEmpty());
         // The unscrambled bytes are kept for the parse-error log.
-        QCOMPARE(decoded.plain, codec_.ScrambleBytes(QByteArray::fromBase64(payload)));
+        QCOMPARE(decoded.plain, codec.ScrambleBytes(QByteArray::fromBase64(payload)));
     }
 };
 

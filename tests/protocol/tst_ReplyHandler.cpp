@@ -79,17 +79,17 @@ class TestReplyHandler : public QObject
     Q_OBJECT
 
 private:
-    DeviceRegistry registry_;
-    QMutex mutex_;
-    RecordingHost host_{mutex_};
+    DeviceRegistry registry;
+    QMutex mutex;
+    RecordingHost host{mutex};
     // A new one for each test, as in a new run: no lines of earlier tests held back, and a
     // search running, so search replies are taken.
-    std::unique_ptr<ReplyHandler> handler_;
-    const EnvelopeCodec codec_;
+    std::unique_ptr<ReplyHandler> handler;
+    const EnvelopeCodec codec;
 
     DeviceInfo &AddServer(const QString &strIp, const Start &start = {Offline, false, false})
     {
-        DeviceInfo &info = registry_.getOrInsert(strIp);
+        DeviceInfo &info = registry.getOrInsert(strIp);
         info.ip = strIp;
         info.saved = true;
         info.refreshRow = true;
@@ -103,21 +103,21 @@ private:
 
     void Receive(int iAction, const QJsonObject &data, const QHostAddress &sender = QHostAddress(kServerIp))
     {
-        handler_->HandleDatagram(codec_.Encode(iAction, data), sender);
+        handler->HandleDatagram(codec.Encode(iAction, data), sender);
     }
 
 private Q_SLOTS:
     void init()
     {
-        for (auto it = registry_.begin(); it != registry_.end();)
-            it = registry_.erase(it);
-        host_.calls.clear();
-        host_.sent.clear();
-        host_.detached.clear();
-        host_.onSend = nullptr;
-        host_.onDetach = nullptr;
-        handler_ = std::make_unique<ReplyHandler>(registry_, mutex_, host_);
-        handler_->BeginSearch();
+        for (auto it = registry.begin(); it != registry.end();)
+            it = registry.erase(it);
+        host.calls.clear();
+        host.sent.clear();
+        host.detached.clear();
+        host.onSend = nullptr;
+        host.onDetach = nullptr;
+        handler = std::make_unique<ReplyHandler>(registry, mutex, host);
+        handler->BeginSearch();
     }
 
     void transitions_data()
@@ -256,9 +256,9 @@ private Q_SLOTS:
         QCOMPARE(info.attached, expect.attached);
         QCOMPARE(info.pollPause, expect.pollPause);
         QCOMPARE(info.time, expect.time);
-        QCOMPARE(host_.calls, expect.calls);
-        QVERIFY(mutex_.tryLock());
-        mutex_.unlock();
+        QCOMPARE(host.calls, expect.calls);
+        QVERIFY(mutex.tryLock());
+        mutex.unlock();
     }
 
     void occupancyIsStored()
@@ -274,9 +274,9 @@ private Q_SLOTS:
     {
         AddServer(kServerIp, {OccupiedBySelf, false, false});
         Receive(Disconnect, Result(QStringLiteral("Success")));
-        QCOMPARE(host_.detached.size(), std::size_t(1));
-        QCOMPARE(host_.detached.front().ip, kServerIp);
-        QCOMPARE(host_.detached.front().state, qint32(Offline));
+        QCOMPARE(host.detached.size(), std::size_t(1));
+        QCOMPARE(host.detached.front().ip, kServerIp);
+        QCOMPARE(host.detached.front().state, qint32(Offline));
     }
 
     // The server ended this computer's occupancy on its own (its time ran out before
@@ -299,17 +299,17 @@ private Q_SLOTS:
         DeviceInfo &info = AddServer(kServerIp, {OccupiedBySelf, false, false});
         info.attached = attached;
         Receive(QueryState, StateData(reported));
-        QCOMPARE(int(host_.detached.size()), detaches);
+        QCOMPARE(int(host.detached.size()), detaches);
         QVERIFY(!info.attached);
         if (detaches)
-            QVERIFY(host_.calls.last().startsWith(QStringLiteral("detach %1 unlocked").arg(kServerIp)));
+            QVERIFY(host.calls.last().startsWith(QStringLiteral("detach %1 unlocked").arg(kServerIp)));
     }
 
     void stillOccupiedBySelfKeepsAttachment()
     {
         DeviceInfo &info = AddServer(kServerIp, {OccupiedBySelf, false, false});
-        Receive(QueryState, StateData(1, host_.localIp, QStringLiteral("30")));
-        QVERIFY(host_.detached.empty());
+        Receive(QueryState, StateData(1, host.localIp, QStringLiteral("30")));
+        QVERIFY(host.detached.empty());
         QVERIFY(info.attached);
     }
 
@@ -321,16 +321,16 @@ private Q_SLOTS:
         QVERIFY(server.IsBound());
         QUdpSocket socket;
         RequestSender sender(&socket, server.Port());
-        host_.onSend = [&](const DeviceInfo &info) {
+        host.onSend = [&](const DeviceInfo &info) {
             DeviceInfo toLoopback = info;
             toLoopback.ip = QStringLiteral("127.0.0.1");
-            sender.SendUdp(Request, toLoopback, host_.localIp);
+            sender.SendUdp(Request, toLoopback, host.localIp);
         };
         DeviceInfo &info = AddServer(kServerIp, {OccupiedBySelf, true, false});
         info.time = QStringLiteral("500");
         Receive(QueryState, StateData(0));
         sender.SendUdp(QueryState, [] { DeviceInfo marker; marker.ip = QStringLiteral("127.0.0.1"); return marker; }(),
-                       host_.localIp);
+                       host.localIp);
 
         const EnvelopeCodec::Decoded request = server.Next();
         QCOMPARE(request.action, int(Request));
@@ -345,12 +345,12 @@ private Q_SLOTS:
     {
         AddServer(kServerIp, {OccupiedBySelf, false, false});
         bool tickTookLock = false;
-        host_.onDetach = [&] {
+        host.onDetach = [&] {
             QEventLoop modalLoop;
             QTimer::singleShot(0, &modalLoop, [&] {
-                tickTookLock = mutex_.tryLock(1000);
+                tickTookLock = mutex.tryLock(1000);
                 if (tickTookLock)
-                    mutex_.unlock();
+                    mutex.unlock();
                 modalLoop.quit();
             });
             QTimer::singleShot(5000, &modalLoop, &QEventLoop::quit);
@@ -358,7 +358,7 @@ private Q_SLOTS:
         };
         Receive(Disconnect, Result(QStringLiteral("Success")));
         QVERIFY(tickTookLock);
-        QCOMPARE(host_.calls, (QStringList{kUpdate, kDetach}));
+        QCOMPARE(host.calls, (QStringList{kUpdate, kDetach}));
     }
 
     // The modal loop of a detach may deliver the next datagram: it is handled
@@ -368,20 +368,20 @@ private Q_SLOTS:
         AddServer(kServerIp, {OccupiedBySelf, false, false});
         const DeviceInfo &second = AddServer(kOtherIp, {OccupiedBySelf, false, false});
         int depth = 0;
-        host_.onDetach = [&] {
+        host.onDetach = [&] {
             if (depth++ == 0)
                 Receive(ForceDisconnect, {{QStringLiteral("Result"), QStringLiteral("Fail")}, {QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}},
                         QHostAddress(kOtherIp));
         };
         Receive(Disconnect, Result(QStringLiteral("Success")));
-        QCOMPARE(host_.calls, (QStringList{kUpdate, kDetach, QStringLiteral("update 192.168.1.77 locked"),
+        QCOMPARE(host.calls, (QStringList{kUpdate, kDetach, QStringLiteral("update 192.168.1.77 locked"),
                                            QStringLiteral("detach 192.168.1.77 unlocked"),
                                            QStringLiteral("notify 192.168.1.77 PC-7:192.168.1.9 unlocked")}));
         QCOMPARE(second.state, qint32(Offline));
         // Later effects still run once each.
-        host_.calls.clear();
+        host.calls.clear();
         Receive(Disconnect, Result(QStringLiteral("Success")), QHostAddress(kOtherIp));
-        QCOMPARE(host_.calls, (QStringList{QStringLiteral("update 192.168.1.77 locked"), QStringLiteral("detach 192.168.1.77 unlocked")}));
+        QCOMPARE(host.calls, (QStringList{QStringLiteral("update 192.168.1.77 locked"), QStringLiteral("detach 192.168.1.77 unlocked")}));
     }
 
     void searchReplyEntersFoundRecord()
@@ -389,7 +389,7 @@ private Q_SLOTS:
         LogRecorder recorder;
         Receive(Search, {{QStringLiteral("HostName"), QStringLiteral("PS-77")}, {QStringLiteral("Mac"), QStringLiteral("00:11:22:33:44:55")}, {QStringLiteral("Csid"), QStringLiteral("C-1")}},
                 QHostAddress(kOtherIp));
-        const DeviceInfo *pInfo = registry_.find(kOtherIp);
+        const DeviceInfo *pInfo = registry.find(kOtherIp);
         QVERIFY(pInfo);
         QCOMPARE(pInfo->device, QStringLiteral("PS-77"));
         QCOMPARE(pInfo->ip, kOtherIp);
@@ -401,27 +401,27 @@ private Q_SLOTS:
         expected.mac = pInfo->mac;
         expected.csid = pInfo->csid;
         QCOMPARE(Dump(*pInfo), Dump(expected)); // otherwise a default record: not saved, Offline
-        QVERIFY(host_.calls.isEmpty());
+        QVERIFY(host.calls.isEmpty());
         QVERIFY(recorder.Messages().contains(QStringLiteral("I:Search new Device 192.168.1.77")));
     }
 
     // Anyone may send search replies: they count only during a search, up to the limit.
     void searchRepliesOnlyDuringASearchUpToTheLimit()
     {
-        handler_->EndSearch();
+        handler->EndSearch();
         Receive(Search, {{QStringLiteral("HostName"), QStringLiteral("PS-77")}}, QHostAddress(kOtherIp));
-        QVERIFY(!registry_.find(kOtherIp));
+        QVERIFY(!registry.find(kOtherIp));
 
-        handler_->BeginSearch();
+        handler->BeginSearch();
         const quint32 first = QHostAddress(QStringLiteral("10.1.0.1")).toIPv4Address();
         for (quint32 i = 0; i <= ReplyHandler::kMaxFoundServers; ++i)
             Receive(Search, {{QStringLiteral("HostName"), QStringLiteral("PS")}}, QHostAddress(first + i));
-        QCOMPARE(registry_.size(), std::size_t(ReplyHandler::kMaxFoundServers));
-        QVERIFY(!registry_.find(QHostAddress(first + ReplyHandler::kMaxFoundServers).toString()));
+        QCOMPARE(registry.size(), std::size_t(ReplyHandler::kMaxFoundServers));
+        QVERIFY(!registry.find(QHostAddress(first + ReplyHandler::kMaxFoundServers).toString()));
         // The next search may find as many again (the Add action forgets the found ones first).
-        handler_->BeginSearch();
+        handler->BeginSearch();
         Receive(Search, {{QStringLiteral("HostName"), QStringLiteral("PS-77")}}, QHostAddress(kOtherIp));
-        QVERIFY(registry_.find(kOtherIp));
+        QVERIFY(registry.find(kOtherIp));
     }
 
     void noticeOnlyForADeviceHeldHere_data()
@@ -447,7 +447,7 @@ private Q_SLOTS:
         info.attached = attached;
         const QString before = Dump(info);
         Receive(ForceDisconnect, {{QStringLiteral("Result"), QStringLiteral("Disconnected")}, {QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}});
-        QCOMPARE(host_.calls.contains(QStringLiteral("notify 192.168.1.50 PC-7:192.168.1.9 unlocked")), notified);
+        QCOMPARE(host.calls.contains(QStringLiteral("notify 192.168.1.50 PC-7:192.168.1.9 unlocked")), notified);
         QCOMPARE(info.state, notified ? int(Offline) : state);
         if (!notified)
             QCOMPARE(Dump(info), before);
@@ -461,7 +461,7 @@ private Q_SLOTS:
         QCOMPARE(info.state, int(OccupiedByOther));
         QVERIFY(!info.attached);
         Receive(ForceDisconnect, {{QStringLiteral("Result"), QStringLiteral("Disconnected")}, {QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}});
-        QVERIFY(host_.calls.contains(QStringLiteral("notify 192.168.1.50 PC-7:192.168.1.9 unlocked")));
+        QVERIFY(host.calls.contains(QStringLiteral("notify 192.168.1.50 PC-7:192.168.1.9 unlocked")));
     }
 
     void secondSearchReplyLeavesRecordUntouched()
@@ -472,7 +472,7 @@ private Q_SLOTS:
         const QString before = Dump(info);
         Receive(Search, {{QStringLiteral("HostName"), QStringLiteral("Other")}, {QStringLiteral("Mac"), QStringLiteral("bb")}, {QStringLiteral("Csid"), QStringLiteral("C-2")}});
         QCOMPARE(Dump(info), before);
-        QCOMPARE(registry_.size(), std::size_t(1));
+        QCOMPARE(registry.size(), std::size_t(1));
     }
 
     void ipv4MappedSenderMatches()
@@ -480,7 +480,7 @@ private Q_SLOTS:
         const DeviceInfo &info = AddServer(kServerIp, {LoginFailed, false, false});
         Receive(Login, Result(QStringLiteral("Success")), QHostAddress(QStringLiteral("::ffff:192.168.1.50")));
         QCOMPARE(info.state, qint32(Offline));
-        QCOMPARE(host_.calls, QStringList{kUpdate});
+        QCOMPARE(host.calls, QStringList{kUpdate});
     }
 
     // Every value of every octet: a server's reply finds its record, whose key is the
@@ -532,8 +532,8 @@ private Q_SLOTS:
         LogRecorder recorder;
         Receive(action, {{QStringLiteral("Result"), QStringLiteral("Success")}, {QStringLiteral("HostName"), QStringLiteral("X")}}, QHostAddress(sender));
         QCOMPARE(Dump(info), before);
-        QCOMPARE(registry_.size(), std::size_t(1));
-        QVERIFY(host_.calls.isEmpty());
+        QCOMPARE(registry.size(), std::size_t(1));
+        QVERIFY(host.calls.isEmpty());
         if (action != Search)
             QVERIFY(recorder.Messages().contains(QStringLiteral("D:设备不存在")));
     }
@@ -542,7 +542,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("payload");
         QTest::newRow("not Base64") << QByteArray("hello, server?");
-        QTest::newRow("valid Base64, not JSON") << codec_.ScrambleBytes("State: 1").toBase64();
+        QTest::newRow("valid Base64, not JSON") << codec.ScrambleBytes("State: 1").toBase64();
         QTest::newRow("other keys") << EnvelopeCodec("QWERTY", "zxcvbnm,").Encode(Login, Result(QStringLiteral("Fail")));
     }
     void undecodablePayload()
@@ -551,9 +551,9 @@ private Q_SLOTS:
         const DeviceInfo &info = AddServer(kServerIp, {Free, false, false});
         const QString before = Dump(info);
         LogRecorder recorder;
-        handler_->HandleDatagram(payload, QHostAddress(kServerIp));
+        handler->HandleDatagram(payload, QHostAddress(kServerIp));
         QCOMPARE(Dump(info), before);
-        QVERIFY(host_.calls.isEmpty());
+        QVERIFY(host.calls.isEmpty());
         const QStringList infos = recorder.Messages().filter(QRegularExpression(QStringLiteral("^I:")));
         QCOMPARE(infos.size(), 1);
         QVERIFY(infos.first().startsWith(QStringLiteral("I:Error :parsing json file-data:")));
@@ -567,7 +567,7 @@ private Q_SLOTS:
         const QString before = Dump(info);
         LogRecorder recorder;
         const QByteArray json = R"({"Action":"2","Data":{"Result":"Success"}})";
-        handler_->HandleDatagram(codec_.ScrambleBytes(json).toBase64(), QHostAddress(kServerIp));
+        handler->HandleDatagram(codec.ScrambleBytes(json).toBase64(), QHostAddress(kServerIp));
         QCOMPARE(Dump(info), before);
         const QStringList messages = recorder.Messages();
         const int size = messages.indexOf(QStringLiteral("D:object size: 2"));

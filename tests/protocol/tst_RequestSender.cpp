@@ -28,7 +28,7 @@ class TestRequestSender : public QObject
     Q_OBJECT
 
 private:
-    QUdpSocket sendSocket_;
+    QUdpSocket sendSocket;
 
     // A query to 127.0.0.1 sent last: the first datagram the server reads tells
     // whether anything was sent before it.
@@ -52,7 +52,7 @@ private Q_SLOTS:
         QFETCH(QStringList, keys);
         ServerSocket server;
         QVERIFY(server.IsBound());
-        RequestSender sender(&sendSocket_, server.Port());
+        RequestSender sender(&sendSocket, server.Port());
         sender.SendUdp(action, Server(QStringLiteral("127.0.0.1")), kLocalIp);
 
         const EnvelopeCodec::Decoded request = server.Next();
@@ -73,7 +73,7 @@ private Q_SLOTS:
     {
         ServerSocket server;
         QVERIFY(server.IsBound());
-        RequestSender sender(&sendSocket_, server.Port());
+        RequestSender sender(&sendSocket, server.Port());
         DeviceInfo info = Server(QStringLiteral("127.0.0.1"));
         sender.SendUdp(QueryState, info, kLocalIp);
         sender.SendUdp(QueryState, info, kLocalIp);
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QString, ip);
         ServerSocket server;
         QVERIFY(server.IsBound());
-        RequestSender sender(&sendSocket_, server.Port());
+        RequestSender sender(&sendSocket, server.Port());
         sender.SendUdp(action, Server(ip), kLocalIp);
         SendMarker(sender);
         const EnvelopeCodec::Decoded first = server.Next();
@@ -129,7 +129,7 @@ private Q_SLOTS:
                 {QHostAddress(QStringLiteral("10.0.0.5")), QHostAddress(QStringLiteral("10.0.0.255"))},
                 {QHostAddress(QStringLiteral("127.0.0.2")), QHostAddress(QHostAddress::LocalHost)}};
         };
-        RequestSender sender(&sendSocket_, server.Port(), entries);
+        RequestSender sender(&sendSocket, server.Port(), entries);
         LogRecorder recorder;
         sender.SendUdp(Search, DeviceInfo(), QStringLiteral("127.0.0.2"));
         SendMarker(sender);
@@ -155,7 +155,7 @@ private Q_SLOTS:
             return QVector<InterfaceAddressEntry>{
                 {QHostAddress(QStringLiteral("127.0.0.2")), QHostAddress(QHostAddress::LocalHost)}};
         };
-        RequestSender sender(&sendSocket_, server.Port(), entries);
+        RequestSender sender(&sendSocket, server.Port(), entries);
         LogRecorder recorder;
         sender.SendUdp(Search, DeviceInfo(), kLocalIp);
         SendMarker(sender);

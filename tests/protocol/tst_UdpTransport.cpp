@@ -40,20 +40,20 @@ class TestUdpTransport : public QObject
 
 private:
     // The fake server: takes the requests and sends the replies.
-    QUdpSocket host_;
-    quint16 clientPort_ = 0;
-    QList<QByteArray> received_;
-    std::unique_ptr<UdpTransport> transport_;
+    QUdpSocket host;
+    quint16 clientPort = 0;
+    QList<QByteArray> received;
+    std::unique_ptr<UdpTransport> transport;
 
     void Reply(const QByteArray &payload, const QString &to = kLoopback)
     {
-        host_.writeDatagram(payload, QHostAddress(to), clientPort_);
+        host.writeDatagram(payload, QHostAddress(to), clientPort);
     }
     int RequestsAtHost()
     {
         int count = 0;
-        while (host_.hasPendingDatagrams()) {
-            host_.receiveDatagram();
+        while (host.hasPendingDatagrams()) {
+            host.receiveDatagram();
             ++count;
         }
         return count;
@@ -61,25 +61,25 @@ private:
     void SendQueries(int count)
     {
         for (int i = 0; i < count; ++i)
-            transport_->Send(QueryState, Server(), kLoopback);
+            transport->Send(QueryState, Server(), kLoopback);
     }
 
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(host_.bind(QHostAddress(QHostAddress::LocalHost), 0));
-        clientPort_ = FreePort();
-        received_.clear();
-        transport_ = std::make_unique<UdpTransport>(host_.localPort(), clientPort_,
+        QVERIFY(host.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        clientPort = FreePort();
+        received.clear();
+        transport = std::make_unique<UdpTransport>(host.localPort(), clientPort,
                                                     [this](const QByteArray &payload, const QHostAddress &) {
-                                                        received_.append(payload);
+                                                        received.append(payload);
                                                     });
-        transport_->Rebind(kLoopback);
+        transport->Rebind(kLoopback);
     }
     void cleanup()
     {
-        transport_.reset();
-        host_.close();
+        transport.reset();
+        host.close();
     }
 
     // Replies that came during a poll are taken off the socket at every 32nd send and
@@ -87,23 +87,23 @@ private Q_SLOTS:
     void pollTakesRepliesInEveryThirtySecondSend()
     {
         Reply("first");
-        QTRY_VERIFY(transport_->RepliesWaitUnread());
-        transport_->Poll([this] {
+        QTRY_VERIFY(transport->RepliesWaitUnread());
+        transport->Poll([this] {
             SendQueries(31);
-            QVERIFY(transport_->RepliesWaitUnread());
+            QVERIFY(transport->RepliesWaitUnread());
             SendQueries(1);
-            QVERIFY(!transport_->RepliesWaitUnread());
+            QVERIFY(!transport->RepliesWaitUnread());
             Reply("second");
-            QTRY_VERIFY(transport_->RepliesWaitUnread());
+            QTRY_VERIFY(transport->RepliesWaitUnread());
             SendQueries(31);
-            QVERIFY(transport_->RepliesWaitUnread());
+            QVERIFY(transport->RepliesWaitUnread());
             SendQueries(1);
-            QVERIFY(!transport_->RepliesWaitUnread());
+            QVERIFY(!transport->RepliesWaitUnread());
             Reply("third");
-            QTRY_VERIFY(transport_->RepliesWaitUnread());
-            QVERIFY(received_.isEmpty());
+            QTRY_VERIFY(transport->RepliesWaitUnread());
+            QVERIFY(received.isEmpty());
         });
-        QCOMPARE(received_, (QList<QByteArray>{"first", "second", "third"}));
+        QCOMPARE(received, (QList<QByteArray>{"first", "second", "third"}));
         int requests = 0;
         QTRY_COMPARE(requests += RequestsAtHost(), 64);
     }
@@ -112,12 +112,12 @@ private Q_SLOTS:
     void sendOutsidePollLeavesReplies()
     {
         Reply("reply");
-        QTRY_VERIFY(transport_->RepliesWaitUnread());
+        QTRY_VERIFY(transport->RepliesWaitUnread());
         SendQueries(2 * UdpTransport::kPollSendsBetweenReads);
-        QVERIFY(transport_->RepliesWaitUnread());
-        QVERIFY(received_.isEmpty());
-        transport_->ReadReplies();
-        QCOMPARE(received_, QList<QByteArray>{"reply"});
+        QVERIFY(transport->RepliesWaitUnread());
+        QVERIFY(received.isEmpty());
+        transport->ReadReplies();
+        QCOMPARE(received, QList<QByteArray>{"reply"});
     }
 
     // A socket is replaced only when replies wait on it and nothing was read since the
@@ -125,49 +125,49 @@ private Q_SLOTS:
     void watchdogRestartsOnlyWhenRepliesStayUnread()
     {
         LogRecorder log;
-        transport_->WatchdogTick();
-        transport_->WatchdogTick();
+        transport->WatchdogTick();
+        transport->WatchdogTick();
         QCOMPARE(log.Count(kRestarted), 0);
 
         Reply("read in time");
-        QTRY_VERIFY(transport_->RepliesWaitUnread());
-        transport_->ReadReplies();
+        QTRY_VERIFY(transport->RepliesWaitUnread());
+        transport->ReadReplies();
         Reply("just arrived");
-        QTRY_VERIFY(transport_->RepliesWaitUnread());
-        transport_->WatchdogTick();
+        QTRY_VERIFY(transport->RepliesWaitUnread());
+        transport->WatchdogTick();
         QCOMPARE(log.Count(kRestarted), 0);
-        QVERIFY(transport_->RepliesWaitUnread());
+        QVERIFY(transport->RepliesWaitUnread());
 
-        transport_->WatchdogTick();
+        transport->WatchdogTick();
         QCOMPARE(log.Count(kRestarted), 1);
-        QVERIFY(!transport_->RepliesWaitUnread());
+        QVERIFY(!transport->RepliesWaitUnread());
 
         Reply("after the restart");
-        QTRY_VERIFY(transport_->RepliesWaitUnread());
-        transport_->ReadReplies();
-        QCOMPARE(received_, (QList<QByteArray>{"read in time", "after the restart"}));
+        QTRY_VERIFY(transport->RepliesWaitUnread());
+        transport->ReadReplies();
+        QCOMPARE(received, (QList<QByteArray>{"read in time", "after the restart"}));
     }
 
     // The readiness signal follows the socket in use; the old address hears nothing more,
     // and the watchdog binds again to the address in use.
     void rebindFollowsTheAddress()
     {
-        connect(transport_.get(), &UdpTransport::RepliesWaiting, transport_.get(), &UdpTransport::ReadReplies);
-        transport_->Rebind(kOtherLoopback);
+        connect(transport.get(), &UdpTransport::RepliesWaiting, transport.get(), &UdpTransport::ReadReplies);
+        transport->Rebind(kOtherLoopback);
         Reply("to the old address", kLoopback);
         Reply("to the new address", kOtherLoopback);
-        QTRY_COMPARE(received_, QList<QByteArray>{"to the new address"});
+        QTRY_COMPARE(received, QList<QByteArray>{"to the new address"});
 
-        disconnect(transport_.get(), &UdpTransport::RepliesWaiting, nullptr, nullptr);
-        transport_->WatchdogTick();
+        disconnect(transport.get(), &UdpTransport::RepliesWaiting, nullptr, nullptr);
+        transport->WatchdogTick();
         Reply("stuck", kOtherLoopback);
-        QTRY_VERIFY(transport_->RepliesWaitUnread());
-        transport_->WatchdogTick();
-        QVERIFY(!transport_->RepliesWaitUnread());
-        connect(transport_.get(), &UdpTransport::RepliesWaiting, transport_.get(), &UdpTransport::ReadReplies);
+        QTRY_VERIFY(transport->RepliesWaitUnread());
+        transport->WatchdogTick();
+        QVERIFY(!transport->RepliesWaitUnread());
+        connect(transport.get(), &UdpTransport::RepliesWaiting, transport.get(), &UdpTransport::ReadReplies);
         Reply("old address after the restart", kLoopback);
         Reply("new address after the restart", kOtherLoopback);
-        QTRY_COMPARE(received_, (QList<QByteArray>{"to the new address", "new address after the restart"}));
+        QTRY_COMPARE(received, (QList<QByteArray>{"to the new address", "new address after the restart"}));
     }
 };
 
