@@ -50,32 +50,32 @@ quint16 FreeTcpPort(const QList<QHostAddress> &addresses)
 
 EmulatorProcess::EmulatorProcess()
 {
-    process_.setProgram(QStringLiteral(ZARN_EMULATOR_PATH));
+    process.setProgram(QStringLiteral(ZARN_EMULATOR_PATH));
 }
 
 EmulatorProcess::~EmulatorProcess()
 {
-    if (process_.state() != QProcess::NotRunning) {
-        process_.kill();
-        process_.waitForFinished(kAnswerTimeoutMs);
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(kAnswerTimeoutMs);
     }
 }
 
 QString EmulatorProcess::Start(const QByteArray &configJson, const EmulatorPorts &ports, const QStringList &extraArguments)
 {
-    const QString path = dir_.filePath(QStringLiteral("emulator.json"));
+    const QString path = dir.filePath(QStringLiteral("emulator.json"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(configJson) != configJson.size())
         return QStringLiteral("cannot write %1").arg(path);
     file.close();
-    process_.setArguments(QStringList{QStringLiteral("--config"), path,
+    process.setArguments(QStringList{QStringLiteral("--config"), path,
                            QStringLiteral("--server-port"), QString::number(ports.server),
                            QStringLiteral("--client-port"), QString::number(ports.client),
                            QStringLiteral("--hub-port"), QString::number(ports.hub)}
                            + extraArguments);
-    process_.start();
-    if (!process_.waitForStarted(kStartTimeoutMs))
-        return QStringLiteral("cannot start the emulator: %1").arg(process_.errorString());
+    process.start();
+    if (!process.waitForStarted(kStartTimeoutMs))
+        return QStringLiteral("cannot start the emulator: %1").arg(process.errorString());
     const QString ready = ReadLine(kStartTimeoutMs);
     if (!ready.startsWith(QLatin1String("READY")))
         return QStringLiteral("no READY line, got \"%1\"; stderr: %2").arg(ready, QString::fromUtf8(StandardError()));
@@ -85,17 +85,17 @@ QString EmulatorProcess::Start(const QByteArray &configJson, const EmulatorPorts
 QString EmulatorProcess::ReadLine(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    while (!process_.canReadLine()) {
-        if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
+    while (!process.canReadLine()) {
+        if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
             return {};
-        process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     }
-    return QString::fromUtf8(process_.readLine()).trimmed();
+    return QString::fromUtf8(process.readLine()).trimmed();
 }
 
 QString EmulatorProcess::Control(const QString &command)
 {
-    process_.write(command.toUtf8() + '\n');
+    process.write(command.toUtf8() + '\n');
     return ReadLine(kAnswerTimeoutMs);
 }
 
@@ -103,14 +103,14 @@ bool EmulatorProcess::Quit()
 {
     if (Control(QStringLiteral("quit")) != QLatin1String("BYE"))
         return false;
-    return process_.waitForFinished(kAnswerTimeoutMs) && process_.exitStatus() == QProcess::NormalExit
-        && process_.exitCode() == 0;
+    return process.waitForFinished(kAnswerTimeoutMs) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
 }
 
 QByteArray EmulatorProcess::StandardError()
 {
-    stderr_ += process_.readAllStandardError();
-    return stderr_;
+    errorOutput += process.readAllStandardError();
+    return errorOutput;
 }
 
 EmulatorRun RunEmulator(const QStringList &arguments)

@@ -40,9 +40,9 @@ public:
 private:
     QString ReadLine(int timeoutMs);
 
-    QTemporaryDir dir_;
-    QProcess process_;
-    QByteArray stderr_;
+    QTemporaryDir dir;
+    QProcess process;
+    QByteArray errorOutput;
 };
 
 // Runs the emulator with `arguments` until it ends, at most a few seconds.

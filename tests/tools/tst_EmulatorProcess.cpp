@@ -44,29 +44,29 @@ struct Reply
 class Computer
 {
 public:
-    Computer(const QHostAddress &address, quint16 port) : address_(address) { socket_.bind(address, port); }
-    bool IsBound() const { return socket_.state() == QAbstractSocket::BoundState; }
-    QString Ip() const { return address_.toString(); }
+    Computer(const QHostAddress &ip, quint16 port) : address(ip) { socket.bind(address, port); }
+    bool IsBound() const { return socket.state() == QAbstractSocket::BoundState; }
+    QString Ip() const { return address.toString(); }
 
     void Send(const QHostAddress &server, quint16 serverPort, int action, QJsonObject data)
     {
         data.insert(QStringLiteral("Ip"), Ip());
         data.insert(QStringLiteral("CpuName"), QStringLiteral("PC-") + Ip().section(QLatin1Char('.'), 3));
-        socket_.writeDatagram(EnvelopeCodec().Encode(action, data), server, serverPort);
+        socket.writeDatagram(EnvelopeCodec().Encode(action, data), server, serverPort);
     }
 
     std::optional<Reply> Receive(int timeoutMs = kReplyTimeoutMs)
     {
-        if (!socket_.hasPendingDatagrams() && !socket_.waitForReadyRead(timeoutMs))
+        if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(timeoutMs))
             return std::nullopt;
-        const QNetworkDatagram datagram = socket_.receiveDatagram();
+        const QNetworkDatagram datagram = socket.receiveDatagram();
         return Reply{QHostAddress(datagram.senderAddress().toIPv4Address()), quint16(datagram.senderPort()),
                      EnvelopeCodec().Decode(datagram.data())};
     }
 
 private:
-    QHostAddress address_;
-    QUdpSocket socket_;
+    QHostAddress address;
+    QUdpSocket socket;
 };
 
 QJsonObject Account(const QString &password = kPassword)
@@ -106,13 +106,13 @@ class tst_EmulatorProcess : public QObject
     Q_OBJECT
 
 private:
-    EmulatorPorts ports_;
-    std::unique_ptr<EmulatorProcess> emulator_;
-    std::unique_ptr<Computer> client_;
+    EmulatorPorts ports;
+    std::unique_ptr<EmulatorProcess> emulator;
+    std::unique_ptr<Computer> client;
 
     std::optional<Reply> Exchange(Computer &computer, const QHostAddress &server, int action, const QJsonObject &data)
     {
-        computer.Send(server, ports_.server, action, data);
+        computer.Send(server, ports.server, action, data);
         return computer.Receive();
     }
     QString ResultOf(Computer &computer, const QHostAddress &server, int action, const QJsonObject &data)
@@ -124,26 +124,26 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        ports_.server = FreeUdpPort({kServerA, kServerB});
-        ports_.client = FreeUdpPort({kClient, kOtherComputer});
-        ports_.hub = FreeTcpPort({kServerA, kServerB});
-        QVERIFY(ports_.server && ports_.client && ports_.hub);
+        ports.server = FreeUdpPort({kServerA, kServerB});
+        ports.client = FreeUdpPort({kClient, kOtherComputer});
+        ports.hub = FreeTcpPort({kServerA, kServerB});
+        QVERIFY(ports.server && ports.client && ports.hub);
     }
 
     void init()
     {
-        client_ = std::make_unique<Computer>(kClient, ports_.client);
-        QVERIFY(client_->IsBound());
-        emulator_ = std::make_unique<EmulatorProcess>();
-        const QString error = emulator_->Start(kConfig, ports_);
+        client = std::make_unique<Computer>(kClient, ports.client);
+        QVERIFY(client->IsBound());
+        emulator = std::make_unique<EmulatorProcess>();
+        const QString error = emulator->Start(kConfig, ports);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void cleanup()
     {
-        QVERIFY(emulator_->Quit());
-        emulator_.reset();
-        client_.reset();
+        QVERIFY(emulator->Quit());
+        emulator.reset();
+        client.reset();
     }
 
     void searchReplyComesFromTheServersOwnAddress_data()
@@ -158,10 +158,10 @@ private Q_SLOTS:
         QFETCH(QString, address);
         const QHostAddress server(address);
         QFETCH(QString, hostName);
-        const std::optional<Reply> reply = Exchange(*client_, server, Search, {});
+        const std::optional<Reply> reply = Exchange(*client, server, Search, {});
         QVERIFY(reply);
         QCOMPARE(reply->sender, server);
-        QCOMPARE(reply->senderPort, ports_.server);
+        QCOMPARE(reply->senderPort, ports.server);
         QVERIFY(reply->decoded.parsed);
         QCOMPARE(reply->decoded.action, int(Search));
         QCOMPARE(reply->decoded.data.value(QStringLiteral("HostName")).toString(), hostName);
@@ -171,18 +171,18 @@ private Q_SLOTS:
 
     void accountIsChecked()
     {
-        QCOMPARE(ResultOf(*client_, kServerA, Login, Account()), QStringLiteral("Success"));
-        QCOMPARE(ResultOf(*client_, kServerA, Login, Account(QStringLiteral("wrong"))), QStringLiteral("Fail"));
-        const std::optional<Reply> state = Exchange(*client_, kServerA, QueryState, Account(QStringLiteral("wrong")));
+        QCOMPARE(ResultOf(*client, kServerA, Login, Account()), QStringLiteral("Success"));
+        QCOMPARE(ResultOf(*client, kServerA, Login, Account(QStringLiteral("wrong"))), QStringLiteral("Fail"));
+        const std::optional<Reply> state = Exchange(*client, kServerA, QueryState, Account(QStringLiteral("wrong")));
         QVERIFY(state);
         QCOMPARE(state->decoded.data, (QJsonObject{{QStringLiteral("Result"), QStringLiteral("Fail")}}));
     }
 
     void occupancyAndForcedRelease()
     {
-        Computer other(kOtherComputer, ports_.client);
+        Computer other(kOtherComputer, ports.client);
         QVERIFY(other.IsBound());
-        QCOMPARE(ResultOf(*client_, kServerA, Request, WithTime(QStringLiteral("-1"))), QStringLiteral("Success"));
+        QCOMPARE(ResultOf(*client, kServerA, Request, WithTime(QStringLiteral("-1"))), QStringLiteral("Success"));
 
         const std::optional<Reply> state = Exchange(other, kServerA, QueryState, Account());
         QVERIFY(state);
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QCOMPARE(state->decoded.data.value(QStringLiteral("OccupiedIp")).toString(), kClient.toString());
         QCOMPARE(state->decoded.data.value(QStringLiteral("OccupiedCpuName")).toString(), QStringLiteral("PC-1"));
         QCOMPARE(state->decoded.data.value(QStringLiteral("RemainTime")).toString(), QStringLiteral("-1"));
-        const QString line = emulator_->Control(QStringLiteral("state 127.0.0.2"));
+        const QString line = emulator->Control(QStringLiteral("state 127.0.0.2"));
         QCOMPARE(StateField(line, QStringLiteral("device")), QStringLiteral("occupied"));
         QCOMPARE(StateField(line, QStringLiteral("holder")), kClient.toString());
 
@@ -199,29 +199,29 @@ private Q_SLOTS:
 
         // The forcer gets "Success"; the computer that lost the device is told who took it.
         QCOMPARE(ResultOf(other, kServerA, ForceDisconnect, Account()), QStringLiteral("Success"));
-        const std::optional<Reply> notice = client_->Receive();
+        const std::optional<Reply> notice = client->Receive();
         QVERIFY(notice);
         QCOMPARE(notice->sender, kServerA);
         QCOMPARE(notice->decoded.action, int(ForceDisconnect));
         QCOMPARE(notice->decoded.data.value(QStringLiteral("Ip")).toString(), kOtherComputer.toString());
         QCOMPARE(notice->decoded.data.value(QStringLiteral("CpuName")).toString(), QStringLiteral("PC-4"));
         QVERIFY(notice->decoded.data.value(QStringLiteral("Result")).toString() != QLatin1String("Success"));
-        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("device")), QStringLiteral("free"));
+        QCOMPARE(StateField(emulator->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("device")), QStringLiteral("free"));
         // The other server was never involved.
-        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.3")), QStringLiteral("device")), QStringLiteral("free"));
+        QCOMPARE(StateField(emulator->Control(QStringLiteral("state 127.0.0.3")), QStringLiteral("device")), QStringLiteral("free"));
     }
 
     void occupancyCountsDownAndIsReleasedByTheHolder()
     {
-        QCOMPARE(ResultOf(*client_, kServerB, Request, WithTime(QStringLiteral("30"))), QStringLiteral("Success"));
-        const std::optional<Reply> state = Exchange(*client_, kServerB, QueryState, Account());
+        QCOMPARE(ResultOf(*client, kServerB, Request, WithTime(QStringLiteral("30"))), QStringLiteral("Success"));
+        const std::optional<Reply> state = Exchange(*client, kServerB, QueryState, Account());
         QVERIFY(state);
         bool ok = false;
         const int remain = state->decoded.data.value(QStringLiteral("RemainTime")).toString().toInt(&ok);
         QVERIFY(ok);
         QVERIFY2(remain >= 1 && remain <= 30, qPrintable(QString::number(remain)));
-        QCOMPARE(ResultOf(*client_, kServerB, Disconnect, Account()), QStringLiteral("Success"));
-        const std::optional<Reply> after = Exchange(*client_, kServerB, QueryState, Account());
+        QCOMPARE(ResultOf(*client, kServerB, Disconnect, Account()), QStringLiteral("Success"));
+        const std::optional<Reply> after = Exchange(*client, kServerB, QueryState, Account());
         QVERIFY(after);
         QCOMPARE(after->decoded.data.value(QStringLiteral("State")), QJsonValue(0));
     }
@@ -229,7 +229,7 @@ private Q_SLOTS:
     void hubLineProtocol()
     {
         QTcpSocket first;
-        first.connectToHost(kServerA, ports_.hub);
+        first.connectToHost(kServerA, ports.hub);
         QVERIFY(first.waitForConnected(kReplyTimeoutMs));
         first.write("HUB\n");
         QCOMPARE(ReadLine(first), QStringLiteral("NAME PS-Two"));
@@ -237,44 +237,44 @@ private Q_SLOTS:
         QCOMPARE(ReadLine(first), QStringLiteral("END"));
         first.write("USE 1\n");
         QCOMPARE(ReadLine(first), QStringLiteral("OK"));
-        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), kClient.toString());
+        QCOMPARE(StateField(emulator->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), kClient.toString());
 
         QTcpSocket second;
-        second.connectToHost(kServerA, ports_.hub);
+        second.connectToHost(kServerA, ports.hub);
         QVERIFY(second.waitForConnected(kReplyTimeoutMs));
         second.write("USE 1\n");
         QCOMPARE(ReadLine(second), QStringLiteral("BUSY"));
 
         // Closing the connection ends its use.
         first.disconnectFromHost();
-        QTRY_COMPARE_WITH_TIMEOUT(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), QStringLiteral("-"), kReplyTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(StateField(emulator->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), QStringLiteral("-"), kReplyTimeoutMs);
         second.write("USE 1\n");
         QCOMPARE(ReadLine(second), QStringLiteral("OK"));
         second.write("STOP 1\n");
         QCOMPARE(ReadLine(second), QStringLiteral("OK"));
-        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), QStringLiteral("-"));
+        QCOMPARE(StateField(emulator->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), QStringLiteral("-"));
     }
 
     void silentServerAnswersNothingUntilItIsNormalAgain()
     {
-        QCOMPARE(emulator_->Control(QStringLiteral("behaviour 127.0.0.3 silent")), QStringLiteral("OK"));
-        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.3")), QStringLiteral("behaviour")), QStringLiteral("silent"));
-        client_->Send(kServerB, ports_.server, Search, {});
-        QVERIFY(!client_->Receive(kSilenceMs));
+        QCOMPARE(emulator->Control(QStringLiteral("behaviour 127.0.0.3 silent")), QStringLiteral("OK"));
+        QCOMPARE(StateField(emulator->Control(QStringLiteral("state 127.0.0.3")), QStringLiteral("behaviour")), QStringLiteral("silent"));
+        client->Send(kServerB, ports.server, Search, {});
+        QVERIFY(!client->Receive(kSilenceMs));
         // Only that server went silent.
-        QVERIFY(Exchange(*client_, kServerA, Search, {}));
+        QVERIFY(Exchange(*client, kServerA, Search, {}));
 
-        QCOMPARE(emulator_->Control(QStringLiteral("behaviour 127.0.0.3 normal")), QStringLiteral("OK"));
-        const std::optional<Reply> reply = Exchange(*client_, kServerB, Search, {});
+        QCOMPARE(emulator->Control(QStringLiteral("behaviour 127.0.0.3 normal")), QStringLiteral("OK"));
+        const std::optional<Reply> reply = Exchange(*client, kServerB, Search, {});
         QVERIFY(reply);
         QCOMPARE(reply->sender, kServerB);
     }
 
     void silentHubAnswersNothing()
     {
-        QCOMPARE(emulator_->Control(QStringLiteral("behaviour 127.0.0.2 silent")), QStringLiteral("OK"));
+        QCOMPARE(emulator->Control(QStringLiteral("behaviour 127.0.0.2 silent")), QStringLiteral("OK"));
         QTcpSocket hub;
-        hub.connectToHost(kServerA, ports_.hub);
+        hub.connectToHost(kServerA, ports.hub);
         QVERIFY(hub.waitForConnected(kReplyTimeoutMs));
         hub.write("HUB\n");
         QVERIFY(!hub.waitForReadyRead(kSilenceMs));
@@ -283,28 +283,28 @@ private Q_SLOTS:
     void hubGoesDownAndComesBack()
     {
         QTcpSocket user;
-        user.connectToHost(kServerA, ports_.hub);
+        user.connectToHost(kServerA, ports.hub);
         QVERIFY(user.waitForConnected(kReplyTimeoutMs));
         user.write("USE 1\n");
         QCOMPARE(ReadLine(user), QStringLiteral("OK"));
 
         // Down: the open connection is closed, its use ends, new connections are refused.
-        QCOMPARE(emulator_->Control(QStringLiteral("hub 127.0.0.2 down")), QStringLiteral("OK"));
+        QCOMPARE(emulator->Control(QStringLiteral("hub 127.0.0.2 down")), QStringLiteral("OK"));
         QTRY_COMPARE_WITH_TIMEOUT(user.state(), QAbstractSocket::UnconnectedState, kReplyTimeoutMs);
-        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), QStringLiteral("-"));
+        QCOMPARE(StateField(emulator->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), QStringLiteral("-"));
         QTcpSocket refused;
-        refused.connectToHost(kServerA, ports_.hub);
+        refused.connectToHost(kServerA, ports.hub);
         QVERIFY(!refused.waitForConnected(kReplyTimeoutMs));
         QCOMPARE(refused.error(), QAbstractSocket::ConnectionRefusedError);
         // The other server's hub stays.
         QTcpSocket other;
-        other.connectToHost(kServerB, ports_.hub);
+        other.connectToHost(kServerB, ports.hub);
         QVERIFY(other.waitForConnected(kReplyTimeoutMs));
 
-        QCOMPARE(emulator_->Control(QStringLiteral("hub 127.0.0.2 up")), QStringLiteral("OK"));
-        QCOMPARE(emulator_->Control(QStringLiteral("hub 127.0.0.2 up")), QStringLiteral("OK"));
+        QCOMPARE(emulator->Control(QStringLiteral("hub 127.0.0.2 up")), QStringLiteral("OK"));
+        QCOMPARE(emulator->Control(QStringLiteral("hub 127.0.0.2 up")), QStringLiteral("OK"));
         QTcpSocket back;
-        back.connectToHost(kServerA, ports_.hub);
+        back.connectToHost(kServerA, ports.hub);
         QVERIFY(back.waitForConnected(kReplyTimeoutMs));
         back.write("HUB\n");
         QCOMPARE(ReadLine(back), QStringLiteral("NAME PS-Two"));
@@ -313,15 +313,15 @@ private Q_SLOTS:
     void floodingHubSendsLinesUntilCalm()
     {
         QTcpSocket open;
-        open.connectToHost(kServerA, ports_.hub);
+        open.connectToHost(kServerA, ports.hub);
         QVERIFY(open.waitForConnected(kReplyTimeoutMs));
-        QCOMPARE(emulator_->Control(QStringLiteral("hub 127.0.0.2 flood 50")), QStringLiteral("OK"));
+        QCOMPARE(emulator->Control(QStringLiteral("hub 127.0.0.2 flood 50")), QStringLiteral("OK"));
         // An open connection is flooded too, and its answers still come.
         const QString first = ReadLine(open);
         QVERIFY2(first.startsWith(QLatin1String("FLOOD 0 x")), qPrintable(first));
         QCOMPARE(first.size(), 49);
         open.write("USE 1\n");
-        QTRY_COMPARE_WITH_TIMEOUT(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), kClient.toString(), kReplyTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(StateField(emulator->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), kClient.toString(), kReplyTimeoutMs);
 
         // Far more than the emulator keeps queued: the lines come as fast as they are read.
         qint64 received = 0;
@@ -332,14 +332,14 @@ private Q_SLOTS:
         }
         QVERIFY2(received >= 4 * 1024 * 1024, qPrintable(QString::number(received)));
 
-        QCOMPARE(emulator_->Control(QStringLiteral("hub 127.0.0.2 calm")), QStringLiteral("OK"));
+        QCOMPARE(emulator->Control(QStringLiteral("hub 127.0.0.2 calm")), QStringLiteral("OK"));
         // What was queued drains, then nothing more comes.
         while (open.waitForReadyRead(300))
             open.readAll();
         QVERIFY(!open.waitForReadyRead(300));
-        QCOMPARE(emulator_->Control(QStringLiteral("hub 127.0.0.2 flood 0")), QStringLiteral("ERROR flood takes a line length of 1 to 1048576 bytes"));
-        QVERIFY(emulator_->Control(QStringLiteral("hub 127.0.0.2 sideways")).startsWith(QLatin1String("ERROR usage")));
-        QVERIFY(emulator_->Control(QStringLiteral("hub 127.0.0.9 down")).startsWith(QLatin1String("ERROR no server")));
+        QCOMPARE(emulator->Control(QStringLiteral("hub 127.0.0.2 flood 0")), QStringLiteral("ERROR flood takes a line length of 1 to 1048576 bytes"));
+        QVERIFY(emulator->Control(QStringLiteral("hub 127.0.0.2 sideways")).startsWith(QLatin1String("ERROR usage")));
+        QVERIFY(emulator->Control(QStringLiteral("hub 127.0.0.9 down")).startsWith(QLatin1String("ERROR no server")));
     }
 
     void faultyAnswers_data()
@@ -354,8 +354,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, behaviour);
         QFETCH(bool, readable);
-        QCOMPARE(emulator_->Control(QStringLiteral("behaviour 127.0.0.2 ") + behaviour), QStringLiteral("OK"));
-        const std::optional<Reply> reply = Exchange(*client_, kServerA, Login, Account());
+        QCOMPARE(emulator->Control(QStringLiteral("behaviour 127.0.0.2 ") + behaviour), QStringLiteral("OK"));
+        const std::optional<Reply> reply = Exchange(*client, kServerA, Login, Account());
         QVERIFY(reply);
         QCOMPARE(reply->sender, kServerA);
         QCOMPARE(reply->decoded.parsed, readable);
@@ -365,12 +365,12 @@ private Q_SLOTS:
 
     void busyDeviceThroughControl()
     {
-        QCOMPARE(emulator_->Control(QStringLiteral("behaviour 127.0.0.2 busy")), QStringLiteral("OK"));
-        const std::optional<Reply> state = Exchange(*client_, kServerA, QueryState, Account());
+        QCOMPARE(emulator->Control(QStringLiteral("behaviour 127.0.0.2 busy")), QStringLiteral("OK"));
+        const std::optional<Reply> state = Exchange(*client, kServerA, QueryState, Account());
         QVERIFY(state);
         QCOMPARE(state->decoded.data.value(QStringLiteral("State")), QJsonValue(2));
-        QCOMPARE(ResultOf(*client_, kServerA, Request, WithTime(QStringLiteral("60"))), QStringLiteral("Fail"));
-        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("device")), QStringLiteral("busy"));
+        QCOMPARE(ResultOf(*client, kServerA, Request, WithTime(QStringLiteral("60"))), QStringLiteral("Fail"));
+        QCOMPARE(StateField(emulator->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("device")), QStringLiteral("busy"));
     }
 
     void controlErrors_data()
@@ -390,8 +390,8 @@ private Q_SLOTS:
     void controlErrors()
     {
         QFETCH(QString, command);
-        QVERIFY(emulator_->Control(command).startsWith(QLatin1String("ERROR ")));
-        QCOMPARE(StateField(emulator_->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("behaviour")), QStringLiteral("normal"));
+        QVERIFY(emulator->Control(command).startsWith(QLatin1String("ERROR ")));
+        QCOMPARE(StateField(emulator->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("behaviour")), QStringLiteral("normal"));
     }
 
     // Messages no one asked for, each from its own address of a consecutive run.
@@ -412,10 +412,10 @@ private Q_SLOTS:
         QFETCH(int, action);
         QFETCH(QString, member);
         QFETCH(QString, firstValue);
-        QCOMPARE(emulator_->Control(command), QStringLiteral("OK 10"));
+        QCOMPARE(emulator->Control(command), QStringLiteral("OK 10"));
         QStringList senders;
         for (int i = 0; i < 10; ++i) {
-            const std::optional<Reply> reply = client_->Receive();
+            const std::optional<Reply> reply = client->Receive();
             QVERIFY(reply);
             QCOMPARE(reply->decoded.action, action);
             if (i == 0)
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QCOMPARE(senders.first(), QStringLiteral("127.0.9.250"));
         QCOMPARE(senders.last(), QStringLiteral("127.0.10.3"));
         if (action == ForceDisconnect) {
-            const std::optional<Reply> none = client_->Receive(200);
+            const std::optional<Reply> none = client->Receive(200);
             QVERIFY(!none);
         }
     }
@@ -437,7 +437,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString socketPath = dir.filePath(QStringLiteral("control"));
         EmulatorProcess second;
-        const QString error = second.Start(R"({"Servers": [{"Address": "127.0.0.5"}]})", ports_,
+        const QString error = second.Start(R"({"Servers": [{"Address": "127.0.0.5"}]})", ports,
                                            {QStringLiteral("--control-socket"), socketPath});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QLocalSocket control;
@@ -459,14 +459,14 @@ private Q_SLOTS:
 
     void datagramLogNamesActionAndAddressesButNoPassword()
     {
-        QCOMPARE(ResultOf(*client_, kServerA, Login, Account()), QStringLiteral("Success"));
-        QVERIFY(emulator_->Quit());
-        const QString log = QString::fromUtf8(emulator_->StandardError());
+        QCOMPARE(ResultOf(*client, kServerA, Login, Account()), QStringLiteral("Success"));
+        QVERIFY(emulator->Quit());
+        const QString log = QString::fromUtf8(emulator->StandardError());
         QVERIFY2(log.contains(QStringLiteral("127.0.0.2: action 2 from 127.0.0.1, requester Ip 127.0.0.1")), qPrintable(log));
         QVERIFY(!log.contains(kPassword));
         // cleanup() quits again: start a fresh one for it.
-        emulator_ = std::make_unique<EmulatorProcess>();
-        QCOMPARE(emulator_->Start(kConfig, ports_), QString());
+        emulator = std::make_unique<EmulatorProcess>();
+        QCOMPARE(emulator->Start(kConfig, ports), QString());
     }
 
     void badConfigurationEndsWithAMessage_data()
@@ -474,7 +474,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("mentions");
-        const QString port = QString::number(ports_.server);
+        const QString port = QString::number(ports.server);
         QTest::newRow("no servers") << QStringList{} << 2 << "no servers";
         QTest::newRow("missing file") << QStringList{QStringLiteral("--config"), QStringLiteral("/nonexistent/emulator.json")} << 2 << QStringLiteral("cannot read");
         QTest::newRow("bad address") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0")} << 2 << QStringLiteral("--server 127.0.0");

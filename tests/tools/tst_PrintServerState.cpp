@@ -18,15 +18,15 @@ class tst_PrintServerState : public QObject
     Q_OBJECT
 
 private:
-    qint64 nowMs_ = 0;
-    std::unique_ptr<PrintServerState> server_;
+    qint64 nowMs = 0;
+    std::unique_ptr<PrintServerState> server;
 
     QJsonObject Data(const QString &ip, const QString &user = QStringLiteral("admin"),
                      const QString &password = QStringLiteral("pw")) const
     {
         return QJsonObject{{QStringLiteral("CpuName"), QStringLiteral("PC-") + ip.section(QLatin1Char('.'), 3)}, {QStringLiteral("Ip"), ip}, {QStringLiteral("UserName"), user}, {QStringLiteral("PassWord"), password}};
     }
-    QVector<OutgoingMessage> Send(int action, const QJsonObject &data) { return server_->Handle(action, data); }
+    QVector<OutgoingMessage> Send(int action, const QJsonObject &data) { return server->Handle(action, data); }
     // The one answer to the requester.
     QJsonObject Answer(int action, const QJsonObject &data)
     {
@@ -46,10 +46,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        nowMs_ = 1'000'000;
-        server_ = std::make_unique<PrintServerState>(
+        nowMs = 1'000'000;
+        server = std::make_unique<PrintServerState>(
             ServerIdentity{QStringLiteral("PS-Office"), QStringLiteral("02:00:0a:01:00:02"), QStringLiteral("CS-0001")},
-            QHash<QString, QString>{{QStringLiteral("admin"), QStringLiteral("pw")}, {QStringLiteral("guest"), QStringLiteral("guest-pw")}}, [this] { return nowMs_; });
+            QHash<QString, QString>{{QStringLiteral("admin"), QStringLiteral("pw")}, {QStringLiteral("guest"), QStringLiteral("guest-pw")}}, [this] { return nowMs; });
     }
 
     void searchAnswersIdentityToRequester()
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QJsonObject request = Data(kHolderIp, user, password);
         request.insert(QStringLiteral("UserTime"), QStringLiteral("60"));
         QCOMPARE(Answer(Request, request).value(QStringLiteral("Result")).toString(), accepted ? kSuccess : kFail);
-        QCOMPARE(bool(server_->Holder()), accepted);
+        QCOMPARE(bool(server->Holder()), accepted);
     }
 
     void wrongAccountCannotReleaseOrForce_data()
@@ -109,8 +109,8 @@ private Q_SLOTS:
         const QVector<OutgoingMessage> out = Send(action, Data(ip, QStringLiteral("admin"), QStringLiteral("nope")));
         QCOMPARE(out.size(), 1); // no notification either
         QCOMPARE(out[0].data, (QJsonObject{{QStringLiteral("Result"), QStringLiteral("Fail")}}));
-        QVERIFY(server_->Holder());
-        QCOMPARE(server_->Holder()->ip, kHolderIp);
+        QVERIFY(server->Holder());
+        QCOMPARE(server->Holder()->ip, kHolderIp);
     }
 
     void freeDeviceReportsStateZero()
@@ -167,11 +167,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, secondIp);
         QCOMPARE(Occupy(kHolderIp, QStringLiteral("100")), kSuccess);
-        nowMs_ += 40'000;
+        nowMs += 40'000;
         QCOMPARE(Occupy(secondIp, QStringLiteral("-1")), kFail);
         // Neither the holder nor its time changed.
-        QCOMPARE(server_->Holder()->ip, kHolderIp);
-        QCOMPARE(server_->Holder()->remainSeconds, 60);
+        QCOMPARE(server->Holder()->ip, kHolderIp);
+        QCOMPARE(server->Holder()->remainSeconds, 60);
     }
 
     void countdownExpires_data()
@@ -191,13 +191,13 @@ private Q_SLOTS:
         QFETCH(int, state);
         QFETCH(QString, remain);
         QCOMPARE(Occupy(kHolderIp, QStringLiteral("10")), kSuccess);
-        nowMs_ += elapsedMs;
+        nowMs += elapsedMs;
         const QJsonObject reply = QueryFrom(kHolderIp);
         QCOMPARE(reply.value(QStringLiteral("State")).toInt(-1), state);
         QCOMPARE(reply.value(QStringLiteral("RemainTime")).toString(), remain);
         // Once expired the device is free for anyone, and the old holder can no longer release it.
         if (state == 0) {
-            QVERIFY(!server_->Holder());
+            QVERIFY(!server->Holder());
             QCOMPARE(Answer(Disconnect, Data(kHolderIp)).value(QStringLiteral("Result")).toString(), kFail);
             QCOMPARE(Occupy(kOtherIp, QStringLiteral("5")), kSuccess);
         }
@@ -206,7 +206,7 @@ private Q_SLOTS:
     void unlimitedNeverExpires()
     {
         QCOMPARE(Occupy(kHolderIp, QStringLiteral("-1")), kSuccess);
-        nowMs_ += 365LL * 24 * 3600 * 1000;
+        nowMs += 365LL * 24 * 3600 * 1000;
         const QJsonObject reply = QueryFrom(kOtherIp);
         QCOMPARE(reply.value(QStringLiteral("State")).toInt(-1), 1);
         QCOMPARE(reply.value(QStringLiteral("RemainTime")).toString(), QStringLiteral("-1"));
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(out[0].toIp, releaser);
         QCOMPARE(out[0].action, int(Disconnect));
         QCOMPARE(out[0].data.value(QStringLiteral("Result")).toString(), result);
-        QCOMPARE(bool(server_->Holder()), stillHeld);
+        QCOMPARE(bool(server->Holder()), stillHeld);
     }
 
     void forceReleaseNotifiesTheLoser()
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(out[1].data.value(QStringLiteral("Result")).isString());
         QVERIFY(out[1].data.value(QStringLiteral("Result")).toString() != kSuccess);
         // The device is free: the forcer can take it now.
-        QVERIFY(!server_->Holder());
+        QVERIFY(!server->Holder());
         QCOMPARE(Occupy(kOtherIp, QStringLiteral("60")), kSuccess);
     }
 
@@ -274,16 +274,16 @@ private Q_SLOTS:
         const QVector<OutgoingMessage> out = Send(ForceDisconnect, Data(kHolderIp));
         QCOMPARE(out.size(), 1);
         QCOMPARE(out[0].data, (QJsonObject{{QStringLiteral("Result"), result}}));
-        QVERIFY(!server_->Holder());
+        QVERIFY(!server->Holder());
     }
 
     void busyDeviceReportsStateTwoAndRefusesRequests()
     {
-        server_->SetBusy(true);
+        server->SetBusy(true);
         QCOMPARE(QueryFrom(kOtherIp).value(QStringLiteral("State")).toInt(-1), 2);
         QCOMPARE(Occupy(kOtherIp, QStringLiteral("60")), kFail);
-        QVERIFY(!server_->Holder());
-        server_->SetBusy(false);
+        QVERIFY(!server->Holder());
+        server->SetBusy(false);
         QCOMPARE(QueryFrom(kOtherIp).value(QStringLiteral("State")).toInt(-1), 0);
         QCOMPARE(Occupy(kOtherIp, QStringLiteral("60")), kSuccess);
     }
@@ -291,9 +291,9 @@ private Q_SLOTS:
     void busyHidesButKeepsAnOccupancy()
     {
         QCOMPARE(Occupy(kHolderIp, QStringLiteral("-1")), kSuccess);
-        server_->SetBusy(true);
+        server->SetBusy(true);
         QCOMPARE(QueryFrom(kHolderIp).value(QStringLiteral("State")).toInt(-1), 2);
-        server_->SetBusy(false);
+        server->SetBusy(false);
         QCOMPARE(QueryFrom(kHolderIp).value(QStringLiteral("OccupiedIp")).toString(), kHolderIp);
     }
 
@@ -318,7 +318,7 @@ private Q_SLOTS:
         // No answer could reach the requester, so nothing is granted either.
         for (int action : {int(Search), int(Login), int(QueryState), int(Request)})
             QVERIFY(Send(action, data).isEmpty());
-        QVERIFY(!server_->Holder());
+        QVERIFY(!server->Holder());
     }
 
     void unknownActionIsNotAnswered_data()
