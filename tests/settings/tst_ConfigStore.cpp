@@ -23,33 +23,33 @@ namespace {
 class IniFile
 {
 public:
-    IniFile() : path_(dir_.filePath(QStringLiteral("config.ini"))) {}
-    bool valid() const { return dir_.isValid(); }
-    const QString &path() const { return path_; }
+    IniFile() : filePath(dir.filePath(QStringLiteral("config.ini"))) {}
+    bool valid() const { return dir.isValid(); }
+    const QString &path() const { return filePath; }
     void write(const QByteArray &text) const
     {
-        QFile file(path_);
+        QFile file(filePath);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }
     QByteArray text() const
     {
-        QFile file(path_);
+        QFile file(filePath);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // A fresh reader that has not seen this process's cached copy: a child
     // settings object would share it, so the disk is read through a copy.
     QString diskValue(const QString &key) const
     {
-        const QString copy = dir_.filePath(QStringLiteral("copy-%1.ini").arg(++copies_));
-        QFile::copy(path_, copy);
+        const QString copy = dir.filePath(QStringLiteral("copy-%1.ini").arg(++copies));
+        QFile::copy(filePath, copy);
         return QSettings(copy, QSettings::IniFormat).value(key).toString();
     }
 
 private:
-    QTemporaryDir dir_;
-    QString path_;
-    mutable int copies_ = 0;
+    QTemporaryDir dir;
+    QString filePath;
+    mutable int copies = 0;
 };
 
 int ModeOf(const QString &path)
