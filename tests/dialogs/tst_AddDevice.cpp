@@ -59,7 +59,7 @@ private:
     template <typename T>
     T *child(const char *name) const
     {
-        T *pWidget = dialog_->findChild<T *>(QLatin1String(name));
+        T *pWidget = dialog->findChild<T *>(QLatin1String(name));
         Q_ASSERT(pWidget != nullptr);
         return pWidget;
     }
@@ -67,27 +67,27 @@ private:
     QStringList entries() const;
     void clickOk() { QTest::mouseClick(child<QPushButton>("okButton"), Qt::LeftButton); }
 
-    std::unique_ptr<DeviceRegistry> registry_;
-    std::unique_ptr<AddDevice> dialog_;
+    std::unique_ptr<DeviceRegistry> registry;
+    std::unique_ptr<AddDevice> dialog;
 };
 
 void TestAddDevice::init()
 {
-    registry_ = std::make_unique<DeviceRegistry>();
-    dialog_ = std::make_unique<AddDevice>(registry_.get());
+    registry = std::make_unique<DeviceRegistry>();
+    dialog = std::make_unique<AddDevice>(registry.get());
 }
 
 void TestAddDevice::cleanup()
 {
-    dialog_.reset();
-    registry_.reset();
+    dialog.reset();
+    registry.reset();
 }
 
 QStringList TestAddDevice::visibleWidgets() const
 {
     QStringList visible;
     for (const QString &name : kAllWidgets)
-        if (!dialog_->findChild<QWidget *>(name)->isHidden())
+        if (!dialog->findChild<QWidget *>(name)->isHidden())
             visible << name;
     return visible;
 }
@@ -103,16 +103,16 @@ QStringList TestAddDevice::entries() const
 
 void TestAddDevice::construction()
 {
-    QCOMPARE(dialog_->objectName(), QStringLiteral("AddDevice"));
-    QCOMPARE(dialog_->windowTitle(), QStringLiteral("Add Device"));
-    QCOMPARE(dialog_->size(), QSize(287, 186));
-    QVERIFY(dialog_->windowFlags().testFlag(Qt::CustomizeWindowHint));
-    QVERIFY(dialog_->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(dialog_->parentWidget() == nullptr);
+    QCOMPARE(dialog->objectName(), QStringLiteral("AddDevice"));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Device"));
+    QCOMPARE(dialog->size(), QSize(287, 186));
+    QVERIFY(dialog->windowFlags().testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(dialog->parentWidget() == nullptr);
     QCOMPARE(child<QLineEdit>("lePassword")->echoMode(), QLineEdit::Password);
     QCOMPARE(child<QLabel>("lbTips")->text(), QStringLiteral("Loading. . ."));
     QVERIFY(child<QComboBox>("cbbIp")->isEditable());
-    QVERIFY(!dialog_->IsEditState());
+    QVERIFY(!dialog->IsEditState());
     QVERIFY(child<QLabel>("lbAddressError")->isHidden());
 }
 
@@ -143,14 +143,14 @@ void TestAddDevice::stateVisibility()
     DeviceInfo record;
     for (const QString &step : state.split(QLatin1Char(','))) {
         if (step == QLatin1String("input"))
-            dialog_->SetInputState();
+            dialog->SetInputState();
         else if (step == QLatin1String("loading"))
-            dialog_->SetLoadingState();
+            dialog->SetLoadingState();
         else
-            dialog_->SetEditState(&record);
+            dialog->SetEditState(&record);
     }
     QCOMPARE(visibleWidgets(), visible);
-    QCOMPARE(dialog_->IsEditState(), editing);
+    QCOMPARE(dialog->IsEditState(), editing);
 }
 
 void TestAddDevice::loadingClearsInput()
@@ -158,7 +158,7 @@ void TestAddDevice::loadingClearsInput()
     child<QComboBox>("cbbIp")->addItems({QStringLiteral("192.0.2.1"), QStringLiteral("192.0.2.2")});
     child<QLineEdit>("leUserName")->setText(QStringLiteral("u"));
     child<QLineEdit>("lePassword")->setText(QStringLiteral("p"));
-    dialog_->SetLoadingState();
+    dialog->SetLoadingState();
     QCOMPARE(child<QComboBox>("cbbIp")->count(), 0);
     QVERIFY(child<QLineEdit>("leUserName")->text().isEmpty());
     QVERIFY(child<QLineEdit>("lePassword")->text().isEmpty());
@@ -167,13 +167,13 @@ void TestAddDevice::loadingClearsInput()
 void TestAddDevice::showClearsListButKeepsFields()
 {
     for (int i = 1; i <= 5; ++i)
-        registry_->getOrInsert(QStringLiteral("192.0.2.%1").arg(i)).userName = QStringLiteral("found%1").arg(i);
-    dialog_->SlotUpdateDeviceList();
+        registry->getOrInsert(QStringLiteral("192.0.2.%1").arg(i)).userName = QStringLiteral("found%1").arg(i);
+    dialog->SlotUpdateDeviceList();
     QCOMPARE(child<QComboBox>("cbbIp")->count(), 5);
     child<QLineEdit>("leUserName")->setText(QStringLiteral("typed user"));
     child<QLineEdit>("lePassword")->setText(QStringLiteral("typed pw"));
 
-    dialog_->show();
+    dialog->show();
     QCOMPARE(child<QComboBox>("cbbIp")->count(), 0);
     QVERIFY(child<QComboBox>("cbbIp")->currentText().isEmpty());
     QCOMPARE(child<QLineEdit>("leUserName")->text(), QStringLiteral("typed user"));
@@ -182,22 +182,22 @@ void TestAddDevice::showClearsListButKeepsFields()
 
 void TestAddDevice::listUpdateShowsFoundServersOnce()
 {
-    DeviceInfo &added = registry_->getOrInsert(QStringLiteral("192.0.2.10"));
+    DeviceInfo &added = registry->getOrInsert(QStringLiteral("192.0.2.10"));
     added.saved = true;
-    DeviceInfo &found = registry_->getOrInsert(QStringLiteral("192.0.2.11"));
+    DeviceInfo &found = registry->getOrInsert(QStringLiteral("192.0.2.11"));
     found.userName = QStringLiteral("finder");
     found.password = QStringLiteral("foundpw");
-    dialog_->SlotUpdateDeviceList();
-    dialog_->SlotUpdateDeviceList();
+    dialog->SlotUpdateDeviceList();
+    dialog->SlotUpdateDeviceList();
     QCOMPARE(entries(), QStringList{QStringLiteral("192.0.2.11")});
     QCOMPARE(child<QComboBox>("cbbIp")->currentIndex(), 0);
     QCOMPARE(child<QLineEdit>("leUserName")->text(), QStringLiteral("finder"));
     QCOMPARE(child<QLineEdit>("lePassword")->text(), QStringLiteral("foundpw"));
 
     // A later server is appended; the first entry becomes current again.
-    registry_->getOrInsert(QStringLiteral("192.0.2.12"));
+    registry->getOrInsert(QStringLiteral("192.0.2.12"));
     child<QComboBox>("cbbIp")->setCurrentIndex(-1);
-    dialog_->SlotUpdateDeviceList();
+    dialog->SlotUpdateDeviceList();
     QCOMPARE(entries(), (QStringList{QStringLiteral("192.0.2.11"), QStringLiteral("192.0.2.12")}));
     QCOMPARE(child<QComboBox>("cbbIp")->currentText(), QStringLiteral("192.0.2.11"));
 }
@@ -207,16 +207,16 @@ void TestAddDevice::listUpdateIgnoredWhileEditing()
     DeviceInfo edited;
     edited.userName = QStringLiteral("editing");
     edited.password = QStringLiteral("editpw");
-    registry_->getOrInsert(QStringLiteral("192.0.2.20")).userName = QStringLiteral("someone else");
-    dialog_->SetEditState(&edited);
-    dialog_->SlotUpdateDeviceList();
+    registry->getOrInsert(QStringLiteral("192.0.2.20")).userName = QStringLiteral("someone else");
+    dialog->SetEditState(&edited);
+    dialog->SlotUpdateDeviceList();
     QCOMPARE(child<QComboBox>("cbbIp")->count(), 0);
-    QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("editing"), QStringLiteral("editpw")));
+    QCOMPARE(dialog->GetUserInfo(), qMakePair(QStringLiteral("editing"), QStringLiteral("editpw")));
 }
 
 void TestAddDevice::choosingFillsAccount()
 {
-    DeviceInfo &known = registry_->getOrInsert(QStringLiteral("192.0.2.30"));
+    DeviceInfo &known = registry->getOrInsert(QStringLiteral("192.0.2.30"));
     known.userName = QStringLiteral("known");
     known.password = QStringLiteral("knownpw");
     child<QLineEdit>("leUserName")->setText(QStringLiteral("before"));
@@ -224,33 +224,33 @@ void TestAddDevice::choosingFillsAccount()
     QComboBox *pBox = child<QComboBox>("cbbIp");
 
     QTest::keyClicks(pBox, QStringLiteral("192.0.2.3"));
-    QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("before"), QStringLiteral("beforepw")));
+    QCOMPARE(dialog->GetUserInfo(), qMakePair(QStringLiteral("before"), QStringLiteral("beforepw")));
     QTest::keyClicks(pBox, QStringLiteral("0"));
-    QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("known"), QStringLiteral("knownpw")));
+    QCOMPARE(dialog->GetUserInfo(), qMakePair(QStringLiteral("known"), QStringLiteral("knownpw")));
 }
 
 void TestAddDevice::okWithEmptyAddress()
 {
-    registry_->getOrInsert(QStringLiteral("192.0.2.40"));
-    dialog_->show();
+    registry->getOrInsert(QStringLiteral("192.0.2.40"));
+    dialog->show();
     clickOk();
-    QCOMPARE(dialog_->result(), int(QDialog::Accepted));
-    QVERIFY(!dialog_->isVisible());
-    QCOMPARE(registry_->size(), std::size_t(1));
-    QVERIFY(!registry_->find(QStringLiteral("192.0.2.40"))->saved);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(registry->size(), std::size_t(1));
+    QVERIFY(!registry->find(QStringLiteral("192.0.2.40"))->saved);
 }
 
 void TestAddDevice::okWithNewAddress()
 {
-    dialog_->show();
+    dialog->show();
     child<QComboBox>("cbbIp")->setEditText(QStringLiteral("192.0.2.50"));
     child<QLineEdit>("leUserName")->setText(QStringLiteral("bob"));
     child<QLineEdit>("lePassword")->setText(QString::fromUtf8("秘密"));
     clickOk();
-    QCOMPARE(dialog_->result(), int(QDialog::Accepted));
-    QVERIFY(!dialog_->isVisible());
-    QCOMPARE(dialog_->GetIp(), QStringLiteral("192.0.2.50"));
-    const DeviceInfo *pRecord = registry_->find(QStringLiteral("192.0.2.50"));
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->GetIp(), QStringLiteral("192.0.2.50"));
+    const DeviceInfo *pRecord = registry->find(QStringLiteral("192.0.2.50"));
     QVERIFY(pRecord != nullptr);
     const DeviceInfo defaults;
     QVERIFY(pRecord->saved);
@@ -266,16 +266,16 @@ void TestAddDevice::okWithNewAddress()
 
 void TestAddDevice::okWithFoundAddressKeepsItsFields()
 {
-    DeviceInfo &found = registry_->getOrInsert(QStringLiteral("192.0.2.60"));
+    DeviceInfo &found = registry->getOrInsert(QStringLiteral("192.0.2.60"));
     found.ip = QStringLiteral("192.0.2.60");
     found.mac = QStringLiteral("AA:BB");
     found.device = QStringLiteral("Lobby");
-    dialog_->show();
-    dialog_->SlotUpdateDeviceList();
+    dialog->show();
+    dialog->SlotUpdateDeviceList();
     child<QLineEdit>("leUserName")->setText(QStringLiteral("carol"));
     child<QLineEdit>("lePassword")->setText(QStringLiteral("pw"));
     clickOk();
-    QCOMPARE(registry_->size(), std::size_t(1));
+    QCOMPARE(registry->size(), std::size_t(1));
     QVERIFY(found.saved);
     QCOMPARE(found.userName, QStringLiteral("carol"));
     QCOMPARE(found.password, QStringLiteral("pw"));
@@ -285,30 +285,30 @@ void TestAddDevice::okWithFoundAddressKeepsItsFields()
 
 void TestAddDevice::okInEditState()
 {
-    DeviceInfo &record = registry_->getOrInsert(QStringLiteral("192.0.2.70"));
+    DeviceInfo &record = registry->getOrInsert(QStringLiteral("192.0.2.70"));
     record.saved = true;
     record.userName = QStringLiteral("old");
     record.password = QStringLiteral("oldpw");
-    dialog_->SetEditState(&record);
-    dialog_->show();
-    QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("old"), QStringLiteral("oldpw")));
+    dialog->SetEditState(&record);
+    dialog->show();
+    QCOMPARE(dialog->GetUserInfo(), qMakePair(QStringLiteral("old"), QStringLiteral("oldpw")));
     child<QLineEdit>("lePassword")->setText(QStringLiteral("newpw"));
     clickOk();
-    QCOMPARE(dialog_->result(), int(QDialog::Accepted));
-    QCOMPARE(dialog_->GetUserInfo(), qMakePair(QStringLiteral("old"), QStringLiteral("newpw")));
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(dialog->GetUserInfo(), qMakePair(QStringLiteral("old"), QStringLiteral("newpw")));
     // The window applies the edit; the dialog leaves the registry alone.
-    QCOMPARE(registry_->size(), std::size_t(1));
+    QCOMPARE(registry->size(), std::size_t(1));
     QCOMPARE(record.password, QStringLiteral("oldpw"));
 }
 
 void TestAddDevice::cancelRejects()
 {
-    dialog_->show();
+    dialog->show();
     child<QComboBox>("cbbIp")->setEditText(QStringLiteral("192.0.2.80"));
     QTest::mouseClick(child<QPushButton>("cancelButton"), Qt::LeftButton);
-    QCOMPARE(dialog_->result(), int(QDialog::Rejected));
-    QVERIFY(!dialog_->isVisible());
-    QVERIFY(registry_->empty());
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(registry->empty());
 }
 
 void TestAddDevice::canonicalIpv4_data()
@@ -354,48 +354,48 @@ void TestAddDevice::typedAddress()
     QFETCH(QString, typed);
     QFETCH(QString, recorded);
     QLabel *pError = child<QLabel>("lbAddressError");
-    dialog_->show();
+    dialog->show();
     child<QComboBox>("cbbIp")->setEditText(typed);
     clickOk();
     if (!recorded.isEmpty()) {
-        QCOMPARE(dialog_->result(), int(QDialog::Accepted));
-        QVERIFY(!dialog_->isVisible());
-        QCOMPARE(dialog_->GetIp(), recorded);
-        QVERIFY(registry_->find(recorded) != nullptr);
-        QCOMPARE(registry_->find(recorded)->ip, recorded);
-        QCOMPARE(registry_->size(), std::size_t(1));
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->GetIp(), recorded);
+        QVERIFY(registry->find(recorded) != nullptr);
+        QCOMPARE(registry->find(recorded)->ip, recorded);
+        QCOMPARE(registry->size(), std::size_t(1));
         return;
     }
-    QVERIFY(dialog_->isVisible());
-    QVERIFY(dialog_->result() != QDialog::Accepted);
-    QVERIFY(registry_->empty());
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->result() != QDialog::Accepted);
+    QVERIFY(registry->empty());
     QVERIFY(!pError->isHidden());
     QVERIFY(!pError->text().isEmpty());
     // Correcting the address hides the message, and OK then goes through.
     child<QComboBox>("cbbIp")->setEditText(QStringLiteral("10.0.0.8"));
     QVERIFY(pError->isHidden());
     clickOk();
-    QVERIFY(!dialog_->isVisible());
-    QVERIFY(registry_->find(QStringLiteral("10.0.0.8")) != nullptr);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(registry->find(QStringLiteral("10.0.0.8")) != nullptr);
 }
 
 void TestAddDevice::refusedAddressKeepsExecRunning()
 {
     bool stayedOpen = false;
-    QTimer::singleShot(0, dialog_.get(), [this, &stayedOpen] {
+    QTimer::singleShot(0, dialog.get(), [this, &stayedOpen] {
         child<QComboBox>("cbbIp")->setEditText(QStringLiteral("host.lan"));
         clickOk();
-        stayedOpen = dialog_->isVisible();
+        stayedOpen = dialog->isVisible();
         child<QComboBox>("cbbIp")->setEditText(QStringLiteral("192.0.2.90"));
         clickOk();
     });
     // Ends a run that the clicks did not end, so the test cannot hang.
-    QTimer::singleShot(5000, dialog_.get(), &QDialog::reject);
-    QCOMPARE(dialog_->exec(), int(QDialog::Accepted));
+    QTimer::singleShot(5000, dialog.get(), &QDialog::reject);
+    QCOMPARE(dialog->exec(), int(QDialog::Accepted));
     QVERIFY(stayedOpen);
-    QCOMPARE(dialog_->GetIp(), QStringLiteral("192.0.2.90"));
-    QVERIFY(registry_->find(QStringLiteral("192.0.2.90")) != nullptr);
-    QVERIFY(registry_->find(QStringLiteral("host.lan")) == nullptr);
+    QCOMPARE(dialog->GetIp(), QStringLiteral("192.0.2.90"));
+    QVERIFY(registry->find(QStringLiteral("192.0.2.90")) != nullptr);
+    QVERIFY(registry->find(QStringLiteral("host.lan")) == nullptr);
 }
 
 void TestAddDevice::languageChangeRetranslates()
@@ -407,14 +407,14 @@ void TestAddDevice::languageChangeRetranslates()
     // The language change is posted: wait (bounded) until it has reached the dialog.
     QVERIFY(QCoreApplication::installTranslator(&chinese));
     QTRY_COMPARE(pTips->text(), QString::fromUtf8("搜索设备中。。。"));
-    QCOMPARE(dialog_->windowTitle(), QString::fromUtf8("添加设备"));
+    QCOMPARE(dialog->windowTitle(), QString::fromUtf8("添加设备"));
     QCOMPARE(child<QPushButton>("okButton")->text(), QString::fromUtf8("确定"));
     QCOMPARE(child<QLabel>("label")->text(), QStringLiteral("IP:"));
 
     // Back in English the label reads the form's text, no longer the constructor's.
     QVERIFY(QCoreApplication::removeTranslator(&chinese));
     QTRY_COMPARE(pTips->text(), QStringLiteral("Loading..."));
-    QCOMPARE(dialog_->windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Dialog"));
     QCOMPARE(child<QLabel>("label_2")->text(), QStringLiteral("Account:"));
 }
 
@@ -434,29 +434,29 @@ void TestAddDevice::occupancyTimeChosenWithAccount()
     auto *time = child<QSpinBox>("sbTime");
     DeviceInfo record;
     record.time = stored;
-    dialog_->SetEditState(&record);
-    QCOMPARE(dialog_->GetTime(), shown);
+    dialog->SetEditState(&record);
+    QCOMPARE(dialog->GetTime(), shown);
     if (shown == 0)
         QCOMPARE(time->text(), QStringLiteral("Without limit"));
 
     // A new server takes the time typed beside its account; a new search starts from the default.
-    dialog_->SetLoadingState();
-    QCOMPARE(dialog_->GetTime(), 500);
-    dialog_->SetInputState();
-    dialog_->show();
+    dialog->SetLoadingState();
+    QCOMPARE(dialog->GetTime(), 500);
+    dialog->SetInputState();
+    dialog->show();
     child<QComboBox>("cbbIp")->setEditText(QStringLiteral("192.0.2.51"));
     time->setValue(120);
     clickOk();
-    QCOMPARE(registry_->find(QStringLiteral("192.0.2.51"))->time, QStringLiteral("120"));
+    QCOMPARE(registry->find(QStringLiteral("192.0.2.51"))->time, QStringLiteral("120"));
 }
 
 void TestAddDevice::foundServersShowTheirNames()
 {
-    DeviceInfo &named = registry_->getOrInsert(QStringLiteral("192.0.2.31"));
+    DeviceInfo &named = registry->getOrInsert(QStringLiteral("192.0.2.31"));
     named.ip = QStringLiteral("192.0.2.31");
     named.device = QStringLiteral("PS-Front-Desk");
-    registry_->getOrInsert(QStringLiteral("192.0.2.32")).ip = QStringLiteral("192.0.2.32"); // no name reported
-    dialog_->SlotUpdateDeviceList();
+    registry->getOrInsert(QStringLiteral("192.0.2.32")).ip = QStringLiteral("192.0.2.32"); // no name reported
+    dialog->SlotUpdateDeviceList();
     auto *box = child<QComboBox>("cbbIp");
     auto *delegate = qobject_cast<ServerNameDelegate *>(box->itemDelegate());
     QVERIFY(delegate);
@@ -464,7 +464,7 @@ void TestAddDevice::foundServersShowTheirNames()
     QCOMPARE(delegate->DisplayedText(box->model()->index(1, 0)), QStringLiteral("192.0.2.32"));
     // The value stays the address.
     QCOMPARE(entries(), (QStringList{QStringLiteral("192.0.2.31"), QStringLiteral("192.0.2.32")}));
-    QCOMPARE(dialog_->GetIp(), QStringLiteral("192.0.2.31"));
+    QCOMPARE(dialog->GetIp(), QStringLiteral("192.0.2.31"));
     QVERIFY(box->view()->minimumWidth() >= box->fontMetrics().horizontalAdvance(QStringLiteral("PS-Front-Desk (192.0.2.31)")));
 }
 
@@ -483,10 +483,10 @@ void TestAddDevice::editNamesItsServer()
     DeviceInfo record;
     record.ip = QStringLiteral("192.0.2.40");
     record.device = name;
-    dialog_->SetEditState(&record);
+    dialog->SetEditState(&record);
     QCOMPARE(child<QLabel>("lbServer")->text(), shown);
     QVERIFY(!child<QLabel>("lbServer")->isHidden());
-    dialog_->SetInputState();
+    dialog->SetInputState();
     QVERIFY(child<QLabel>("lbServer")->isHidden());
 }
 

@@ -47,30 +47,30 @@ LogRecorder::~LogRecorder()
 
 QStringList LogRecorder::Messages() const
 {
-    QMutexLocker lock(&mutex_);
-    return messages_;
+    QMutexLocker lock(&mutex);
+    return messages;
 }
 
 QStringList LogRecorder::Lines() const
 {
-    QMutexLocker lock(&mutex_);
-    return lines_;
+    QMutexLocker lock(&mutex);
+    return lines;
 }
 
 int LogRecorder::Count(const QString &fragment) const
 {
-    QMutexLocker lock(&mutex_);
+    QMutexLocker lock(&mutex);
     int count = 0;
-    for (const QString &line : lines_)
+    for (const QString &line : lines)
         count += line.contains(fragment) ? 1 : 0;
     return count;
 }
 
 void LogRecorder::Clear()
 {
-    QMutexLocker lock(&mutex_);
-    messages_.clear();
-    lines_.clear();
+    QMutexLocker lock(&mutex);
+    messages.clear();
+    lines.clear();
 }
 
 void LogRecorder::Handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -82,7 +82,7 @@ void LogRecorder::Handler(QtMsgType type, const QMessageLogContext &context, con
     }
     const int space = text.indexOf(QLatin1Char(' '));
     const QString message = space < 0 ? QString() : text.mid(space + 1);
-    QMutexLocker lock(&g_recorder->mutex_);
-    g_recorder->lines_ << text;
-    g_recorder->messages_ << QString(TypeLetter(type)) + QLatin1Char(':') + message;
+    QMutexLocker lock(&g_recorder->mutex);
+    g_recorder->lines << text;
+    g_recorder->messages << QString(TypeLetter(type)) + QLatin1Char(':') + message;
 }

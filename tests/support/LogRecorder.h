@@ -28,7 +28,7 @@ public:
 private:
     static void Handler(QtMsgType type, const QMessageLogContext &context, const QString &text);
 
-    mutable QMutex mutex_;
-    QStringList messages_;
-    QStringList lines_;
+    mutable QMutex mutex;
+    QStringList messages;
+    QStringList lines;
 };

@@ -28,17 +28,17 @@ PermissionChecks::PermissionChecks()
     if (!Capabilities(data))
         return;
     if (!(data[0].effective & kOverrides)) {
-        applied_ = true;
+        applied = true;
         return;
     }
     data[0].effective &= ~kOverrides;
-    dropped_ = SetCapabilities(data);
-    applied_ = dropped_;
+    dropped = SetCapabilities(data);
+    applied = dropped;
 }
 
 PermissionChecks::~PermissionChecks()
 {
-    if (!dropped_)
+    if (!dropped)
         return;
     __user_cap_data_struct data[2] = {};
     if (Capabilities(data)) {

@@ -15,9 +15,9 @@ public:
     PermissionChecks &operator=(const PermissionChecks &) = delete;
 
     // False when the checks could not be switched on (the test cannot show the fault then).
-    bool Apply() const { return applied_; }
+    bool Apply() const { return applied; }
 
 private:
-    bool applied_ = false;
-    bool dropped_ = false;
+    bool applied = false;
+    bool dropped = false;
 };

@@ -26,12 +26,12 @@ class SettingsFileHarness : public ParserHarness
 public:
     SettingsFileHarness()
     {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName(QStringLiteral("unix:path=") + dir_.filePath(QStringLiteral("no-bus"))));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName(QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus"))));
     }
 
     void Feed(const QByteArray &input) override
     {
-        QDir folder(dir_.path());
+        QDir folder(dir.path());
         for (const QString &name : folder.entryList(QDir::Files))
             folder.remove(name);
         const QString path = folder.absoluteFilePath(QStringLiteral("config.ini"));
@@ -75,7 +75,7 @@ public:
         if (!writes)
             return;
 
-        const QString copy = folder.absoluteFilePath(QStringLiteral("check-%1.ini").arg(++checks_));
+        const QString copy = folder.absoluteFilePath(QStringLiteral("check-%1.ini").arg(++checks));
         Require(QFile::copy(path, copy), "the written file is there");
         // Qt may write a hand-made key name in a form it cannot parse again; the reader then
         // keeps a copy of that file too, and what the program wrote must still read back.
@@ -100,8 +100,8 @@ private:
                                                          : QDir::tempPath() + QStringLiteral("/zarn-fuzz-settings-XXXXXX");
     }
 
-    QTemporaryDir dir_{Folder()};
-    int checks_ = 0;
+    QTemporaryDir dir{Folder()};
+    int checks = 0;
 };
 
 } // namespace
