@@ -39,35 +39,35 @@ constexpr std::chrono::seconds kCallLimit(20);
 class BoundedCall
 {
 public:
-    BoundedCall() : cancellable_(g_cancellable_new()), watchdog_([this] { Watch(); }) {}
+    BoundedCall() : cancellation(g_cancellable_new()), watchdog([this] { Watch(); }) {}
     ~BoundedCall()
     {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            finished_ = true;
+            std::lock_guard<std::mutex> lock(mutex);
+            finished = true;
         }
-        wake_.notify_one();
-        watchdog_.join();
-        g_object_unref(cancellable_);
+        wake.notify_one();
+        watchdog.join();
+        g_object_unref(cancellation);
     }
     BoundedCall(const BoundedCall &) = delete;
     BoundedCall &operator=(const BoundedCall &) = delete;
 
-    GCancellable *cancellable() const { return cancellable_; }
+    GCancellable *cancellable() const { return cancellation; }
 
 private:
     void Watch()
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!wake_.wait_for(lock, kCallLimit, [this] { return finished_; }))
-            g_cancellable_cancel(cancellable_);
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!wake.wait_for(lock, kCallLimit, [this] { return finished; }))
+            g_cancellable_cancel(cancellation);
     }
 
-    GCancellable *cancellable_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool finished_ = false;
-    std::thread watchdog_;
+    GCancellable *cancellation;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool finished = false;
+    std::thread watchdog;
 };
 
 // D-Bus and connection errors mean no service is there; anything else is the
