@@ -1,11 +1,14 @@
 #include "bench/BenchReport.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QThread>
 
 #include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 
 void PrintBenchHeader(const QString &title, const QStringList &arguments)
 {
@@ -21,9 +24,11 @@ void PrintFigure(const QString &name, double value, const QString &unit)
     std::fflush(stdout);
 }
 
-double ResidentMegabytes()
+namespace {
+
+double ResidentMegabytesIn(const QString &statusPath)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(statusPath);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
@@ -31,6 +36,57 @@ double ResidentMegabytes()
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+// The fields of /proc/<pid>/stat after the command name, which may hold spaces: field 3
+// (the state) is the first.
+QList<QByteArray> StatFields(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = stat.readAll();
+    const int nameEnd = text.lastIndexOf(')');
+    return nameEnd < 0 ? QList<QByteArray>() : text.mid(nameEnd + 2).split(' ');
+}
+
+} // namespace
+
+double ResidentMegabytes()
+{
+    return ResidentMegabytesIn(QStringLiteral("/proc/self/status"));
+}
+
+double ResidentMegabytes(qint64 pid)
+{
+    return ResidentMegabytesIn(QStringLiteral("/proc/%1/status").arg(pid));
+}
+
+qint64 ChildProcessId(const QString &name)
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        // Field 4 is the parent.
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name.toLocal8Bit()
+            && StatFields(pid).value(1).toLongLong() == self)
+            return pid;
+    }
+    return 0;
+}
+
+double ProcessCpuMs(qint64 pid)
+{
+    // Fields 14 and 15: user and system time in clock ticks.
+    const QList<QByteArray> fields = StatFields(pid);
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = fields[11].toDouble() + fields[12].toDouble();
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 double ProcessCpuMs()

@@ -3,6 +3,7 @@
 // core count and the command line that reproduces it.
 
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 // "cores: 15" and "command: <argv...>".
@@ -16,6 +17,14 @@ double ResidentMegabytes();
 
 // User plus system CPU time of this process (every thread, no children) in ms.
 double ProcessCpuMs();
+
+// A child of this process whose command name (as /proc shows it) is `name`; 0 when none.
+qint64 ChildProcessId(const QString &name);
+
+// The same two figures for another process, from /proc (CPU in clock ticks, so to 10 ms);
+// -1 when it is gone.
+double ResidentMegabytes(qint64 pid);
+double ProcessCpuMs(qint64 pid);
 
 // Debug trace lines off, as in a quiet installation; set before any logging.
 void SilenceDebugLog();

@@ -4,6 +4,7 @@
 #include "core/ActionCode.h"
 #include "protocol/RequestSender.h"
 #include "settings/ConfigStore.h"
+#include "tools/emulator/EmulatorConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,18 +46,18 @@ WindowRig::~WindowRig()
     fixture.reset();
 }
 
-// The servers as the Add action stores them, without a password key: the window
-// then uses the factory password the emulator's servers accept. Written in one go;
-// the window reads them at start-up.
+// The servers as the Add action stores them after a search, with the host names the
+// emulator's servers report (the USB client names their devices after them), without a
+// password key: the window then uses the factory password the emulator's servers accept.
+// Written in one go; the window reads them at start-up.
 void WindowRig::WriteServersToSettings(const QString &dataDir)
 {
     QDir().mkpath(QDir(dataDir).absoluteFilePath(QStringLiteral("Resource")));
     QSettings file(ConfigStore::ConfigFilePath(dataDir), QSettings::IniFormat);
-    int n = 0;
     for (const QString &ip : addresses) {
         file.beginGroup(ip);
         file.setValue(QStringLiteral("userName"), QStringLiteral("admin"));
-        file.setValue(QStringLiteral("device"), QStringLiteral("PRINTER_%1").arg(n++));
+        file.setValue(QStringLiteral("device"), MakeDefaultServer(QHostAddress(ip)).identity.hostName);
         file.setValue(QStringLiteral("ip"), ip);
         file.setValue(QStringLiteral("time"), QStringLiteral("500"));
         file.endGroup();
@@ -80,6 +81,14 @@ int WindowRig::CountInState(int state)
     int n = 0;
     for (const auto &entry : Window().Registry())
         n += entry.second.saved && entry.second.state == state ? 1 : 0;
+    return n;
+}
+
+int WindowRig::CountAttached()
+{
+    int n = 0;
+    for (const auto &entry : Window().Registry())
+        n += entry.second.saved && entry.second.attached ? 1 : 0;
     return n;
 }
 

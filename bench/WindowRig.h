@@ -29,6 +29,8 @@ public:
 
     // Added servers whose record is in `state`.
     int CountInState(int state);
+    // Added servers whose device is attached through the USB client.
+    int CountAttached();
     // Runs the event loop until `done` holds or `timeoutMs` passed; whether it holds.
     bool RunUntil(const std::function<bool()> &done, int timeoutMs);
     void RunFor(int ms);

@@ -1,13 +1,17 @@
 // Steady state of the real window with 10, 100 and 1,000 servers, in each state a user
-// meets: all free, all held by another computer, all held by this one. For each: CPU
-// time per two-second poll cycle (this process only, the emulator excluded), the
-// longest event-loop stall and the resident memory.
+// meets: all free, all held by another computer, all held by this one (every device
+// attached through the USB client). For each: CPU time per two-second poll cycle (this
+// process only, the emulator excluded), the longest event-loop stall and the resident
+// memory; the same CPU and memory figures for the window's USB client process.
 //   zarn_bench_scale [--servers 10,100,1000] [--cycles 5] [--states free,other,self]
 // scripts/bench.sh runs it as the program ships: default log, under Xvfb.
 
 #include "bench/BenchMain.h"
 #include "bench/BenchReport.h"
 #include "bench/WindowRig.h"
+#include "usbclient/ClientBootstrap.h"
+
+#include <QSysInfo>
 
 #include <cstdio>
 
@@ -38,6 +42,15 @@ bool EnterState(WindowRig &rig, const StateSetUp &wanted, int servers)
         return false;
     }
     PrintFigure(QStringLiteral("all rows %1 after").arg(wanted.name), rig.NowMs() - startMs, QStringLiteral("ms"));
+    if (wanted.state != OccupiedBySelf)
+        return true;
+    rig.Probe().Reset();
+    if (!rig.RunUntil([&] { return rig.CountAttached() == servers; }, 120000)) {
+        std::printf("only %d of %d devices attached\n", rig.CountAttached(), servers);
+        return false;
+    }
+    PrintFigure(QStringLiteral("all devices attached after"), rig.NowMs() - startMs, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("longest stall while attaching"), rig.Probe().LongestStallMs(), QStringLiteral("ms"));
     return true;
 }
 
@@ -58,17 +71,25 @@ bool MeasureSteadyState(int servers, int cycles, const StateSetUp &wanted)
         return false;
     rig.RunFor(2 * kPollCycleMs); // settle: attachments, first countdown seconds
 
+    const qint64 client = ChildProcessId(ClientFileName(Is64BitCpuArchitecture(QSysInfo::currentCpuArchitecture())));
     rig.Probe().Reset();
     const double cpuBefore = ProcessCpuMs();
+    const double clientCpuBefore = ProcessCpuMs(client);
     rig.RunFor(cycles * kPollCycleMs);
     const double cpuPerCycle = (ProcessCpuMs() - cpuBefore) / cycles;
     PrintFigure(QStringLiteral("CPU per poll cycle"), cpuPerCycle, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("longest stall"), rig.Probe().LongestStallMs(), QStringLiteral("ms"));
     PrintFigure(QStringLiteral("resident memory (VmRSS)"), ResidentMegabytes(), QStringLiteral("MB"));
+    PrintFigure(QStringLiteral("USB client: CPU per poll cycle"), (ProcessCpuMs(client) - clientCpuBefore) / cycles,
+                QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("USB client: resident memory (VmRSS)"), ResidentMegabytes(client), QStringLiteral("MB"));
     const int inState = rig.CountInState(wanted.state);
     if (inState != servers)
         std::printf("rows left the %s state: %d of %d\n", qPrintable(wanted.name), inState, servers);
-    return inState == servers;
+    const int attached = rig.CountAttached();
+    if (wanted.state == OccupiedBySelf && attached != servers)
+        std::printf("devices no longer attached: %d of %d attached\n", attached, servers);
+    return inState == servers && (wanted.state != OccupiedBySelf || attached == servers);
 }
 
 QList<StateSetUp> ChosenStates(const QString &names)
