@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QHostAddress>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -54,41 +53,65 @@ void HubCommands::Handle(const QString &command, std::function<void(const QByteA
         reply(QByteArrayLiteral("ERROR unknown command"));
 }
 
-QByteArray HubCommands::FitReply(const QStringList &lines)
+HubCommands::Reply::Reply()
 {
-    QByteArray text;
-    for (const QString &line : lines) {
-        const QByteArray next = line.toLatin1() + '\n';
-        if (text.size() + next.size() > kMaxReplyBytes) {
-            qInfo() << "reply cut to" << text.size() << "bytes";
-            break;
-        }
-        text += next;
+    text.reserve(kMaxReplyBytes);
+}
+
+bool HubCommands::Reply::Add(const QString &line)
+{
+    if (full)
+        return false;
+    const QByteArray next = line.toLatin1() + '\n';
+    if (text.size() + next.size() > kMaxReplyBytes) {
+        qInfo() << "reply cut to" << text.size() << "bytes";
+        full = true;
+        return false;
     }
-    return text;
+    text += next;
+    return true;
+}
+
+QByteArray HubCommands::Reply::Text() const
+{
+    // An empty reply could not be told from a client that did not answer.
+    return text.isEmpty() ? QByteArrayLiteral("\n") : text;
 }
 
 QByteArray HubCommands::HubList() const
 {
-    QStringList lines;
-    for (const auto &hub : hubs)
-        lines << QStringLiteral("%1:%2").arg(hub->Ip()).arg(hubPort);
-    // An empty reply could not be told from a client that did not answer.
-    return lines.isEmpty() ? QByteArrayLiteral("\n") : FitReply(lines);
+    Reply reply;
+    for (const auto &hub : hubs) {
+        if (!reply.Add(QStringLiteral("%1:%2").arg(hub->Ip()).arg(hubPort)))
+            break;
+    }
+    return reply.Text();
 }
 
 QByteArray HubCommands::DeviceList()
 {
-    QStringList lines;
+    // A hub that went away is asked again, for the next list.
     for (const auto &hub : hubs) {
-        // A hub that went away is asked again, for the next list.
         if (!hub->IsConnected())
             hub->Learn([] {});
-        lines << QStringLiteral("%1 (%2:%3)").arg(hub->Name(), hub->Ip()).arg(hubPort);
-        for (const auto &device : hub->Devices())
-            lines << QStringLiteral("   --> %1 (%2.%3)").arg(device.second, hub->Name()).arg(device.first);
     }
-    return lines.isEmpty() ? QByteArrayLiteral("\n") : FitReply(lines);
+    // A thousand hubs do not fit one reply. The program lists right after it named the hub
+    // it attaches, so the hubs with a device nobody asked for yet come first, each part
+    // from the hub named last: what the program looks for is always shown.
+    Reply reply;
+    for (const bool notAskedFor : {true, false}) {
+        for (auto hub = hubs.rbegin(); hub != hubs.rend(); ++hub) {
+            if ((*hub)->HasDeviceNotAskedFor() != notAskedFor)
+                continue;
+            if (!reply.Add(QStringLiteral("%1 (%2:%3)").arg((*hub)->Name(), (*hub)->Ip()).arg(hubPort)))
+                return reply.Text();
+            for (const auto &device : (*hub)->Devices()) {
+                if (!reply.Add(QStringLiteral("   --> %1 (%2.%3)").arg(device.second, (*hub)->Name()).arg(device.first)))
+                    return reply.Text();
+            }
+        }
+    }
+    return reply.Text();
 }
 
 void HubCommands::AddHub(const QString &ip, std::function<void(const QByteArray &)> reply)
@@ -97,7 +120,14 @@ void HubCommands::AddHub(const QString &ip, std::function<void(const QByteArray 
         reply(QByteArrayLiteral("ERROR invalid address"));
         return;
     }
-    if (Find(ip)) {
+    const auto found = std::find_if(hubs.begin(), hubs.end(), [&](const auto &hub) { return hub->Ip() == ip; });
+    if (found != hubs.end()) {
+        // Named again: it is the hub the program works on now.
+        std::rotate(found, found + 1, hubs.end());
+        // A hub that told no devices (it answered too late) is asked again, for the next
+        // list; the reply does not wait for it, so a hub that never answers costs no time.
+        if (hubs.back()->Devices().empty())
+            hubs.back()->Learn([] {});
         reply(kOk);
         return;
     }
@@ -133,12 +163,4 @@ QByteArray HubCommands::RemoveAll()
 {
     hubs.clear();
     return kOk;
-}
-
-HubConnection *HubCommands::Find(const QString &ip) const
-{
-    for (const auto &hub : hubs)
-        if (hub->Ip() == ip)
-            return hub.get();
-    return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The six commands of the client's channel and their replies. Hubs are kept by address
-// in the order they were added.
+// in the order they were named (added, or named again by "MANUAL HUB ADD").
 
 #include "usbclient/client/HubConnection.h"
 
@@ -27,15 +27,26 @@ public:
     void Handle(const QString &command, std::function<void(const QByteArray &)> reply);
 
 private:
-    // The lines joined by "\n", cut after the last whole line that fits kMaxReplyBytes.
-    static QByteArray FitReply(const QStringList &lines);
+    // Lines joined by "\n", cut after the last whole line that fits kMaxReplyBytes.
+    class Reply
+    {
+    public:
+        Reply();
+        // False, and nothing added, once a line did not fit.
+        bool Add(const QString &line);
+        QByteArray Text() const;
+
+    private:
+        QByteArray text;
+        bool full = false;
+    };
+
     QByteArray HubList() const;
     QByteArray DeviceList();
     void AddHub(const QString &ip, std::function<void(const QByteArray &)> reply);
     QByteArray UseDevice(const QString &address);
     QByteArray RemoveHub(const QString &ip);
     QByteArray RemoveAll();
-    HubConnection *Find(const QString &ip) const;
 
     const quint16 hubPort;
     std::vector<std::unique_ptr<HubConnection>> hubs;

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -52,6 +53,11 @@ void HubConnection::Learn(std::function<void()> done)
         SendLine("HUB");
     else if (socket.state() == QAbstractSocket::UnconnectedState)
         socket.connectToHost(ip, port);
+}
+
+bool HubConnection::HasDeviceNotAskedFor() const
+{
+    return std::any_of(devices.begin(), devices.end(), [this](const auto &device) { return wanted.count(device.first) == 0; });
 }
 
 bool HubConnection::Use(int number)

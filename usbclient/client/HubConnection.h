@@ -38,6 +38,8 @@ public:
     // Device number -> product text.
     const std::map<int, QString> &Devices() const { return devices; }
     bool IsConnected() const { return socket.state() == QAbstractSocket::ConnectedState; }
+    // Whether the hub told a device that the program has not asked for.
+    bool HasDeviceNotAskedFor() const;
 
     // Asks the hub for device `number` and keeps wanting it; false when the hub has no such
     // device or is not connected.
