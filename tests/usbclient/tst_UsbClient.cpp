@@ -138,6 +138,7 @@ private Q_SLOTS:
     void hubThatDoesNotAnswerIsListedWithoutDevices_data();
     void hubThatDoesNotAnswerIsListedWithoutDevices();
     void longListFitsOneReply();
+    void hundredsOfHubsEachAttachedAtTheFirstTry();
     void useTakenUpAgainWhenTheHubComesBack();
     void useTakenUpOnceAnotherUserLetsGo();
     void floodingHubKeepsTheClientBounded_data();
@@ -373,6 +374,45 @@ void UsbClientTest::longListFitsOneReply()
     const int shown = list.count(QStringLiteral("-->"));
     QTRY_COMPARE(hub.Lines().filter(QRegularExpression(QStringLiteral("^USE \\d+$"))).size(), shown);
     QVERIFY(warnings.isEmpty());
+}
+
+// More hubs than one reply can list: every server the program attaches is shown in the list
+// that follows its "MANUAL HUB ADD", so each attach uses its own device at once.
+void UsbClientTest::hundredsOfHubsEachAttachedAtTheFirstTry()
+{
+    constexpr int kHubs = 300;
+    const quint32 first = QHostAddress(QStringLiteral("127.0.1.1")).toIPv4Address();
+    QList<DeviceInfo> servers;
+    QStringList config;
+    for (int i = 0; i < kHubs; ++i) {
+        // Names of equal length: none is the start of another, so a list entry names one hub.
+        servers << Server(QHostAddress(first + quint32(i)).toString(), QStringLiteral("Hub-%1").arg(i, 3, 10, QLatin1Char('0')));
+        config << QStringLiteral(R"({"Address": "%1", "HostName": "%2"})").arg(servers.last().ip, servers.last().device);
+    }
+    EmulatorPorts ports;
+    ports.server = FreeUdpPort({QHostAddress(first)});
+    ports.client = FreeUdpPort({QHostAddress(QHostAddress::LocalHost)});
+    ports.hub = FreeTcpPort({QHostAddress(first)});
+    emulator = std::make_unique<EmulatorProcess>();
+    QCOMPARE(emulator->Start(QStringLiteral(R"({"Servers": [%1]})").arg(config.join(QLatin1Char(','))).toUtf8(), ports),
+             QString());
+    ClientRun client(*dir, ports.hub);
+    QVERIFY(client.Start());
+    FdControl channel(client.Transport());
+    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
+
+    QStringList notAttached;
+    for (const DeviceInfo &server : servers) {
+        if (!channel.ConnectVhui(server))
+            notAttached << server.ip;
+    }
+    QCOMPARE(notAttached, QStringList());
+    QVERIFY(warnings.isEmpty());
+    QCOMPARE(client.Log().count("command: auto use device,"), kHubs);
+    for (const DeviceInfo &server : servers) {
+        const QString state = emulator->Control(QStringLiteral("state ") + server.ip);
+        QVERIFY2(state.contains(QLatin1String(" hub=127.0.0.1 ")), qPrintable(state));
+    }
 }
 
 bool UsbClientTest::StartUsingEmulatorHub()
