@@ -117,7 +117,8 @@ int main(int argc, char *argv[])
     const QString stateNames = OptionValue(arguments, QStringLiteral("--states"), QStringLiteral("free,other,self"));
     const QList<StateSetUp> states = ChosenStates(stateNames);
     bool ok = cycles > 0 && !states.isEmpty();
-    for (const QString &count : OptionValue(arguments, QStringLiteral("--servers"), QStringLiteral("10,100,1000")).split(QLatin1Char(','))) {
+    for (const QString& count :
+         OptionValue(arguments, QStringLiteral("--servers"), QStringLiteral("10,100,1000")).split(QLatin1Char(','))) {
         for (const StateSetUp &state : states)
             ok = MeasureSteadyState(count.toInt(), cycles, state) && ok;
     }

@@ -22,7 +22,8 @@ QString Run(HoldWatch &watch, const QList<Tick> &ticks)
         if (qstrcmp(tick.before, "release") == 0)
             watch.ReleasedByUser(ip);
         else if (qstrcmp(tick.before, "forced") == 0)
-            told << QStringLiteral("forced") + QString::number(int(watch.ForcedOff(ip, QStringLiteral("PS"), QStringLiteral("by PC-7")).kind));
+            told << QStringLiteral("forced")
+                    + QString::number(int(watch.ForcedOff(ip, QStringLiteral("PS"), QStringLiteral("by PC-7")).kind));
         std::vector<HoldWatch::Hold> holds;
         if (tick.secondsLeft != kGone)
             holds.push_back({ip, QStringLiteral("PS"), tick.secondsLeft});

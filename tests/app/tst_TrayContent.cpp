@@ -24,8 +24,11 @@ void TestTrayContent::content_data()
     QTest::newRow("nothing held") << std::vector<HoldWatch::Hold>{} << false << QStringList{}
                                   << "No printer held by this computer";
     QTest::newRow("two held")
-        << std::vector<HoldWatch::Hold>{{QStringLiteral("10.0.0.7"), QStringLiteral("PS-Lab"), 500}, {QStringLiteral("10.0.0.8"), QStringLiteral(""), -1}} << true
-        << QStringList{QStringLiteral("PS-Lab (10.0.0.7): 8:20 left."), QStringLiteral("10.0.0.8: held without a time limit")}
+        << std::vector<HoldWatch::Hold>{{QStringLiteral("10.0.0.7"), QStringLiteral("PS-Lab"), 500},
+                                        {QStringLiteral("10.0.0.8"), QStringLiteral(""), -1}}
+        << true
+        << QStringList{QStringLiteral("PS-Lab (10.0.0.7): 8:20 left."),
+                       QStringLiteral("10.0.0.8: held without a time limit")}
         << "Printers held by this computer:\nPS-Lab (10.0.0.7): 8:20 left.\n10.0.0.8: held without a time limit";
 }
 

@@ -17,8 +17,11 @@
 
 namespace {
 
-const QStringList kAllWidgets = {QStringLiteral("lbTips"),     QStringLiteral("lbServer"), QStringLiteral("label"),  QStringLiteral("cbbIp"),    QStringLiteral("label_2"),     QStringLiteral("label_3"),
-                                 QStringLiteral("leUserName"), QStringLiteral("lePassword"), QStringLiteral("lbTime"), QStringLiteral("sbTime"), QStringLiteral("okButton"), QStringLiteral("cancelButton")};
+const QStringList kAllWidgets
+    = {QStringLiteral("lbTips"),     QStringLiteral("lbServer"),   QStringLiteral("label"),
+       QStringLiteral("cbbIp"),      QStringLiteral("label_2"),    QStringLiteral("label_3"),
+       QStringLiteral("leUserName"), QStringLiteral("lePassword"), QStringLiteral("lbTime"),
+       QStringLiteral("sbTime"),     QStringLiteral("okButton"),   QStringLiteral("cancelButton")};
 
 } // namespace
 
@@ -125,13 +128,17 @@ void TestAddDevice::stateVisibility_data()
     QTest::newRow("input") << "input" << input << false;
     // The search can be cancelled.
     QTest::newRow("loading") << QStringLiteral("loading") << QStringList{QStringLiteral("lbTips"), QStringLiteral("cancelButton")} << false;
-    QTest::newRow("edit after input")
-        << "edit"
-        << QStringList{QStringLiteral("lbServer"), QStringLiteral("label_2"), QStringLiteral("label_3"), QStringLiteral("leUserName"), QStringLiteral("lePassword"), QStringLiteral("lbTime"), QStringLiteral("sbTime"), QStringLiteral("okButton"),
-                       QStringLiteral("cancelButton")}
-        << true;
+    QTest::newRow("edit after input") << "edit"
+                                      << QStringList{QStringLiteral("lbServer"),    QStringLiteral("label_2"),
+                                                     QStringLiteral("label_3"),     QStringLiteral("leUserName"),
+                                                     QStringLiteral("lePassword"),  QStringLiteral("lbTime"),
+                                                     QStringLiteral("sbTime"),      QStringLiteral("okButton"),
+                                                     QStringLiteral("cancelButton")}
+                                      << true;
     // The edit state leaves the account rows and buttons as the state before left them.
-    QTest::newRow("edit after loading") << QStringLiteral("loading,edit") << QStringList{QStringLiteral("lbServer"), QStringLiteral("cancelButton")} << true;
+    QTest::newRow("edit after loading") << QStringLiteral("loading,edit")
+                                        << QStringList{QStringLiteral("lbServer"), QStringLiteral("cancelButton")}
+                                        << true;
     QTest::newRow("input after edit") << "edit,input" << input << false;
 }
 

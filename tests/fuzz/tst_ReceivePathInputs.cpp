@@ -91,17 +91,23 @@ void TestReceivePathInputs::corpusInputs_data()
         // No search runs: nobody asked.
         {QStringLiteral("search-outside-a-search"), {}},
         // During a search, an answer from a new address enters a found record.
-        {QStringLiteral("search-unknown"), {QStringLiteral("127.0.0.66 new state=1"), QStringLiteral("127.0.0.66 new device=PS"), QStringLiteral("127.0.0.66 new mac=02:00:00:00:00:01"),
-                            QStringLiteral("127.0.0.66 new csid=ZARN1"), QStringLiteral("127.0.0.66 new holder=/"), QStringLiteral("127.0.0.66 new remain="),
-                            QStringLiteral("127.0.0.66 new unlimited=0/0"), QStringLiteral("127.0.0.66 new attached=0"), QStringLiteral("127.0.0.66 new pause=0")}},
+        {QStringLiteral("search-unknown"),
+         {QStringLiteral("127.0.0.66 new state=1"), QStringLiteral("127.0.0.66 new device=PS"),
+          QStringLiteral("127.0.0.66 new mac=02:00:00:00:00:01"), QStringLiteral("127.0.0.66 new csid=ZARN1"),
+          QStringLiteral("127.0.0.66 new holder=/"), QStringLiteral("127.0.0.66 new remain="),
+          QStringLiteral("127.0.0.66 new unlimited=0/0"), QStringLiteral("127.0.0.66 new attached=0"),
+          QStringLiteral("127.0.0.66 new pause=0")}},
         {QStringLiteral("state-busy"), {QStringLiteral("127.0.0.2 state=5")}},
         {QStringLiteral("state-fail"), {QStringLiteral("127.0.0.2 state=2")}},
         {QStringLiteral("state-free"), {QStringLiteral("127.0.0.2 state=0")}},
-        {QStringLiteral("state-other-unlimited"), {QStringLiteral("127.0.0.3 state=4"), QStringLiteral("127.0.0.3 holder=10.0.0.5/PC-7"), QStringLiteral("127.0.0.3 remain=-1"),
-                                   QStringLiteral("127.0.0.3 unlimited=0/1")}},
+        {QStringLiteral("state-other-unlimited"),
+         {QStringLiteral("127.0.0.3 state=4"), QStringLiteral("127.0.0.3 holder=10.0.0.5/PC-7"),
+          QStringLiteral("127.0.0.3 remain=-1"), QStringLiteral("127.0.0.3 unlimited=0/1")}},
         // Held by this computer: the countdown's first tick attaches it.
-        {QStringLiteral("state-self"), {QStringLiteral("127.0.0.2 state=3"), QStringLiteral("127.0.0.2 holder=127.0.0.1/PC-1"), QStringLiteral("127.0.0.2 remain=120"),
-                        QStringLiteral("127.0.0.2 attached=1"), QStringLiteral("attach 127.0.0.2")}},
+        {QStringLiteral("state-self"),
+         {QStringLiteral("127.0.0.2 state=3"), QStringLiteral("127.0.0.2 holder=127.0.0.1/PC-1"),
+          QStringLiteral("127.0.0.2 remain=120"), QStringLiteral("127.0.0.2 attached=1"),
+          QStringLiteral("attach 127.0.0.2")}},
     };
     const QDir corpus(QStringLiteral(ZARN_FUZZ_CORPUS_DIR));
     const QStringList names = corpus.entryList(QDir::Files, QDir::Name);

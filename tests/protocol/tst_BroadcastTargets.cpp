@@ -30,10 +30,11 @@ private Q_SLOTS:
         QTest::newRow("192.168.1.20/24") << QStringList{QStringLiteral("192.168.1.20|192.168.1.255")} << QStringLiteral("192.168.1.20")
                                          << QStringList{QStringLiteral("192.168.1.255")};
         QTest::newRow("entry of another interface ignored")
-            << QStringList{QStringLiteral("10.0.0.5|10.0.0.255"), QStringLiteral("192.168.1.20|192.168.1.255")} << QStringLiteral("192.168.1.20")
-            << QStringList{QStringLiteral("192.168.1.255")};
-        QTest::newRow("no entry matches") << QStringList{QStringLiteral("10.0.0.5|10.0.0.255"), QStringLiteral("192.168.1.20|192.168.1.255")}
-                                          << "192.168.2.7" << QStringList();
+            << QStringList{QStringLiteral("10.0.0.5|10.0.0.255"), QStringLiteral("192.168.1.20|192.168.1.255")}
+            << QStringLiteral("192.168.1.20") << QStringList{QStringLiteral("192.168.1.255")};
+        QTest::newRow("no entry matches")
+            << QStringList{QStringLiteral("10.0.0.5|10.0.0.255"), QStringLiteral("192.168.1.20|192.168.1.255")}
+            << "192.168.2.7" << QStringList();
         QTest::newRow("empty local address") << QStringList{QStringLiteral("192.168.1.20|192.168.1.255")} << QStringLiteral("")
                                              << QStringList();
         QTest::newRow("loopback skipped") << QStringList{QStringLiteral("127.0.0.1|127.255.255.255")} << QStringLiteral("127.0.0.1")
@@ -44,7 +45,8 @@ private Q_SLOTS:
         QTest::newRow("null broadcast skipped") << QStringList{QStringLiteral("192.168.1.20|")} << QStringLiteral("192.168.1.20")
                                                 << QStringList();
         QTest::newRow("one datagram per matching entry")
-            << QStringList{QStringLiteral("192.168.1.20|192.168.1.255"), QStringLiteral("192.168.1.20|192.168.255.255")} << QStringLiteral("192.168.1.20")
+            << QStringList{QStringLiteral("192.168.1.20|192.168.1.255"), QStringLiteral("192.168.1.20|192.168.255.255")}
+            << QStringLiteral("192.168.1.20")
             << QStringList{QStringLiteral("192.168.1.255"), QStringLiteral("192.168.255.255")};
     }
     void targets()

@@ -226,7 +226,9 @@ private Q_SLOTS:
         QTest::newRow("force success: detached after unlock")
             << Start{OccupiedByOther, true, true} << int(ForceDisconnect) << Result(QStringLiteral("Success"))
             << Expect{Offline, true, true, false, true, false, 2, t, {kUpdate, kDetach}};
-        const QJsonObject lost{{QStringLiteral("Result"), QStringLiteral("Fail")}, {QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}};
+        const QJsonObject lost{{QStringLiteral("Result"), QStringLiteral("Fail")},
+                               {QStringLiteral("CpuName"), QStringLiteral("PC-7")},
+                               {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}};
         QTest::newRow("force notification: detach, then notice, after unlock")
             << Start{OccupiedBySelf, true, true} << int(ForceDisconnect) << lost
             << Expect{Offline, true, true, false, false, false, 2, t,
@@ -370,7 +372,10 @@ private Q_SLOTS:
         int depth = 0;
         host.onDetach = [&] {
             if (depth++ == 0)
-                Receive(ForceDisconnect, {{QStringLiteral("Result"), QStringLiteral("Fail")}, {QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}},
+                Receive(ForceDisconnect,
+                        {{QStringLiteral("Result"), QStringLiteral("Fail")},
+                         {QStringLiteral("CpuName"), QStringLiteral("PC-7")},
+                         {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}},
                         QHostAddress(kOtherIp));
         };
         Receive(Disconnect, Result(QStringLiteral("Success")));
@@ -387,7 +392,10 @@ private Q_SLOTS:
     void searchReplyEntersFoundRecord()
     {
         LogRecorder recorder;
-        Receive(Search, {{QStringLiteral("HostName"), QStringLiteral("PS-77")}, {QStringLiteral("Mac"), QStringLiteral("00:11:22:33:44:55")}, {QStringLiteral("Csid"), QStringLiteral("C-1")}},
+        Receive(Search,
+                {{QStringLiteral("HostName"), QStringLiteral("PS-77")},
+                 {QStringLiteral("Mac"), QStringLiteral("00:11:22:33:44:55")},
+                 {QStringLiteral("Csid"), QStringLiteral("C-1")}},
                 QHostAddress(kOtherIp));
         const DeviceInfo *pInfo = registry.find(kOtherIp);
         QVERIFY(pInfo);
@@ -446,7 +454,10 @@ private Q_SLOTS:
         info.saved = saved;
         info.attached = attached;
         const QString before = Dump(info);
-        Receive(ForceDisconnect, {{QStringLiteral("Result"), QStringLiteral("Disconnected")}, {QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}});
+        Receive(ForceDisconnect,
+                {{QStringLiteral("Result"), QStringLiteral("Disconnected")},
+                 {QStringLiteral("CpuName"), QStringLiteral("PC-7")},
+                 {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}});
         QCOMPARE(host.calls.contains(QStringLiteral("notify 192.168.1.50 PC-7:192.168.1.9 unlocked")), notified);
         QCOMPARE(info.state, notified ? int(Offline) : state);
         if (!notified)
@@ -460,7 +471,10 @@ private Q_SLOTS:
         Receive(QueryState, StateData(1, QStringLiteral("192.168.1.9")));
         QCOMPARE(info.state, int(OccupiedByOther));
         QVERIFY(!info.attached);
-        Receive(ForceDisconnect, {{QStringLiteral("Result"), QStringLiteral("Disconnected")}, {QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}});
+        Receive(ForceDisconnect,
+                {{QStringLiteral("Result"), QStringLiteral("Disconnected")},
+                 {QStringLiteral("CpuName"), QStringLiteral("PC-7")},
+                 {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}});
         QVERIFY(host.calls.contains(QStringLiteral("notify 192.168.1.50 PC-7:192.168.1.9 unlocked")));
     }
 
@@ -470,7 +484,10 @@ private Q_SLOTS:
         info.device = QStringLiteral("Mine");
         info.mac = QStringLiteral("aa");
         const QString before = Dump(info);
-        Receive(Search, {{QStringLiteral("HostName"), QStringLiteral("Other")}, {QStringLiteral("Mac"), QStringLiteral("bb")}, {QStringLiteral("Csid"), QStringLiteral("C-2")}});
+        Receive(Search,
+                {{QStringLiteral("HostName"), QStringLiteral("Other")},
+                 {QStringLiteral("Mac"), QStringLiteral("bb")},
+                 {QStringLiteral("Csid"), QStringLiteral("C-2")}});
         QCOMPARE(Dump(info), before);
         QCOMPARE(registry.size(), std::size_t(1));
     }
@@ -530,7 +547,10 @@ private Q_SLOTS:
         const DeviceInfo &info = AddServer(kServerIp);
         const QString before = Dump(info);
         LogRecorder recorder;
-        Receive(action, {{QStringLiteral("Result"), QStringLiteral("Success")}, {QStringLiteral("HostName"), QStringLiteral("X")}}, QHostAddress(sender));
+        Receive(
+            action,
+            {{QStringLiteral("Result"), QStringLiteral("Success")}, {QStringLiteral("HostName"), QStringLiteral("X")}},
+            QHostAddress(sender));
         QCOMPARE(Dump(info), before);
         QCOMPARE(registry.size(), std::size_t(1));
         QVERIFY(host.calls.isEmpty());
@@ -603,9 +623,11 @@ private Q_SLOTS:
                                  << QStringList{QStringLiteral("I:Disconnect device 192.168.1.50 succeed")};
         QTest::newRow("force success") << int(ForceDisconnect) << Result(QStringLiteral("Success"))
                                        << QStringList{QStringLiteral("I:Force disconnect other device 192.168.1.50 succeed")};
-        QTest::newRow("force notification")
-            << int(ForceDisconnect) << QJsonObject{{QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}}
-            << QStringList{QStringLiteral("I:device 192.168.1.50 is disconnected"), QStringLiteral("I:device 192.168.1.50 is disconnected")};
+        QTest::newRow("force notification") << int(ForceDisconnect)
+                                            << QJsonObject{{QStringLiteral("CpuName"), QStringLiteral("PC-7")},
+                                                           {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}}
+                                            << QStringList{QStringLiteral("I:device 192.168.1.50 is disconnected"),
+                                                           QStringLiteral("I:device 192.168.1.50 is disconnected")};
     }
     void eventLines()
     {
@@ -622,7 +644,9 @@ private Q_SLOTS:
     {
         AddServer(kServerIp, {OccupiedBySelf, false, false});
         LogRecorder recorder;
-        Receive(ForceDisconnect, {{QStringLiteral("CpuName"), QStringLiteral("PC-7")}, {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}});
+        Receive(ForceDisconnect,
+                {{QStringLiteral("CpuName"), QStringLiteral("PC-7")},
+                 {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}});
         QCOMPARE(recorder.Messages().last(), QStringLiteral("D:out messagebox"));
     }
 };

@@ -87,7 +87,8 @@ private Q_SLOTS:
             const EnvelopeCodec::Decoded request = server.Next();
             QVERIFY(request.parsed);
             QCOMPARE(request.action, int(QueryState));
-            QCOMPARE(request.data.value(QStringLiteral("Ip")).toString() + QLatin1Char(' ') + request.data.value(QStringLiteral("PassWord")).toString(),
+            QCOMPARE(request.data.value(QStringLiteral("Ip")).toString() + QLatin1Char(' ')
+                         + request.data.value(QStringLiteral("PassWord")).toString(),
                      want);
         }
     }
@@ -137,7 +138,8 @@ private Q_SLOTS:
         const EnvelopeCodec::Decoded search = server.Next();
         QVERIFY(search.parsed);
         QCOMPARE(search.action, int(Search));
-        const QJsonObject expected{{QStringLiteral("CpuName"), QHostInfo::localHostName()}, {QStringLiteral("Ip"), QStringLiteral("127.0.0.2")}};
+        const QJsonObject expected{{QStringLiteral("CpuName"), QHostInfo::localHostName()},
+                                   {QStringLiteral("Ip"), QStringLiteral("127.0.0.2")}};
         QCOMPARE(search.data, expected);
         const int size = server.PayloadSizeOfLast();
         QCOMPARE(server.Next().action, int(QueryState));

@@ -175,7 +175,9 @@ void TstSplash::countDownShowsFiveToOne()
         splash.SlotCountDown();
         shown << time->text();
     }
-    QCOMPARE(shown, QStringList({QStringLiteral("5s"), QStringLiteral("4s"), QStringLiteral("3s"), QStringLiteral("2s"), QStringLiteral("1s")}));
+    QCOMPARE(shown,
+             QStringList({QStringLiteral("5s"), QStringLiteral("4s"), QStringLiteral("3s"), QStringLiteral("2s"),
+                          QStringLiteral("1s")}));
 }
 
 void TstSplash::linkShowsTheAddressWithoutItsFinalSlash()
@@ -258,7 +260,8 @@ void TstSplash::closesItselfAfterFiveSecondsCountingDown()
     QCOMPARE(time->text(), QStringLiteral("1s"));
     QVERIFY(!seen.contains(QStringLiteral("0s")));
     // Whatever the sampling caught, it ran down from 5s to 1s and never back up.
-    const QStringList countdown = {QStringLiteral("5s"), QStringLiteral("4s"), QStringLiteral("3s"), QStringLiteral("2s"), QStringLiteral("1s")};
+    const QStringList countdown = {QStringLiteral("5s"), QStringLiteral("4s"), QStringLiteral("3s"),
+                                   QStringLiteral("2s"), QStringLiteral("1s")};
     int previous = -1;
     for (const QString &text : seen) {
         const int index = countdown.indexOf(text);

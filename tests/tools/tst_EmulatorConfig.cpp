@@ -32,7 +32,9 @@ private Q_SLOTS:
         QCOMPARE(first.identity.hostName, QStringLiteral("PS-Office"));
         QCOMPARE(first.identity.mac, QStringLiteral("aa:bb:cc:dd:ee:ff"));
         QCOMPARE(first.identity.csid, QStringLiteral("C-1"));
-        QCOMPARE(first.accounts, (QHash<QString, QString>{{QStringLiteral("admin"), QStringLiteral("a")}, {QStringLiteral("guest"), QStringLiteral("g")}}));
+        QCOMPARE(first.accounts,
+                 (QHash<QString, QString>{{QStringLiteral("admin"), QStringLiteral("a")},
+                                          {QStringLiteral("guest"), QStringLiteral("g")}}));
         QCOMPARE(first.product, QStringLiteral("Laser P1"));
         QCOMPARE(first.behaviour.kind, Behaviour::Slow);
         QCOMPARE(first.behaviour.delayMs, 250);
@@ -136,7 +138,8 @@ private Q_SLOTS:
     {
         EmulatorConfig config;
         QVERIFY(ValidateConfig(config).contains(QStringLiteral("no servers")));
-        config.servers = {MakeDefaultServer(QHostAddress(QStringLiteral("10.0.0.2"))), MakeDefaultServer(QHostAddress(QStringLiteral("10.0.0.3")))};
+        config.servers = {MakeDefaultServer(QHostAddress(QStringLiteral("10.0.0.2"))),
+                          MakeDefaultServer(QHostAddress(QStringLiteral("10.0.0.3")))};
         QCOMPARE(ValidateConfig(config), QString());
         config.servers.append(MakeDefaultServer(QHostAddress(QStringLiteral("10.0.0.2"))));
         QVERIFY(ValidateConfig(config).contains(QStringLiteral("10.0.0.2 is given twice")));

@@ -247,7 +247,9 @@ private Q_SLOTS:
 
         // Closing the connection ends its use.
         first.disconnectFromHost();
-        QTRY_COMPARE_WITH_TIMEOUT(StateField(emulator->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), QStringLiteral("-"), kReplyTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            StateField(emulator->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")),
+            QStringLiteral("-"), kReplyTimeoutMs);
         second.write("USE 1\n");
         QCOMPARE(ReadLine(second), QStringLiteral("OK"));
         second.write("STOP 1\n");
@@ -321,7 +323,9 @@ private Q_SLOTS:
         QVERIFY2(first.startsWith(QLatin1String("FLOOD 0 x")), qPrintable(first));
         QCOMPARE(first.size(), 49);
         open.write("USE 1\n");
-        QTRY_COMPARE_WITH_TIMEOUT(StateField(emulator->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), kClient.toString(), kReplyTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            StateField(emulator->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), kClient.toString(),
+            kReplyTimeoutMs);
 
         // Far more than the emulator keeps queued: the lines come as fast as they are read.
         qint64 received = 0;
@@ -337,7 +341,8 @@ private Q_SLOTS:
         while (open.waitForReadyRead(300))
             open.readAll();
         QVERIFY(!open.waitForReadyRead(300));
-        QCOMPARE(emulator->Control(QStringLiteral("hub 127.0.0.2 flood 0")), QStringLiteral("ERROR flood takes a line length of 1 to 1048576 bytes"));
+        QCOMPARE(emulator->Control(QStringLiteral("hub 127.0.0.2 flood 0")),
+                 QStringLiteral("ERROR flood takes a line length of 1 to 1048576 bytes"));
         QVERIFY(emulator->Control(QStringLiteral("hub 127.0.0.2 sideways")).startsWith(QLatin1String("ERROR usage")));
         QVERIFY(emulator->Control(QStringLiteral("hub 127.0.0.9 down")).startsWith(QLatin1String("ERROR no server")));
     }
@@ -476,14 +481,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mentions");
         const QString port = QString::number(ports.server);
         QTest::newRow("no servers") << QStringList{} << 2 << "no servers";
-        QTest::newRow("missing file") << QStringList{QStringLiteral("--config"), QStringLiteral("/nonexistent/emulator.json")} << 2 << QStringLiteral("cannot read");
-        QTest::newRow("bad address") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0")} << 2 << QStringLiteral("--server 127.0.0");
-        QTest::newRow("twice") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.9"), QStringLiteral("--server"), QStringLiteral("127.0.0.9")} << 2 << QStringLiteral("twice");
-        QTest::newRow("bad port") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.9"), QStringLiteral("--hub-port"), QStringLiteral("0")} << 2 << QStringLiteral("--hub-port");
-        QTest::newRow("stray argument") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.9"), QStringLiteral("extra")} << 2 << QStringLiteral("extra");
-        QTest::newRow("address not local") << QStringList{QStringLiteral("--server"), QStringLiteral("192.0.2.1"), QStringLiteral("--server-port"), port} << 3 << QStringLiteral("192.0.2.1");
+        QTest::newRow("missing file") << QStringList{QStringLiteral("--config"),
+                                                     QStringLiteral("/nonexistent/emulator.json")}
+                                      << 2 << QStringLiteral("cannot read");
+        QTest::newRow("bad address") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0")} << 2
+                                     << QStringLiteral("--server 127.0.0");
+        QTest::newRow("twice") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.9"),
+                                              QStringLiteral("--server"), QStringLiteral("127.0.0.9")}
+                               << 2 << QStringLiteral("twice");
+        QTest::newRow("bad port") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.9"),
+                                                 QStringLiteral("--hub-port"), QStringLiteral("0")}
+                                  << 2 << QStringLiteral("--hub-port");
+        QTest::newRow("stray argument") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.9"),
+                                                       QStringLiteral("extra")}
+                                        << 2 << QStringLiteral("extra");
+        QTest::newRow("address not local") << QStringList{QStringLiteral("--server"), QStringLiteral("192.0.2.1"),
+                                                          QStringLiteral("--server-port"), port}
+                                           << 3 << QStringLiteral("192.0.2.1");
         // The running emulator holds the server port on 127.0.0.2.
-        QTest::newRow("port taken") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.2"), QStringLiteral("--server-port"), port} << 3 << QStringLiteral("127.0.0.2:") + port;
+        QTest::newRow("port taken") << QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.2"),
+                                                   QStringLiteral("--server-port"), port}
+                                    << 3 << QStringLiteral("127.0.0.2:") + port;
     }
     void badConfigurationEndsWithAMessage()
     {

@@ -24,7 +24,10 @@ private:
     QJsonObject Data(const QString &ip, const QString &user = QStringLiteral("admin"),
                      const QString &password = QStringLiteral("pw")) const
     {
-        return QJsonObject{{QStringLiteral("CpuName"), QStringLiteral("PC-") + ip.section(QLatin1Char('.'), 3)}, {QStringLiteral("Ip"), ip}, {QStringLiteral("UserName"), user}, {QStringLiteral("PassWord"), password}};
+        return QJsonObject{{QStringLiteral("CpuName"), QStringLiteral("PC-") + ip.section(QLatin1Char('.'), 3)},
+                           {QStringLiteral("Ip"), ip},
+                           {QStringLiteral("UserName"), user},
+                           {QStringLiteral("PassWord"), password}};
     }
     QVector<OutgoingMessage> Send(int action, const QJsonObject &data) { return server->Handle(action, data); }
     // The one answer to the requester.
@@ -49,17 +52,23 @@ private Q_SLOTS:
         nowMs = 1'000'000;
         server = std::make_unique<PrintServerState>(
             ServerIdentity{QStringLiteral("PS-Office"), QStringLiteral("02:00:0a:01:00:02"), QStringLiteral("CS-0001")},
-            QHash<QString, QString>{{QStringLiteral("admin"), QStringLiteral("pw")}, {QStringLiteral("guest"), QStringLiteral("guest-pw")}}, [this] { return nowMs; });
+            QHash<QString, QString>{{QStringLiteral("admin"), QStringLiteral("pw")},
+                                    {QStringLiteral("guest"), QStringLiteral("guest-pw")}},
+            [this] { return nowMs; });
     }
 
     void searchAnswersIdentityToRequester()
     {
         // No account in a search: anyone on the network may find the server.
-        const QVector<OutgoingMessage> out = Send(Search, QJsonObject{{QStringLiteral("CpuName"), QStringLiteral("PC")}, {QStringLiteral("Ip"), kOtherIp}});
+        const QVector<OutgoingMessage> out = Send(
+            Search, QJsonObject{{QStringLiteral("CpuName"), QStringLiteral("PC")}, {QStringLiteral("Ip"), kOtherIp}});
         QCOMPARE(out.size(), 1);
         QCOMPARE(out[0].toIp, kOtherIp);
         QCOMPARE(out[0].action, int(Search));
-        QCOMPARE(out[0].data, (QJsonObject{{QStringLiteral("HostName"), QStringLiteral("PS-Office")}, {QStringLiteral("Mac"), QStringLiteral("02:00:0a:01:00:02")}, {QStringLiteral("Csid"), QStringLiteral("CS-0001")}}));
+        QCOMPARE(out[0].data,
+                 (QJsonObject{{QStringLiteral("HostName"), QStringLiteral("PS-Office")},
+                              {QStringLiteral("Mac"), QStringLiteral("02:00:0a:01:00:02")},
+                              {QStringLiteral("Csid"), QStringLiteral("CS-0001")}}));
     }
 
     void accountIsChecked_data()

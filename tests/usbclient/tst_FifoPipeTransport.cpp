@@ -140,7 +140,9 @@ void FifoPipeTransportTest::refusedResponsePaths()
     QVERIFY(!channel.ConnectVhui(server));
     QVERIFY(!channel.DisConnectVhui(server));
     channel.DisConnectAllVhui();
-    QCOMPARE(warnings, (QStringList {QStringLiteral("initialization failed(1)"), QStringLiteral("initialization failed(2)"), QStringLiteral("initialization failed(4)")}));
+    QCOMPARE(warnings,
+             (QStringList{QStringLiteral("initialization failed(1)"), QStringLiteral("initialization failed(2)"),
+                          QStringLiteral("initialization failed(4)")}));
     QVERIFY(client.Commands().isEmpty());
 }
 

@@ -93,7 +93,8 @@ bool TestWholeProgram::WaitForWindow(QProcess &program, const QString &probeLog,
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
         for (const QJsonObject &line : Shown(probeLog))
-            if (line[QStringLiteral("event")] == QStringLiteral("show") && line[QStringLiteral("class")] == QStringLiteral("ZarnVirtualUSB"))
+            if (line[QStringLiteral("event")] == QStringLiteral("show")
+                && line[QStringLiteral("class")] == QStringLiteral("ZarnVirtualUSB"))
                 return true;
         QTest::qWait(50);
     }
@@ -105,7 +106,9 @@ QStringList TestWholeProgram::ShownTexts(const QString &probeLog)
     QStringList shown;
     for (const QJsonObject &line : Shown(probeLog))
         if (line[QStringLiteral("event")] == QStringLiteral("show"))
-            shown << QStringList{line[QStringLiteral("class")].toString(), line[QStringLiteral("title")].toString(), line[QStringLiteral("text")].toString()}.join(QLatin1Char('|'));
+            shown << QStringList{line[QStringLiteral("class")].toString(), line[QStringLiteral("title")].toString(),
+                                 line[QStringLiteral("text")].toString()}
+                         .join(QLatin1Char('|'));
     return shown;
 }
 
@@ -133,14 +136,17 @@ void TestWholeProgram::startUpShowsSplashThenTheReadyWindow()
         const QString cls = line[QStringLiteral("class")].toString();
         if (cls == QStringLiteral("Splash") && line[QStringLiteral("event")] == QStringLiteral("show"))
             QVERIFY2(line[QStringLiteral("ms")].toInt() >= 2000, qPrintable(QString::number(line[QStringLiteral("ms")].toInt())));
-        if (cls == QStringLiteral("Splash") || cls == QStringLiteral("ZarnVirtualUSB") || cls == QStringLiteral("QMessageBox") || line[QStringLiteral("event")] == QStringLiteral("loaded"))
+        if (cls == QStringLiteral("Splash") || cls == QStringLiteral("ZarnVirtualUSB")
+            || cls == QStringLiteral("QMessageBox") || line[QStringLiteral("event")] == QStringLiteral("loaded"))
             order << line[QStringLiteral("event")].toString() + QLatin1Char(' ') + cls;
         if (cls == QStringLiteral("Splash") && line[QStringLiteral("event")] == QStringLiteral("show"))
             QCOMPARE(line[QStringLiteral("title")].toString(), kWindowTitle);
         if (cls == QStringLiteral("ZarnVirtualUSB") && line[QStringLiteral("event")] == QStringLiteral("show"))
             window = line;
     }
-    QCOMPARE(order, QStringList({QStringLiteral("loaded "), QStringLiteral("show Splash"), QStringLiteral("hide Splash"), QStringLiteral("show ZarnVirtualUSB")}));
+    QCOMPARE(order,
+             QStringList({QStringLiteral("loaded "), QStringLiteral("show Splash"), QStringLiteral("hide Splash"),
+                          QStringLiteral("show ZarnVirtualUSB")}));
     QCOMPARE(window[QStringLiteral("title")].toString(), kWindowTitle);
     QCOMPARE(window[QStringLiteral("rows")].toInt(), 1);
 }
@@ -261,7 +267,9 @@ void TestWholeProgram::plantedClientIsNotRun()
     QStringList shown;
     for (const QJsonObject &line : Shown(probeLog))
         if (line[QStringLiteral("event")] == QStringLiteral("show"))
-            shown << QStringList{line[QStringLiteral("class")].toString(), line[QStringLiteral("title")].toString(), line[QStringLiteral("text")].toString()}.join(QLatin1Char('|'));
+            shown << QStringList{line[QStringLiteral("class")].toString(), line[QStringLiteral("title")].toString(),
+                                 line[QStringLiteral("text")].toString()}
+                         .join(QLatin1Char('|'));
     QCOMPARE(shown, QStringList({QStringLiteral("QMessageBox|Warning|The program file %1 is not started: other users can change %1.")
                                      .arg(client)}));
 }

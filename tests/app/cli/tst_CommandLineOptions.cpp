@@ -30,18 +30,27 @@ void TestCommandLineOptions::commands_data()
     QTest::addColumn<bool>("json");
 
     QTest::newRow("list") << QStringList{QStringLiteral("--list")} << CommandKind::List << QStringLiteral("") << -1 << false << 30 << false;
-    QTest::newRow("list json") << QStringList{QStringLiteral("--list"), QStringLiteral("--json")} << CommandKind::List << QStringLiteral("") << -1 << false << 30 << true;
+    QTest::newRow("list json") << QStringList{QStringLiteral("--list"), QStringLiteral("--json")} << CommandKind::List
+                               << QStringLiteral("") << -1 << false << 30 << true;
     QTest::newRow("connect by name with blanks")
-        << QStringList{QStringLiteral("--connect"), QStringLiteral("Label printer")} << CommandKind::Connect << QStringLiteral("Label printer") << -1 << false << 30 << false;
-    QTest::newRow("connect for, wait, timeout")
-        << QStringList{QStringLiteral("--connect=10.0.0.7"), QStringLiteral("--for"), QStringLiteral("600"), QStringLiteral("--wait"), QStringLiteral("--timeout"), QStringLiteral("90")} << CommandKind::Connect
-        << "10.0.0.7" << 600 << true << 90 << false;
-    QTest::newRow("connect without limit") << QStringList{QStringLiteral("--connect"), QStringLiteral("a"), QStringLiteral("--for"), QStringLiteral("0")} << CommandKind::Connect << QStringLiteral("a")
-                                           << 0 << false << 30 << false;
-    QTest::newRow("disconnect wait") << QStringList{QStringLiteral("--disconnect"), QStringLiteral("b"), QStringLiteral("--wait")} << CommandKind::Disconnect << QStringLiteral("b")
-                                     << -1 << true << 30 << false;
-    QTest::newRow("disconnect all json")
-        << QStringList{QStringLiteral("--disconnect-all"), QStringLiteral("--json")} << CommandKind::DisconnectAll << QStringLiteral("") << -1 << false << 30 << true;
+        << QStringList{QStringLiteral("--connect"), QStringLiteral("Label printer")} << CommandKind::Connect
+        << QStringLiteral("Label printer") << -1 << false << 30 << false;
+    QTest::newRow("connect for, wait, timeout") << QStringList{QStringLiteral("--connect=10.0.0.7"),
+                                                               QStringLiteral("--for"),
+                                                               QStringLiteral("600"),
+                                                               QStringLiteral("--wait"),
+                                                               QStringLiteral("--timeout"),
+                                                               QStringLiteral("90")}
+                                                << CommandKind::Connect << "10.0.0.7" << 600 << true << 90 << false;
+    QTest::newRow("connect without limit")
+        << QStringList{QStringLiteral("--connect"), QStringLiteral("a"), QStringLiteral("--for"), QStringLiteral("0")}
+        << CommandKind::Connect << QStringLiteral("a") << 0 << false << 30 << false;
+    QTest::newRow("disconnect wait") << QStringList{QStringLiteral("--disconnect"), QStringLiteral("b"),
+                                                    QStringLiteral("--wait")}
+                                     << CommandKind::Disconnect << QStringLiteral("b") << -1 << true << 30 << false;
+    QTest::newRow("disconnect all json") << QStringList{QStringLiteral("--disconnect-all"), QStringLiteral("--json")}
+                                         << CommandKind::DisconnectAll << QStringLiteral("") << -1 << false << 30
+                                         << true;
 }
 
 void TestCommandLineOptions::commands()
@@ -64,18 +73,33 @@ void TestCommandLineOptions::usageErrors_data()
     QTest::addColumn<QString>("says");
 
     QTest::newRow("no command") << QStringList{QStringLiteral("--json")} << QStringLiteral("exactly one");
-    QTest::newRow("two commands") << QStringList{QStringLiteral("--list"), QStringLiteral("--disconnect-all")} << QStringLiteral("exactly one");
+    QTest::newRow("two commands") << QStringList{QStringLiteral("--list"), QStringLiteral("--disconnect-all")}
+                                  << QStringLiteral("exactly one");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--conect"), QStringLiteral("a")} << QStringLiteral("Unknown option");
     QTest::newRow("missing name") << QStringList{QStringLiteral("--connect")} << QStringLiteral("Missing value");
     QTest::newRow("empty name") << QStringList{QStringLiteral("--connect=")} << QStringLiteral("need a server name");
-    QTest::newRow("stray argument") << QStringList{QStringLiteral("--list"), QStringLiteral("extra")} << QStringLiteral("unexpected argument 'extra'");
-    QTest::newRow("for without connect") << QStringList{QStringLiteral("--disconnect"), QStringLiteral("a"), QStringLiteral("--for"), QStringLiteral("5")} << QStringLiteral("--for goes with");
-    QTest::newRow("for negative") << QStringList{QStringLiteral("--connect"), QStringLiteral("a"), QStringLiteral("--for"), QStringLiteral("-1")} << QStringLiteral("from 0 to 6000");
-    QTest::newRow("for above the box") << QStringList{QStringLiteral("--connect"), QStringLiteral("a"), QStringLiteral("--for"), QStringLiteral("6001")} << QStringLiteral("from 0 to 6000");
-    QTest::newRow("for not a number") << QStringList{QStringLiteral("--connect"), QStringLiteral("a"), QStringLiteral("--for"), QStringLiteral("1m")} << QStringLiteral("from 0 to 6000");
-    QTest::newRow("wait with list") << QStringList{QStringLiteral("--list"), QStringLiteral("--wait")} << QStringLiteral("--wait goes with");
-    QTest::newRow("timeout without wait") << QStringList{QStringLiteral("--connect"), QStringLiteral("a"), QStringLiteral("--timeout"), QStringLiteral("5")} << QStringLiteral("--timeout goes with");
-    QTest::newRow("timeout zero") << QStringList{QStringLiteral("--connect"), QStringLiteral("a"), QStringLiteral("--wait"), QStringLiteral("--timeout"), QStringLiteral("0")} << QStringLiteral("from 1 to 3600");
+    QTest::newRow("stray argument") << QStringList{QStringLiteral("--list"), QStringLiteral("extra")}
+                                    << QStringLiteral("unexpected argument 'extra'");
+    QTest::newRow("for without connect") << QStringList{QStringLiteral("--disconnect"), QStringLiteral("a"),
+                                                        QStringLiteral("--for"), QStringLiteral("5")}
+                                         << QStringLiteral("--for goes with");
+    QTest::newRow("for negative") << QStringList{QStringLiteral("--connect"), QStringLiteral("a"),
+                                                 QStringLiteral("--for"), QStringLiteral("-1")}
+                                  << QStringLiteral("from 0 to 6000");
+    QTest::newRow("for above the box") << QStringList{QStringLiteral("--connect"), QStringLiteral("a"),
+                                                      QStringLiteral("--for"), QStringLiteral("6001")}
+                                       << QStringLiteral("from 0 to 6000");
+    QTest::newRow("for not a number") << QStringList{QStringLiteral("--connect"), QStringLiteral("a"),
+                                                     QStringLiteral("--for"), QStringLiteral("1m")}
+                                      << QStringLiteral("from 0 to 6000");
+    QTest::newRow("wait with list") << QStringList{QStringLiteral("--list"), QStringLiteral("--wait")}
+                                    << QStringLiteral("--wait goes with");
+    QTest::newRow("timeout without wait") << QStringList{QStringLiteral("--connect"), QStringLiteral("a"),
+                                                         QStringLiteral("--timeout"), QStringLiteral("5")}
+                                          << QStringLiteral("--timeout goes with");
+    QTest::newRow("timeout zero") << QStringList{
+        QStringLiteral("--connect"), QStringLiteral("a"), QStringLiteral("--wait"), QStringLiteral("--timeout"),
+        QStringLiteral("0")} << QStringLiteral("from 1 to 3600");
 }
 
 void TestCommandLineOptions::usageErrors()

@@ -158,11 +158,14 @@ void TestCommandMessages::matching_data()
     QTest::addColumn<bool>("ambiguous");
     QTest::addColumn<QStringList>("candidates");
 
-    const QStringList all{QStringLiteral("Office (10.0.0.2)"), QStringLiteral("Office (10.0.0.3)"), QStringLiteral("10.0.0.4"), QStringLiteral("10.0.0.2 (10.0.0.5)")};
+    const QStringList all{QStringLiteral("Office (10.0.0.2)"), QStringLiteral("Office (10.0.0.3)"),
+                          QStringLiteral("10.0.0.4"), QStringLiteral("10.0.0.2 (10.0.0.5)")};
     QTest::newRow("unique name") << "10.0.0.4" << 2 << false << QStringList();
     QTest::newRow("address of a row with a shared name") << "10.0.0.3" << 1 << false << QStringList();
     QTest::newRow("address wins over a name that equals it") << "10.0.0.2" << 0 << false << QStringList();
-    QTest::newRow("shared name") << QStringLiteral("Office") << -1 << true << QStringList{QStringLiteral("Office (10.0.0.2)"), QStringLiteral("Office (10.0.0.3)")};
+    QTest::newRow("shared name") << QStringLiteral("Office") << -1 << true
+                                 << QStringList{QStringLiteral("Office (10.0.0.2)"),
+                                                QStringLiteral("Office (10.0.0.3)")};
     QTest::newRow("unknown") << "office" << -1 << false << all;
     QTest::newRow("part of a name") << "Off" << -1 << false << all;
 }

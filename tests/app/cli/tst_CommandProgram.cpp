@@ -82,8 +82,11 @@ void TestCommandProgram::noRunningInstance_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("says");
-    QTest::newRow("list") << QStringList{QStringLiteral("--list")} << QStringLiteral("C.UTF-8") << QStringLiteral("ZarnVirtualUSB: not running; start the window first");
-    QTest::newRow("connect and wait") << QStringList{QStringLiteral("--connect"), QStringLiteral("PS-1"), QStringLiteral("--wait")} << QStringLiteral("en_GB.UTF-8")
+    QTest::newRow("list") << QStringList{QStringLiteral("--list")} << QStringLiteral("C.UTF-8")
+                          << QStringLiteral("ZarnVirtualUSB: not running; start the window first");
+    QTest::newRow("connect and wait") << QStringList{QStringLiteral("--connect"), QStringLiteral("PS-1"),
+                                                     QStringLiteral("--wait")}
+                                      << QStringLiteral("en_GB.UTF-8")
                                       << "ZarnVirtualUSB: not running; start the window first";
     QTest::newRow("in Chinese") << QStringList{QStringLiteral("--disconnect-all")} << QStringLiteral("zh_CN.UTF-8")
                                 << "ZarnVirtualUSB: 没有运行；请先打开窗口";

@@ -63,7 +63,9 @@ void AnswerSearch(const WindowFixture &fixture, const QString &serverIp, const Q
 {
     QUdpSocket socket;
     QVERIFY(socket.bind(QHostAddress(serverIp), 0));
-    const QJsonObject data{{QStringLiteral("HostName"), hostName}, {QStringLiteral("Mac"), QStringLiteral("02:00:7f:00:00:09")}, {QStringLiteral("Csid"), QStringLiteral("ZARN7F000009")}};
+    const QJsonObject data{{QStringLiteral("HostName"), hostName},
+                           {QStringLiteral("Mac"), QStringLiteral("02:00:7f:00:00:09")},
+                           {QStringLiteral("Csid"), QStringLiteral("ZARN7F000009")}};
     const QByteArray datagram = EnvelopeCodec().Encode(Search, data);
     QCOMPARE(socket.writeDatagram(datagram, QHostAddress::LocalHost, fixture.Ports().client), qint64(datagram.size()));
 }

@@ -64,8 +64,20 @@ void TestWindowLanguage::menuSwitchesTexts()
     auto *chinese = window.findChild<QAction *>(QStringLiteral("actionChinese"));
     auto *english = window.findChild<QAction *>(QStringLiteral("actionEnglish"));
     const QString host = QHostInfo::localHostName();
-    const Texts englishTexts{QStringLiteral("Add"), QStringLiteral("Delete"), QStringLiteral("Settings"), QStringLiteral("Language"), QStringLiteral("Computer Name: ") + host, QStringLiteral("Offline"), QStringLiteral("Connect")};
-    const Texts chineseTexts{QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("设置"), QStringLiteral("语言"), QStringLiteral("计算机名: ") + host, QStringLiteral("离线"), QStringLiteral("连接")};
+    const Texts englishTexts{QStringLiteral("Add"),
+                             QStringLiteral("Delete"),
+                             QStringLiteral("Settings"),
+                             QStringLiteral("Language"),
+                             QStringLiteral("Computer Name: ") + host,
+                             QStringLiteral("Offline"),
+                             QStringLiteral("Connect")};
+    const Texts chineseTexts{QStringLiteral("添加"),
+                             QStringLiteral("删除"),
+                             QStringLiteral("设置"),
+                             QStringLiteral("语言"),
+                             QStringLiteral("计算机名: ") + host,
+                             QStringLiteral("离线"),
+                             QStringLiteral("连接")};
     QTRY_COMPARE(Shown(fixture), englishTexts);
 
     // Back and forth twice: each switch shows only the chosen language.

@@ -90,8 +90,15 @@ void TestWindowAddress::searchGoesOutOnTheChosenNetwork()
     for (int i = 0; i < networks.size(); ++i) {
         const QString name = QStringLiteral("zarn%1").arg(i);
         const QString peer = name + QStringLiteral("-peer");
-        QCOMPARE(QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("add"), name, QStringLiteral("type"), QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"), peer}), 0);
-        QCOMPARE(QProcess::execute(QStringLiteral("ip"), {QStringLiteral("addr"), QStringLiteral("add"), networks[i] + QStringLiteral(".1/24"), QStringLiteral("brd"), QStringLiteral("+"), QStringLiteral("dev"), name}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("ip"),
+                                   {QStringLiteral("link"), QStringLiteral("add"), name, QStringLiteral("type"),
+                                    QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"), peer}),
+                 0);
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("ip"),
+                              {QStringLiteral("addr"), QStringLiteral("add"), networks[i] + QStringLiteral(".1/24"),
+                               QStringLiteral("brd"), QStringLiteral("+"), QStringLiteral("dev"), name}),
+            0);
         QCOMPARE(QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"), peer, QStringLiteral("up")}), 0);
         QCOMPARE(QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"), name, QStringLiteral("up")}), 0);
     }

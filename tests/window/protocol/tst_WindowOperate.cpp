@@ -149,7 +149,10 @@ void TestWindowOperate::loserSeesOneBoxPerServer()
     for (int repeat = 0; repeat < 2; ++repeat) {
         sameServer.Send(QueryState, {{QStringLiteral("State"), 0}});
         QVERIFY(fixture.WaitForState(kServerIp, Free, 3000));
-        sameServer.Send(ForceDisconnect, {{QStringLiteral("CpuName"), QStringLiteral("OTHER-PC")}, {QStringLiteral("Ip"), kOtherIp}, {QStringLiteral("Result"), QStringLiteral("Disconnected")}});
+        sameServer.Send(ForceDisconnect,
+                        {{QStringLiteral("CpuName"), QStringLiteral("OTHER-PC")},
+                         {QStringLiteral("Ip"), kOtherIp},
+                         {QStringLiteral("Result"), QStringLiteral("Disconnected")}});
         QVERIFY(fixture.WaitForState(kServerIp, Offline, 3000));
         QCOMPARE(fixture.Record(kServerIp)->pollPause, 2);
         QCOMPARE(VisibleBoxes(text).size(), 1);
@@ -158,7 +161,10 @@ void TestWindowOperate::loserSeesOneBoxPerServer()
     // pass, before the closed box is deleted.
     box->done(QMessageBox::Ok);
     QVERIFY(VisibleBoxes(text).isEmpty());
-    sameServer.Send(ForceDisconnect, {{QStringLiteral("CpuName"), QStringLiteral("OTHER-PC")}, {QStringLiteral("Ip"), kOtherIp}, {QStringLiteral("Result"), QStringLiteral("Disconnected")}});
+    sameServer.Send(ForceDisconnect,
+                    {{QStringLiteral("CpuName"), QStringLiteral("OTHER-PC")},
+                     {QStringLiteral("Ip"), kOtherIp},
+                     {QStringLiteral("Result"), QStringLiteral("Disconnected")}});
     QTRY_COMPARE_WITH_TIMEOUT(VisibleBoxes(text).size(), 1, 2000);
     CloseAllBoxes();
 }

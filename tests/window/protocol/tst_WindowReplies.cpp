@@ -37,7 +37,11 @@ Reply StateOf(int state)
 
 Reply HeldBy(const QString &strIp, const char *cpuName, const char *remain)
 {
-    return {QueryState, {{QStringLiteral("State"), 1}, {QStringLiteral("OccupiedIp"), strIp}, {QStringLiteral("OccupiedCpuName"), QString::fromUtf8(cpuName)}, {QStringLiteral("RemainTime"), QString::fromUtf8(remain)}}};
+    return {QueryState,
+            {{QStringLiteral("State"), 1},
+             {QStringLiteral("OccupiedIp"), strIp},
+             {QStringLiteral("OccupiedCpuName"), QString::fromUtf8(cpuName)},
+             {QStringLiteral("RemainTime"), QString::fromUtf8(remain)}}};
 }
 
 } // namespace
@@ -91,19 +95,31 @@ void TestWindowReplies::transition_data()
     QTest::newRow("free, then busy") << StateOf(0) << StateOf(2) << int(Busy) << "" << "Connect" << false << 0 << "";
     QTest::newRow("another, then busy") << HeldBy(other, "PC-7", "30") << StateOf(2) << int(Busy) << ""
                                         << "Forced Disconnect" << false << 0 << "";
-    QTest::newRow("free, then refused") << StateOf(0) << Reply{QueryState, {{QStringLiteral("Result"), QStringLiteral("Fail")}}} << int(LoginFailed)
-                                        << "Incorrect username or password" << "Connect" << true << -1 << "";
+    QTest::newRow("free, then refused") << StateOf(0)
+                                        << Reply{QueryState, {{QStringLiteral("Result"), QStringLiteral("Fail")}}}
+                                        << int(LoginFailed) << "Incorrect username or password"
+                                        << "Connect" << true << -1 << "";
     QTest::newRow("State 1 wins over Fail") << StateOf(0)
-                                            << Reply{QueryState, {{QStringLiteral("State"), 1}, {QStringLiteral("OccupiedIp"), self}, {QStringLiteral("OccupiedCpuName"), QStringLiteral("me")},
-                                                                  {QStringLiteral("RemainTime"), QStringLiteral("90")}, {QStringLiteral("Result"), QStringLiteral("Fail")}}}
-                                            << int(OccupiedBySelf) << "" << "Disconnect" << true << 90 << "Occupied:%1s";
-    QTest::newRow("release success") << HeldBy(self, "me", "60") << Reply{Disconnect, {{QStringLiteral("Result"), QStringLiteral("Success")}}}
-                                     << int(Offline) << "Offline" << "Connect" << true << -1 << "";
-    QTest::newRow("release refused keeps the state") << HeldBy(self, "me", "60") << Reply{Disconnect, {{QStringLiteral("Result"), QStringLiteral("Fail")}}}
-                                                     << int(OccupiedBySelf) << "" << "Disconnect" << true << 60
-                                                     << "Occupied:%1s";
-    QTest::newRow("force success") << HeldBy(other, "PC-7", "30") << Reply{ForceDisconnect, {{QStringLiteral("Result"), QStringLiteral("Success")}}}
-                                   << int(Offline) << "Offline" << "Connect" << true << -1 << "";
+                                            << Reply{QueryState,
+                                                     {{QStringLiteral("State"), 1},
+                                                      {QStringLiteral("OccupiedIp"), self},
+                                                      {QStringLiteral("OccupiedCpuName"), QStringLiteral("me")},
+                                                      {QStringLiteral("RemainTime"), QStringLiteral("90")},
+                                                      {QStringLiteral("Result"), QStringLiteral("Fail")}}}
+                                            << int(OccupiedBySelf) << ""
+                                            << "Disconnect" << true << 90 << "Occupied:%1s";
+    QTest::newRow("release success") << HeldBy(self, "me", "60")
+                                     << Reply{Disconnect, {{QStringLiteral("Result"), QStringLiteral("Success")}}}
+                                     << int(Offline) << "Offline"
+                                     << "Connect" << true << -1 << "";
+    QTest::newRow("release refused keeps the state")
+        << HeldBy(self, "me", "60") << Reply{Disconnect, {{QStringLiteral("Result"), QStringLiteral("Fail")}}}
+        << int(OccupiedBySelf) << ""
+        << "Disconnect" << true << 60 << "Occupied:%1s";
+    QTest::newRow("force success") << HeldBy(other, "PC-7", "30")
+                                   << Reply{ForceDisconnect, {{QStringLiteral("Result"), QStringLiteral("Success")}}}
+                                   << int(Offline) << "Offline"
+                                   << "Connect" << true << -1 << "";
 }
 
 void TestWindowReplies::transition()
@@ -134,7 +150,8 @@ void TestWindowReplies::transition()
     if (reply.action == QueryState)
         QVERIFY(!fixture.Record(kPlayedIp)->awaitingReply);
     // A release that succeeded pauses the polls while the server settles.
-    if ((reply.action == Disconnect || reply.action == ForceDisconnect) && reply.data.value(QStringLiteral("Result")) == QStringLiteral("Success"))
+    if ((reply.action == Disconnect || reply.action == ForceDisconnect)
+        && reply.data.value(QStringLiteral("Result")) == QStringLiteral("Success"))
         QTRY_COMPARE_WITH_TIMEOUT(fixture.Record(kPlayedIp)->pollPause, 2, 3000);
 
     QLabel *stateLabel = fixture.StateLabel(kPlayedIp);

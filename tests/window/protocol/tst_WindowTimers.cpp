@@ -38,7 +38,10 @@ QUdpSocket *ReplySocket(ProtocolWindow &fixture)
 
 QJsonObject HeldBy(const QString &strIp, const char *cpuName, const char *remain)
 {
-    return {{QStringLiteral("State"), 1}, {QStringLiteral("OccupiedIp"), strIp}, {QStringLiteral("OccupiedCpuName"), QString::fromUtf8(cpuName)}, {QStringLiteral("RemainTime"), QString::fromUtf8(remain)}};
+    return {{QStringLiteral("State"), 1},
+            {QStringLiteral("OccupiedIp"), strIp},
+            {QStringLiteral("OccupiedCpuName"), QString::fromUtf8(cpuName)},
+            {QStringLiteral("RemainTime"), QString::fromUtf8(remain)}};
 }
 
 } // namespace
@@ -97,7 +100,8 @@ void TestWindowTimers::ownCountdownRepeatsRelease()
     QVERIFY(server.WaitForCount(Disconnect, 2, 6000));
     QCOMPARE(bar->value(), 1);
     QCOMPARE(bar->format(), QStringLiteral("Occupied:1s"));
-    QCOMPARE(seen.mid(seen.indexOf(QStringLiteral("Occupied:2s"))), QStringList({QStringLiteral("Occupied:2s"), QStringLiteral("Occupied:1s")}));
+    QCOMPARE(seen.mid(seen.indexOf(QStringLiteral("Occupied:2s"))),
+             QStringList({QStringLiteral("Occupied:2s"), QStringLiteral("Occupied:1s")}));
     QVERIFY(!seen.contains(QStringLiteral("Occupied:0s")));
 }
 
