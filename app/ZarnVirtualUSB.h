@@ -3,12 +3,12 @@
 // the Add Device dialog, the USB client process and channel, and the timers.
 
 #include "app/ELanguage.h"
-#include "app/Notices.h"
 #include "app/WindowWidthFit.h"
 #include "app/notify/HoldWatch.h"
 #include "core/DeviceInfo.h"
 #include "core/DeviceRegistry.h"
 #include "devices/TimeBarMap.h"
+#include "dialogs/notices/Notices.h"
 #include "settings/ConfigStore.h"
 #include "settings/RetryBackoff.h"
 

@@ -1,5 +1,4 @@
 #include "app/DataDirectory.h"
-#include "app/Notices.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/ZarnVirtualUSB.h"
 #include "app/cli/CommandServer.h"
@@ -9,6 +8,7 @@
 #include "core/RotatingLogFile.h"
 #include "core/ZarnLog.h"
 #include "core/ProductInfo.h"
+#include "dialogs/notices/Notices.h"
 #include "splash/Splash.h"
 #include "zarn_build_config.h"
 

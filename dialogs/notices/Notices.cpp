@@ -1,4 +1,4 @@
-#include "app/Notices.h"
+#include "dialogs/notices/Notices.h"
 
 #include <QMetaObject>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // The notices on real (offscreen) widgets: which of them block, which wait for the event
 // loop, and that only one box of a kind is open per server.
-#include "app/Notices.h"
+#include "dialogs/notices/Notices.h"
 
 #include <QAbstractButton>
 #include <QApplication>
