@@ -7,7 +7,6 @@
 
 #include <QMutex>
 #include <QProgressBar>
-#include <QScopedValueRollback>
 
 #include <mutex>
 #include <vector>
@@ -55,9 +54,9 @@ void PeriodicTicks::CountdownTick()
 {
     // Attaching may open a box whose event loop runs further ticks; those
     // would count the same second again and attach again.
-    if (countingDown)
+    const ReentryGuard::Hold counting(countingDown);
+    if (!counting.Entered())
         return;
-    const QScopedValueRollback<bool> busy(countingDown, true);
 
     // Walk a copy of the addresses: the map may change while the USB client is told to attach.
     std::vector<QString> addresses;

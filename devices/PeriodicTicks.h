@@ -3,6 +3,7 @@
 // the main window, over its registry, registry lock and countdown bars.
 
 #include "core/DeviceRegistry.h"
+#include "core/ReentryGuard.h"
 #include "devices/TickHost.h"
 #include "devices/TimeBarMap.h"
 
@@ -32,5 +33,6 @@ private:
     QMutex &registryLock;
     TimeBarMap &timeBars;
     TickHost &host;
-    bool countingDown = false;
+    // Held while a countdown tick runs.
+    ReentryGuard countingDown;
 };

@@ -1,8 +1,8 @@
 #include "usbclient/FdControl.h"
 
 #include "core/ZarnLog.h"
+#include "dialogs/notices/Notices.h"
 
-#include <QMessageBox>
 #include <QMutexLocker>
 
 namespace {
@@ -21,28 +21,17 @@ private:
     const int fd;
 };
 
-void ShowWarningBox(const QString &title, const QString &text)
-{
-    QMessageBox::warning(nullptr, title, text);
-}
-
 } // namespace
 
 FdControl::FdControl(std::shared_ptr<PipeTransport> pipeTransport, QObject *parent)
     : QThread(parent)
     , transport(pipeTransport ? std::move(pipeTransport) : MakePlatformPipeTransport())
-    , presentWarning(&ShowWarningBox)
 {
-}
-
-void FdControl::SetWarningPresenter(WarningPresenter presenter)
-{
-    presentWarning = std::move(presenter);
 }
 
 bool FdControl::ConnectVhui(DeviceInfo info)
 {
-    if (warningOpen) {
+    if (warningOpen.Held()) {
         ZINFO() << "channel warning open, attach not tried:" << info.ip;
         return false;
     }
@@ -160,11 +149,11 @@ bool FdControl::SendDataToFd(int fd, const QString &strCmd, QString &strRecv)
 
 void FdControl::Warn(const QString &text)
 {
-    if (warningOpen) {
+    const ReentryGuard::Hold open(warningOpen);
+    if (!open.Entered()) {
         ZINFO() << "channel warning already open:" << text;
         return;
     }
-    warningOpen = true;
-    presentWarning(tr("Warning"), text);
-    warningOpen = false;
+    // Without a parent window, as the channel has none.
+    Notices::Warn(nullptr, tr("Warning"), text);
 }

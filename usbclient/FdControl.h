@@ -4,13 +4,13 @@
 // commands one reply at a time and closes it again. Runs in the caller's thread.
 
 #include "core/DeviceInfo.h"
+#include "core/ReentryGuard.h"
 #include "usbclient/PipeTransport.h"
 
 #include <QMutex>
 #include <QString>
 #include <QThread>
 
-#include <functional>
 #include <memory>
 
 class FdControl : public QThread
@@ -18,9 +18,6 @@ class FdControl : public QThread
     Q_OBJECT
 
 public:
-    // Shows one modal warning and returns when it was closed.
-    using WarningPresenter = std::function<void(const QString &title, const QString &text)>;
-
     // A null transport means the platform's channel with its default paths.
     explicit FdControl(std::shared_ptr<PipeTransport> transport = nullptr, QObject *parent = nullptr);
 
@@ -32,16 +29,14 @@ public:
     // within the transport's bound: the client hangs and the operation should end.
     bool SendDataToFd(int fd, const QString &strCmd, QString &strRecv);
 
-    void SetWarningPresenter(WarningPresenter presenter);
-
 private:
-    // Shows `text` unless a channel warning is already open (then only logs it).
+    // Shows `text` in a blocking warning unless a channel warning is already open (then
+    // only logs it). Called without the channel lock: the box's event loop may detach.
     void Warn(const QString &text);
 
     std::shared_ptr<PipeTransport> transport;
     QMutex mutex;
-    WarningPresenter presentWarning;
-    // A warning box runs a nested event loop in which timers go on attaching; while it
-    // is open no attach is tried, so one failure never piles up boxes.
-    bool warningOpen = false;
+    // Held while a warning is open. Its event loop goes on running the ticks that attach;
+    // no attach is tried meanwhile, so one failure never piles up boxes.
+    ReentryGuard warningOpen;
 };

@@ -2,6 +2,7 @@
 // given reply, the reply decoding, and how it ends with a missing or hung client.
 
 #include "FakeClient.h"
+#include "dialogs/notices/Notices.h"
 #include "tests/support/LogRecorder.h"
 #include "usbclient/FdControl.h"
 #include "usbclient/FifoPipeTransport_posix.h"
@@ -72,15 +73,17 @@ void FdControlTest::init()
         requestPath.toStdString(), responsePath.toStdString(), kReplyTimeoutMs));
     warnings.clear();
     whileWarningOpen = nullptr;
-    channel->SetWarningPresenter([this](const QString &title, const QString &text) {
-        warnings << title + QLatin1Char('|') + text;
+    Notices::SetAnswerer([this](const Notices::Shown &shown) {
+        warnings << shown.title + QLatin1Char('|') + shown.text;
         if (whileWarningOpen)
             whileWarningOpen();
+        return QMessageBox::Ok;
     });
 }
 
 void FdControlTest::cleanup()
 {
+    Notices::SetAnswerer({});
     channel.reset();
     dir.reset();
 }

@@ -2,6 +2,7 @@
 // reader, and survives a client that goes away mid-command.
 
 #include "FakeClient.h"
+#include "dialogs/notices/Notices.h"
 #include "tests/support/LogRecorder.h"
 #include "usbclient/FdControl.h"
 #include "usbclient/FifoPipeTransport_posix.h"
@@ -19,6 +20,7 @@ class FifoPipeTransportTest : public QObject
 
 private Q_SLOTS:
     void init();
+    void cleanup() { Notices::SetAnswerer({}); }
 
     void refusedRequestPaths_data();
     void refusedRequestPaths();
@@ -133,7 +135,10 @@ void FifoPipeTransportTest::refusedResponsePaths()
 
     QStringList warnings;
     FdControl channel(std::make_shared<FifoPipeTransport>(request.toStdString(), response.toStdString(), 60000));
-    channel.SetWarningPresenter([&](const QString &, const QString &text) { warnings << text; });
+    Notices::SetAnswerer([&](const Notices::Shown &shown) {
+        warnings << shown.text;
+        return QMessageBox::Ok;
+    });
     DeviceInfo server;
     server.ip = QStringLiteral("127.0.0.2");
     server.device = QStringLiteral("hub");

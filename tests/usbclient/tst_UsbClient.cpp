@@ -2,6 +2,7 @@
 // talks to on loopback.
 
 #include "TestHub.h"
+#include "dialogs/notices/Notices.h"
 #include "tests/support/ProcessMemory.h"
 #include "tests/tools/EmulatorProcess.h"
 #include "usbclient/FdControl.h"
@@ -163,10 +164,15 @@ void UsbClientTest::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     warnings.clear();
+    Notices::SetAnswerer([this](const Notices::Shown &shown) {
+        warnings << shown.text;
+        return QMessageBox::Ok;
+    });
 }
 
 void UsbClientTest::cleanup()
 {
+    Notices::SetAnswerer({});
     hubClient.reset();
     emulator.reset();
 }
@@ -230,7 +236,6 @@ void UsbClientTest::staleFifosReplaced()
     QVERIFY(IsFifoWithMode(client.request, 0600));
 
     FdControl channel(client.Transport());
-    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
     channel.DisConnectAllVhui();
     QVERIFY(warnings.isEmpty());
 }
@@ -259,7 +264,6 @@ void UsbClientTest::secondClientRefused()
     QCOMPARE(second.process.exitCode(), 1);
 
     FdControl channel(first.Transport());
-    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
     channel.DisConnectAllVhui();
     QVERIFY(warnings.isEmpty());
 }
@@ -272,7 +276,6 @@ void UsbClientTest::attachUsesEveryDeviceOfTheHub()
     ClientRun client(*dir, hub.Port());
     QVERIFY(client.Start());
     FdControl channel(client.Transport());
-    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
 
     const DeviceInfo server = Server(QStringLiteral("127.0.0.1"), QStringLiteral("testhub"));
     QVERIFY(channel.ConnectVhui(server));
@@ -297,7 +300,6 @@ void UsbClientTest::detachAndDetachAllDropHubConnections()
     ClientRun client(*dir, first.Port());
     QVERIFY(client.Start());
     FdControl channel(client.Transport());
-    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
 
     QVERIFY(channel.ConnectVhui(Server(QStringLiteral("127.0.0.1"), QStringLiteral("first"))));
     QVERIFY(channel.ConnectVhui(Server(QStringLiteral("127.0.0.2"), QStringLiteral("second"))));
@@ -338,7 +340,6 @@ void UsbClientTest::hubThatDoesNotAnswerIsListedWithoutDevices()
     ClientRun client(*dir, port);
     QVERIFY(client.Start());
     FdControl channel(client.Transport());
-    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
     QVERIFY(!channel.ConnectVhui(Server(QStringLiteral("127.0.0.1"), QStringLiteral("testhub"))));
     QVERIFY(warnings.isEmpty());
 
@@ -359,7 +360,6 @@ void UsbClientTest::longListFitsOneReply()
     ClientRun client(*dir, hub.Port());
     QVERIFY(client.Start());
     FdControl channel(client.Transport());
-    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
     FifoPipeTransport transport(client.request.toStdString(), client.response.toStdString(), 3000);
 
     QCOMPARE(Exchange(channel, transport, QStringLiteral("MANUAL HUB ADD,127.0.0.1")), QStringLiteral("OK"));
@@ -431,7 +431,6 @@ bool UsbClientTest::StartUsingEmulatorHub()
     }
     hubClient = std::make_unique<ClientRun>(*dir, ports.hub);
     FdControl channel(hubClient->Transport());
-    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
     if (!hubClient->Start() || !channel.ConnectVhui(Server(kBackIp, kBackName))) {
         qWarning("client not started or not attached");
         return false;
@@ -442,7 +441,6 @@ bool UsbClientTest::StartUsingEmulatorHub()
 QString UsbClientTest::BackClientCommand(const QString &command)
 {
     FdControl channel(hubClient->Transport());
-    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
     FifoPipeTransport transport(hubClient->request.toStdString(), hubClient->response.toStdString(), 3000);
     return Exchange(channel, transport, command);
 }
@@ -465,7 +463,6 @@ void UsbClientTest::useTakenUpAgainWhenTheHubComesBack()
     QTRY_COMPARE_WITH_TIMEOUT(HubUser(*emulator), QStringLiteral("127.0.0.1"), 4000);
     QVERIFY(BackClientCommand(QStringLiteral("LIST")).contains(kBackName + QStringLiteral(".1)")));
     FdControl channel(hubClient->Transport());
-    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
 
     // Removed while away: nothing is taken up any more when the hub is back.
     QCOMPARE(emulator->Control(QStringLiteral("hub %1 down").arg(kBackIp)), QStringLiteral("OK"));

@@ -3,6 +3,7 @@
 // picks the server's name and whether a missing reply is "nothing" or "no reply in time";
 // the rest, cut at 0xff bytes, are the replies in order.
 
+#include "dialogs/notices/Notices.h"
 #include "tests/fuzz/parsers/ParserHarness.h"
 #include "usbclient/FdControl.h"
 #include "usbclient/PipeTransport.h"
@@ -54,7 +55,7 @@ public:
         transport->replies = input.mid(1).split('\xff');
         transport->timeOutWhenDone = (selector & 0x80) != 0;
         FdControl channel(transport);
-        channel.SetWarningPresenter([](const QString &, const QString &) {});
+        Notices::SetAnswerer([](const Notices::Shown &) { return QMessageBox::Ok; });
         DeviceInfo server;
         server.ip = QStringLiteral("127.0.0.2");
         server.device = QLatin1String(kNames[selector % (sizeof kNames / sizeof *kNames)]);
