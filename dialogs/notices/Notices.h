@@ -1,14 +1,20 @@
 #pragma once
-// Every message box the program opens goes through here, so this header is the one place that
-// says how each kind of notice behaves towards the event loop:
+// Every message box the program opens goes through here: the window's and the USB client
+// channel's alike. A library of its own (Qt Widgets only) below every part that shows a box,
+// so that none of them needs the window. This header is the one place that says how each
+// kind of notice behaves towards the event loop, and so which calls run a nested one:
 //
 //   Blocking: Warn, Inform, Ask open a modal box and run a nested event loop until the user
-//     answers. Timers, sockets and queued calls keep running meanwhile, so a caller must hold
-//     no lock and must look again at anything it read before (a row may have gone).
-//   Queued: WarnLater returns at once; the (blocking) warning opens from the event loop later.
-//     For callers that may hold the registry lock or run inside a reply's handling.
-//   Open: Open and OpenOnce show a box and return at once; the box deletes itself when
-//     closed. OpenOnce keeps at most one box of a kind open per server.
+//     answers. Sockets, queued calls and timers keep running meanwhile (all timers but the
+//     one whose handler opened the box: Qt does not fire a timer inside its own handler), so
+//     a caller must hold no lock, must look again at anything it read before (a row may have
+//     gone), and keeps work that must not start again inside the box out with a ReentryGuard
+//     (core/).
+//   Queued: WarnLater returns at once and runs no loop in its caller; the (blocking) warning
+//     opens from the event loop later. For callers that may hold the registry lock or run
+//     inside a reply's handling.
+//   Open: Open and OpenOnce show a box and return at once, without a nested loop; the box
+//     deletes itself when closed. OpenOnce keeps at most one box of a kind open per server.
 //
 // Titles and texts are translated by the callers, in their own translation context.
 // Tests set one Answerer: blocking and queued notices then call it instead of opening a box
