@@ -2,6 +2,7 @@
 // injected interface entries, and the cases in which nothing leaves.
 
 #include "tests/support/LogRecorder.h"
+#include "ServerRecord.h"
 #include "ServerSocket.h"
 #include "core/ActionCode.h"
 #include "protocol/RequestSender.h"
@@ -11,16 +12,6 @@
 
 namespace {
 const QString kLocalIp = QStringLiteral("192.168.1.20");
-
-DeviceInfo Server(const QString &strIp)
-{
-    DeviceInfo info;
-    info.ip = strIp;
-    info.userName = QStringLiteral("alice");
-    info.password = QStringLiteral("pw-1");
-    info.time = QStringLiteral("0");
-    return info;
-}
 } // namespace
 
 class TestRequestSender : public QObject
@@ -32,7 +23,7 @@ private:
 
     // A query to 127.0.0.1 sent last: the first datagram the server reads tells
     // whether anything was sent before it.
-    void SendMarker(RequestSender &sender) { sender.SendUdp(QueryState, Server(QStringLiteral("127.0.0.1")), kLocalIp); }
+    void SendMarker(RequestSender &sender) { sender.SendUdp(QueryState, ServerRecord(QStringLiteral("127.0.0.1")), kLocalIp); }
 
 private Q_SLOTS:
     void unicastCarriesExactData_data()
@@ -53,7 +44,7 @@ private Q_SLOTS:
         ServerSocket server;
         QVERIFY(server.IsBound());
         RequestSender sender(&sendSocket, server.Port());
-        sender.SendUdp(action, Server(QStringLiteral("127.0.0.1")), kLocalIp);
+        sender.SendUdp(action, ServerRecord(QStringLiteral("127.0.0.1")), kLocalIp);
 
         const EnvelopeCodec::Decoded request = server.Next();
         QVERIFY(request.parsed);
@@ -74,7 +65,7 @@ private Q_SLOTS:
         ServerSocket server;
         QVERIFY(server.IsBound());
         RequestSender sender(&sendSocket, server.Port());
-        DeviceInfo info = Server(QStringLiteral("127.0.0.1"));
+        DeviceInfo info = ServerRecord(QStringLiteral("127.0.0.1"));
         sender.SendUdp(QueryState, info, kLocalIp);
         sender.SendUdp(QueryState, info, kLocalIp);
         sender.SendUdp(QueryState, info, QStringLiteral("192.168.1.21"));
@@ -113,7 +104,7 @@ private Q_SLOTS:
         ServerSocket server;
         QVERIFY(server.IsBound());
         RequestSender sender(&sendSocket, server.Port());
-        sender.SendUdp(action, Server(ip), kLocalIp);
+        sender.SendUdp(action, ServerRecord(ip), kLocalIp);
         SendMarker(sender);
         const EnvelopeCodec::Decoded first = server.Next();
         QVERIFY(first.parsed);

@@ -2,6 +2,7 @@
 // while a poll sends, the watchdog's restart rule, and rebinding on an address change.
 
 #include "tests/support/LogRecorder.h"
+#include "ServerRecord.h"
 #include "core/ActionCode.h"
 #include "protocol/UdpTransport.h"
 
@@ -21,16 +22,6 @@ quint16 FreePort()
     QUdpSocket probe;
     probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
     return probe.localPort();
-}
-
-DeviceInfo Server()
-{
-    DeviceInfo info;
-    info.ip = kLoopback;
-    info.userName = QStringLiteral("admin");
-    info.password = QStringLiteral("pw");
-    info.time = QStringLiteral("0");
-    return info;
 }
 } // namespace
 
@@ -61,7 +52,7 @@ private:
     void SendQueries(int count)
     {
         for (int i = 0; i < count; ++i)
-            transport->Send(QueryState, Server(), kLoopback);
+            transport->Send(QueryState, ServerRecord(kLoopback), kLoopback);
     }
 
 private Q_SLOTS:
