@@ -399,7 +399,6 @@ void UsbClientTest::hundredsOfHubsEachAttachedAtTheFirstTry()
     ClientRun client(*dir, ports.hub);
     QVERIFY(client.Start());
     FdControl channel(client.Transport());
-    channel.SetWarningPresenter([this](const QString &, const QString &text) { warnings << text; });
 
     QStringList notAttached;
     for (const DeviceInfo &server : servers) {
