@@ -603,7 +603,14 @@ void DeviceTableView::ResizeColumnsToContents()
         headerSizingSuspended = false;
         ApplyHeaderSizing();
     }
-    table->resizeColumnsToContents();
+    // The stretched columns share out the room the others leave. Sizing them to their
+    // contents too (as resizeColumnsToContents() does) resizes them twice per call, and
+    // every column resize makes Qt measure all rows again.
+    const QHeaderView *header = table->horizontalHeader();
+    for (int column = 0; column < table->columnCount(); ++column) {
+        if (header->sectionResizeMode(column) != QHeaderView::Stretch)
+            table->resizeColumnToContents(column);
+    }
     if (columnsResized)
         columnsResized();
 }
