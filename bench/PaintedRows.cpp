@@ -14,6 +14,9 @@ PaintedRows::PaintedRows(QTableWidget &watchedTable, std::function<double()> now
     : table(watchedTable), now(std::move(nowMs))
 {
     qApp->installEventFilter(this);
+    // What the rows show already was drawn before the probe watched: draw it once more,
+    // so a widget that a change leaves as it is counts as up to date.
+    table.viewport()->repaint();
 }
 
 PaintedRows::~PaintedRows()
