@@ -264,14 +264,10 @@ void TestWholeProgram::plantedClientIsNotRun()
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(!ran);
 
-    QStringList shown;
-    for (const QJsonObject &line : Shown(probeLog))
-        if (line[QStringLiteral("event")] == QStringLiteral("show"))
-            shown << QStringList{line[QStringLiteral("class")].toString(), line[QStringLiteral("title")].toString(),
-                                 line[QStringLiteral("text")].toString()}
-                         .join(QLatin1Char('|'));
-    QCOMPARE(shown, QStringList({QStringLiteral("QMessageBox|Warning|The program file %1 is not started: other users can change %1.")
-                                     .arg(client)}));
+    QCOMPARE(ShownTexts(probeLog),
+             QStringList(
+                 {QStringLiteral("QMessageBox|Warning|The program file %1 is not started: other users can change %1.")
+                      .arg(client)}));
 }
 
 // Folders an earlier start made under a umask of 002: the program closes them and runs on.
