@@ -117,6 +117,10 @@ void ZarnVirtualUSB::SlotTbwDeviceDoubleClicked(const QModelIndex &index)
 
 void ZarnVirtualUSB::EditServerAt(int row)
 {
+    // Add and Set Info share one dialog, and a command can click a row's button from inside
+    // its event loop: an open dialog stays with the server it shows.
+    if (addDevice->isVisible())
+        return;
     DeviceInfo *record = tableView->RecordAt(row);
     if (!record)
         return;

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void deleteMiddleRow();
     void deleteWithoutCurrentRow();
     void setInfoRewritesPasswordAndLogsIn();
+    void openSetInfoKeepsItsServerWhenAnotherRowAsks();
     void searchCountdownLeavesSetInfoOpen();
 };
 
@@ -313,6 +314,39 @@ void TestDeviceEditing::setInfoRewritesPasswordAndLogsIn()
     const QString stored = ConfigValue(fixture.ConfigPath(), QStringLiteral("127.0.0.5/password"));
     QVERIFY(stored.startsWith(QLatin1String(kProtectedMarker)));
     QCOMPARE(UnprotectPassword(stored), newPassword);
+}
+
+// A command clicks a row's button from inside the event loop of any open dialog; on a row
+// whose login failed that asks for Set Info, whose one dialog is already open for another
+// server. Taken over, it would show (and on OK store and send) that server's account.
+void TestDeviceEditing::openSetInfoKeepsItsServerWhenAnotherRowAsks()
+{
+    QTemporaryDir root;
+    QVERIFY(WriteConfigFile(DataDirIn(root), "[127.0.0.4]\nip=127.0.0.4\ndevice=PS-Four\nuserName=four-user\n"
+                                             "[127.0.0.5]\nip=127.0.0.5\ndevice=PS-Five\n"));
+    WindowFixture fixture(QStringLiteral("127.0.0.1"), DataDirIn(root));
+    QCOMPARE(fixture.StartServers(R"([{"Address": "127.0.0.5", "Accounts": {"keeper": "Other-Secret-7"}}])"),
+             QString());
+    ZarnVirtualUSB &window = fixture.Window();
+    const QString edited = QStringLiteral("127.0.0.4");
+    const QString failed = QStringLiteral("127.0.0.5");
+    QTRY_COMPARE_WITH_TIMEOUT(int(window.Registry().find(failed)->state), int(LoginFailed), 8000);
+
+    QString shownServer;
+    QString shownUser;
+    DriveWhenShown(&Dialog(fixture), [&] {
+        window.Table().OperateButtonAt(window.Table().RowOfIp(failed))->click();
+        shownServer = DialogChild<QLabel>(fixture, "lbServer")->text();
+        shownUser = DialogChild<QLineEdit>(fixture, "leUserName")->text();
+        DialogChild<QPushButton>(fixture, "okButton")->click();
+    });
+    Q_EMIT fixture.Table()->doubleClicked(fixture.Table()->model()->index(window.Table().RowOfIp(edited), 0));
+    QVERIFY(!QTest::currentTestFailed());
+
+    QVERIFY2(shownServer.contains(edited), qPrintable(shownServer));
+    QCOMPARE(shownUser, QStringLiteral("four-user"));
+    QCOMPARE(window.Registry().find(edited)->userName, QStringLiteral("four-user"));
+    QCOMPARE(ConfigValue(fixture.ConfigPath(), edited + QStringLiteral("/userName")), QStringLiteral("four-user"));
 }
 
 void TestDeviceEditing::searchCountdownLeavesSetInfoOpen()
