@@ -568,6 +568,7 @@ void DeviceTableView::ForgetRows(int first, int last)
 {
     if (!table) // the table is being destroyed
         return;
+    columnNeeds.clear();
     for (int row = first; row <= last; ++row) {
         if (const QTableWidgetItem *ipItem = table->item(row, IpColumn)) {
             auto it = rowsOfIp.find(ipItem->text());
@@ -590,6 +591,7 @@ void DeviceTableView::ForgetRows(int first, int last)
 
 void DeviceTableView::ScheduleResizeColumns()
 {
+    columnNeeds.clear();
     if (!resizeTimer.isActive())
         resizeTimer.start();
 }
@@ -603,13 +605,15 @@ void DeviceTableView::ResizeColumnsToContents()
         headerSizingSuspended = false;
         ApplyHeaderSizing();
     }
-    // The stretched columns share out the room the others leave. Sizing them to their
-    // contents too (as resizeColumnsToContents() does) resizes them twice per call, and
-    // every column resize makes Qt measure all rows again.
-    const QHeaderView *header = table->horizontalHeader();
-    for (int column = 0; column < table->columnCount(); ++column) {
+    // Measuring a column asks every row, so each is measured once per sizing; the
+    // window's width fit reads the same needs. The stretched columns share out the room
+    // the others leave: sizing them to their contents too (as resizeColumnsToContents()
+    // does) resizes them twice, and every column resize makes Qt measure all rows again.
+    columnNeeds = MeasureColumns();
+    QHeaderView *header = table->horizontalHeader();
+    for (int column = 0; column < columnNeeds.size(); ++column) {
         if (header->sectionResizeMode(column) != QHeaderView::Stretch)
-            table->resizeColumnToContents(column);
+            header->resizeSection(column, qMax(columnNeeds.at(column), header->sectionSizeHint(column)));
     }
     if (columnsResized)
         columnsResized();
@@ -621,13 +625,23 @@ void DeviceTableView::SetColumnsResizedCallback(std::function<void()> callback)
 }
 
 // Stretched columns share the free width equally, so each must get the widest one's need.
+QVector<int> DeviceTableView::MeasureColumns() const
+{
+    // Public on the base class, which measures cell widgets too.
+    const QAbstractItemView *view = table.data();
+    QVector<int> needs(table->columnCount());
+    for (int column = 0; column < needs.size(); ++column)
+        needs[column] = view->sizeHintForColumn(column);
+    return needs;
+}
+
 int DeviceTableView::RequiredWidth() const
 {
     if (!table)
         return 0;
+    if (columnNeeds.size() != table->columnCount())
+        columnNeeds = MeasureColumns();
     const QHeaderView *header = table->horizontalHeader();
-    // Public on the base class, which measures cell widgets too.
-    const QAbstractItemView *view = table.data();
     // The table's style sheet frames its (hidden) header too, which narrows the room it shares out.
     int width = 2 * table->frameWidth() + 2 * header->frameWidth();
     int stretched = 0;
@@ -635,7 +649,7 @@ int DeviceTableView::RequiredWidth() const
     for (int column = 0; column < table->columnCount(); ++column) {
         if (header->isSectionHidden(column))
             continue;
-        const int need = view->sizeHintForColumn(column);
+        const int need = columnNeeds.at(column);
         if (header->sectionResizeMode(column) == QHeaderView::Stretch) {
             ++stretched;
             widestStretched = qMax(widestStretched, need);

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVector>
 
 #include <functional>
 
@@ -99,7 +100,8 @@ public:
     void ResizeColumnsToContents();
     // Called after each column sizing, when the texts' needs may have changed.
     void SetColumnsResizedCallback(std::function<void()> callback);
-    // The table's width at which every column gets the room its contents ask for.
+    // The table's width at which every column gets the room its contents ask for
+    // (measured by the last column sizing while no row changed since).
     int RequiredWidth() const;
 
 private:
@@ -128,6 +130,8 @@ private:
     void FitButtonWidth(QPushButton *button);
     void ForgetWait(int row);
     void ForgetRows(int first, int last);
+    // What each column's contents ask for, every row measured.
+    QVector<int> MeasureColumns() const;
 
     QPointer<QTableWidget> table;
     TimeBarMap &timeBars;
@@ -145,6 +149,8 @@ private:
     QList<Wait> waits;
     QTimer resizeTimer;
     std::function<void()> columnsResized;
+    // Each column's need from the last sizing; emptied when a row changes or goes.
+    mutable QVector<int> columnNeeds;
     std::function<void(const QString &, bool)> waitChosen;
     bool configured = false;
     bool headerSizingSuspended = false;
