@@ -28,13 +28,27 @@ struct StateSetUp
     DeviceState state;
 };
 
+qint64 UsbClientProcess()
+{
+    return ChildProcessId(ClientFileName(Is64BitCpuArchitecture(QSysInfo::currentCpuArchitecture())));
+}
+
 // Brings every row into `wanted`; false (with the reason printed) when it did not get there.
+// Held here, also until every device is attached: from the last click to the last attach,
+// the time, the longest stall and the CPU of the window and of its USB client.
 bool EnterState(WindowRig &rig, const StateSetUp &wanted, int servers)
 {
-    if (wanted.state == OccupiedByOther)
+    const double clickMs = rig.NowMs();
+    if (wanted.state == OccupiedByOther) {
         rig.HoldAllFromOtherComputer(kOtherComputer, kHoldSeconds);
-    else if (wanted.state == OccupiedBySelf)
+    } else if (wanted.state == OccupiedBySelf) {
         rig.ClickEveryOperateButton();
+        PrintFigure(QStringLiteral("Connect clicked on every row in"), rig.NowMs() - clickMs, QStringLiteral("ms"));
+    }
+    const qint64 client = UsbClientProcess();
+    rig.Probe().Reset();
+    const double cpuBefore = ProcessCpuMs();
+    const double clientCpuBefore = ProcessCpuMs(client);
     const double startMs = rig.NowMs();
     if (!rig.RunUntil([&] { return rig.CountInState(wanted.state) == servers; }, 120000)) {
         std::printf("only %d of %d servers reached %s\n", rig.CountInState(wanted.state), servers,
@@ -44,13 +58,15 @@ bool EnterState(WindowRig &rig, const StateSetUp &wanted, int servers)
     PrintFigure(QStringLiteral("all rows %1 after").arg(wanted.name), rig.NowMs() - startMs, QStringLiteral("ms"));
     if (wanted.state != OccupiedBySelf)
         return true;
-    rig.Probe().Reset();
     if (!rig.RunUntil([&] { return rig.CountAttached() == servers; }, 120000)) {
         std::printf("only %d of %d devices attached\n", rig.CountAttached(), servers);
         return false;
     }
     PrintFigure(QStringLiteral("all devices attached after"), rig.NowMs() - startMs, QStringLiteral("ms"));
-    PrintFigure(QStringLiteral("longest stall while attaching"), rig.Probe().LongestStallMs(), QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("longest stall until all attached"), rig.Probe().LongestStallMs(), QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("CPU until all attached"), ProcessCpuMs() - cpuBefore, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("USB client: CPU until all attached"), ProcessCpuMs(client) - clientCpuBefore,
+                QStringLiteral("ms"));
     return true;
 }
 
@@ -71,7 +87,7 @@ bool MeasureSteadyState(int servers, int cycles, const StateSetUp &wanted)
         return false;
     rig.RunFor(2 * kPollCycleMs); // settle: attachments, first countdown seconds
 
-    const qint64 client = ChildProcessId(ClientFileName(Is64BitCpuArchitecture(QSysInfo::currentCpuArchitecture())));
+    const qint64 client = UsbClientProcess();
     rig.Probe().Reset();
     const double cpuBefore = ProcessCpuMs();
     const double clientCpuBefore = ProcessCpuMs(client);
