@@ -26,6 +26,8 @@ namespace {
 constexpr quint32 kFirstServer = 0x7f000101; // 127.0.1.1
 constexpr int kAnswerTimeoutMs = 5000;
 constexpr int kCheckPeriodMs = 10;
+// The window's current local address: the one the servers see as the holder.
+const QString kWindowAddress = QStringLiteral("127.0.0.1");
 
 } // namespace
 
@@ -37,7 +39,7 @@ WindowRig::WindowRig(int count)
     controlName = QStringLiteral("zarn-bench-%1").arg(QCoreApplication::applicationPid());
     const QString dataDir = dataRoot.filePath(QStringLiteral("ZarnVirtualUSB"));
     WriteServersToSettings(dataDir);
-    fixture = std::make_unique<WindowFixture>(QStringLiteral("127.0.0.1"), dataDir);
+    fixture = std::make_unique<WindowFixture>(kWindowAddress, dataDir);
     Window().show();
 }
 
@@ -74,6 +76,11 @@ bool WindowRig::Start()
     if (!error.isEmpty())
         std::printf("emulator did not start: %s\n", qPrintable(error));
     return error.isEmpty();
+}
+
+QString WindowRig::WindowAddress() const
+{
+    return kWindowAddress;
 }
 
 int WindowRig::CountInState(int state)
@@ -157,7 +164,7 @@ int WindowRig::SetBehaviourOfAll(const QString &behaviour)
     return ControlAll(commands);
 }
 
-void WindowRig::HoldAllFromOtherComputer(const QString &otherIp, int seconds)
+void WindowRig::HoldAllFrom(const QString &holderIp, int seconds)
 {
     QUdpSocket socket;
     RequestSender sender(&socket, fixture->Ports().server);
@@ -165,8 +172,8 @@ void WindowRig::HoldAllFromOtherComputer(const QString &otherIp, int seconds)
         DeviceInfo server;
         server.ip = ip;
         server.time = QString::number(seconds);
-        sender.SendUdp(Login, server, otherIp);
-        sender.SendUdp(Request, server, otherIp);
+        sender.SendUdp(Login, server, holderIp);
+        sender.SendUdp(Request, server, holderIp);
         // Keep the window served while a thousand requests leave.
         QCoreApplication::processEvents();
     }

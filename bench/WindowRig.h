@@ -26,6 +26,8 @@ public:
     WindowFixture &Fixture() { return *fixture; }
     StallProbe &Probe() { return probe; }
     const QStringList &Addresses() const { return addresses; }
+    // The window's local address, which the servers see as this computer.
+    QString WindowAddress() const;
 
     // Added servers whose record is in `state`.
     int CountInState(int state);
@@ -41,9 +43,10 @@ public:
     // "behaviour <ip> <name>" for every server.
     int SetBehaviourOfAll(const QString &behaviour);
 
-    // Every server's device taken for `seconds` by another computer speaking from
-    // `otherIp` (a loopback address nobody listens on), as that computer's window would.
-    void HoldAllFromOtherComputer(const QString &otherIp, int seconds);
+    // Every server's device taken for `seconds` by the computer speaking from `holderIp`, as
+    // that computer's window would: another one (a loopback address nobody listens on), or
+    // this window's own address (as if it had taken them before it started).
+    void HoldAllFrom(const QString &holderIp, int seconds);
     // Connect clicked on every row, as the user would.
     void ClickEveryOperateButton();
 

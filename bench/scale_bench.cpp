@@ -1,9 +1,10 @@
 // Steady state of the real window with 10, 100 and 1,000 servers, in each state a user
 // meets: all free, all held by another computer, all held by this one (every device
-// attached through the USB client). For each: CPU time per two-second poll cycle (this
+// attached through the USB client; reached by clicking Connect on every row, or with
+// "self-at-once" by every server granting it in the same poll). For each: CPU time per two-second poll cycle (this
 // process only, the emulator excluded), the longest event-loop stall and the resident
 // memory; the same CPU and memory figures for the window's USB client process.
-//   zarn_bench_scale [--servers 10,100,1000] [--cycles 5] [--states free,other,self]
+//   zarn_bench_scale [--servers 10,100,1000] [--cycles 5] [--states free,other,self,self-at-once]
 // scripts/bench.sh runs it as the program ships: default log, under Xvfb.
 
 #include "bench/BenchMain.h"
@@ -24,8 +25,11 @@ const QString kOtherComputer = QStringLiteral("127.0.0.50");
 
 struct StateSetUp
 {
+    // How the rows get there from all free.
+    enum Entry { AlreadyThere, OtherComputerTakesAll, ConnectClickedOnEveryRow, AllGrantedHereAtOnce };
     QString name;
     DeviceState state;
+    Entry entry;
 };
 
 qint64 UsbClientProcess()
@@ -39,9 +43,11 @@ qint64 UsbClientProcess()
 bool EnterState(WindowRig &rig, const StateSetUp &wanted, int servers)
 {
     const double clickMs = rig.NowMs();
-    if (wanted.state == OccupiedByOther) {
-        rig.HoldAllFromOtherComputer(kOtherComputer, kHoldSeconds);
-    } else if (wanted.state == OccupiedBySelf) {
+    if (wanted.entry == StateSetUp::OtherComputerTakesAll) {
+        rig.HoldAllFrom(kOtherComputer, kHoldSeconds);
+    } else if (wanted.entry == StateSetUp::AllGrantedHereAtOnce) {
+        rig.HoldAllFrom(rig.WindowAddress(), kHoldSeconds);
+    } else if (wanted.entry == StateSetUp::ConnectClickedOnEveryRow) {
         rig.ClickEveryOperateButton();
         PrintFigure(QStringLiteral("Connect clicked on every row in"), rig.NowMs() - clickMs, QStringLiteral("ms"));
     }
@@ -83,7 +89,7 @@ bool MeasureSteadyState(int servers, int cycles, const StateSetUp &wanted)
         return false;
     }
     PrintFigure(QStringLiteral("all rows free after start"), rig.NowMs() - startMs, QStringLiteral("ms"));
-    if (wanted.state != Free && !EnterState(rig, wanted, servers))
+    if (wanted.entry != StateSetUp::AlreadyThere && !EnterState(rig, wanted, servers))
         return false;
     rig.RunFor(2 * kPollCycleMs); // settle: attachments, first countdown seconds
 
@@ -110,9 +116,12 @@ bool MeasureSteadyState(int servers, int cycles, const StateSetUp &wanted)
 
 QList<StateSetUp> ChosenStates(const QString &names)
 {
-    const QList<StateSetUp> known = {{QStringLiteral("free"), Free},
-                                     {QStringLiteral("other"), OccupiedByOther},
-                                     {QStringLiteral("self"), OccupiedBySelf}};
+    // "self-at-once": every server grants its device to this computer in the same poll, as
+    // when the program starts again while the servers still hold the devices for it.
+    const QList<StateSetUp> known = {{QStringLiteral("free"), Free, StateSetUp::AlreadyThere},
+                                     {QStringLiteral("other"), OccupiedByOther, StateSetUp::OtherComputerTakesAll},
+                                     {QStringLiteral("self"), OccupiedBySelf, StateSetUp::ConnectClickedOnEveryRow},
+                                     {QStringLiteral("self-at-once"), OccupiedBySelf, StateSetUp::AllGrantedHereAtOnce}};
     QList<StateSetUp> chosen;
     for (const QString &name : names.split(QLatin1Char(','))) {
         for (const StateSetUp &state : known) {
