@@ -32,6 +32,7 @@ private Q_SLOTS:
     void clickReachesButtonScrolledIntoView();
     void countdownLowersBarsOfHiddenRows();
     void columnsFitRowsOutsideViewport();
+    void sizingUnchangedRowsResizesNoColumn();
 
 private:
     void AddRows(int count, int state);
@@ -200,6 +201,21 @@ void TestDeviceTableWidget::columnsFitRowsOutsideViewport()
     QVERIFY(!widest->isVisible());
     QVERIFY(widest->sizeHint().width() > table->cellWidget(0, kOperateColumn)->sizeHint().width());
     QVERIFY(table->columnWidth(kOperateColumn) >= widest->sizeHint().width());
+}
+
+// Every column resize makes Qt measure all rows again (a thousand rows cost more than
+// the rest of a redraw), so sizing rows whose needs did not change must resize nothing.
+void TestDeviceTableWidget::sizingUnchangedRowsResizesNoColumn()
+{
+    AddRows(kRows, OccupiedByOther);
+    view->ResizeColumnsToContents();
+    QCoreApplication::processEvents();
+    QSignalSpy columnResizes(table->horizontalHeader(), &QHeaderView::sectionResized);
+    QSignalSpy rowResizes(table->verticalHeader(), &QHeaderView::sectionResized);
+    view->ResizeColumnsToContents();
+    QCoreApplication::processEvents();
+    QCOMPARE(columnResizes.count(), 0);
+    QCOMPARE(rowResizes.count(), 0);
 }
 
 QTEST_MAIN(TestDeviceTableWidget)
