@@ -33,10 +33,9 @@ RequestSender::RequestSender(QUdpSocket *pSocket, quint16 iServerPort, EntrySour
 void RequestSender::SendUdp(int iAction, DeviceInfo info, const QString &strLocalIp)
 {
     ZTRACE() << iAction << info.ip;
-    QJsonObject data;
-    if (!BuildRequest(iAction, info, strLocalIp, cpuName, &data))
+    QByteArray payload;
+    if (!MakePayload(iAction, info, strLocalIp, &payload))
         return;
-    const QByteArray payload = iAction == QueryState ? EncodeQuery(iAction, info.ip, data) : codec.Encode(iAction, data);
     if (info.ip.isEmpty()) {
         Broadcast(payload, strLocalIp);
         return;
@@ -47,19 +46,44 @@ void RequestSender::SendUdp(int iAction, DeviceInfo info, const QString &strLoca
     socket->writeDatagram(payload, destination, serverPort);
 }
 
-QByteArray RequestSender::EncodeQuery(int iAction, const QString &strIp, const QJsonObject &data)
+bool RequestSender::MakePayload(int iAction, const DeviceInfo &info, const QString &strLocalIp, QByteArray *pPayload)
+{
+    if (iAction == QueryState) {
+        if (const QByteArray *reusable = ReusableQuery(info, strLocalIp)) {
+            *pPayload = *reusable;
+            return true;
+        }
+    }
+    QJsonObject data;
+    if (!BuildRequest(iAction, info, strLocalIp, cpuName, &data))
+        return false;
+    *pPayload = codec.Encode(iAction, data);
+    if (iAction == QueryState)
+        RememberQuery(info, strLocalIp, *pPayload);
+    return true;
+}
+
+// Only queries BuildRequest made are remembered, so a match is one it would make again:
+// the address is the key and was not empty, and a withheld password is never reused.
+const QByteArray *RequestSender::ReusableQuery(const DeviceInfo &info, const QString &strLocalIp) const
+{
+    if (info.passwordUnavailable)
+        return nullptr;
+    const auto cached = encodedQueries.constFind(info.ip);
+    if (cached == encodedQueries.constEnd() || cached->userName != info.userName
+        || cached->password != info.password || cached->localIp != strLocalIp)
+        return nullptr;
+    return &cached->payload;
+}
+
+void RequestSender::RememberQuery(const DeviceInfo &info, const QString &strLocalIp, const QByteArray &payload)
 {
     // Addresses come only from added servers; the bound guards against a caller that
     // queries ever new ones.
     constexpr int kMaxRemembered = 4096;
-    auto cached = encodedQueries.find(strIp);
-    if (cached != encodedQueries.end() && cached->data == data)
-        return cached->payload;
-    if (cached == encodedQueries.end() && encodedQueries.size() >= kMaxRemembered)
+    if (encodedQueries.size() >= kMaxRemembered && !encodedQueries.contains(info.ip))
         encodedQueries.clear();
-    const QByteArray payload = codec.Encode(iAction, data);
-    encodedQueries.insert(strIp, EncodedQuery{data, payload});
-    return payload;
+    encodedQueries.insert(info.ip, EncodedQuery{info.userName, info.password, strLocalIp, payload});
 }
 
 void RequestSender::Broadcast(const QByteArray &payload, const QString &strLocalIp)

@@ -6,7 +6,6 @@
 #include "protocol/EnvelopeCodec.h"
 
 #include <QHash>
-#include <QJsonObject>
 #include <QString>
 
 #include <functional>
@@ -31,16 +30,23 @@ public:
     void SendUdp(int iAction, DeviceInfo info, const QString &strLocalIp);
 
 private:
+    // The payload of a request; false when BuildRequest refuses it.
+    bool MakePayload(int iAction, const DeviceInfo &info, const QString &strLocalIp, QByteArray *pPayload);
     void Broadcast(const QByteArray &payload, const QString &strLocalIp);
-    // The envelope of `data`, made once per server and reused while nothing in it changes:
-    // the state query goes to every server every two seconds.
-    QByteArray EncodeQuery(int iAction, const QString &strIp, const QJsonObject &data);
 
+    // The state query goes to every server every two seconds: it is built and encoded once
+    // per server and sent again while the record fields and the local address that
+    // BuildRequest reads for it stay the same.
     struct EncodedQuery
     {
-        QJsonObject data;
+        QString userName;
+        QString password;
+        QString localIp;
         QByteArray payload;
     };
+    const QByteArray *ReusableQuery(const DeviceInfo &info, const QString &strLocalIp) const;
+    void RememberQuery(const DeviceInfo &info, const QString &strLocalIp, const QByteArray &payload);
+
     QHash<QString, EncodedQuery> encodedQueries;
     QUdpSocket *socket;
     quint16 serverPort;

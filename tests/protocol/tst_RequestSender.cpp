@@ -59,29 +59,61 @@ private Q_SLOTS:
     }
 
     // The state query of a server is made once and sent again while it stays the same:
-    // a new address or account must reach the server all the same.
-    void repeatedQueryFollowsItsData()
+    // a new local address, password or account must reach the server all the same.
+    void repeatedQueryFollowsItsInputs_data()
     {
+        QTest::addColumn<QString>("localIp");
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("unchanged") << kLocalIp << QStringLiteral("alice") << QStringLiteral("pw-1");
+        QTest::newRow("local address") << QStringLiteral("192.168.1.21") << QStringLiteral("alice") << QStringLiteral("pw-1");
+        QTest::newRow("password") << kLocalIp << QStringLiteral("alice") << QStringLiteral("pw-2");
+        QTest::newRow("account") << kLocalIp << QStringLiteral("bob") << QStringLiteral("pw-1");
+    }
+    void repeatedQueryFollowsItsInputs()
+    {
+        QFETCH(QString, localIp);
+        QFETCH(QString, userName);
+        QFETCH(QString, password);
         ServerSocket server;
         QVERIFY(server.IsBound());
         RequestSender sender(&sendSocket, server.Port());
         DeviceInfo info = ServerRecord(QStringLiteral("127.0.0.1"));
         sender.SendUdp(QueryState, info, kLocalIp);
         sender.SendUdp(QueryState, info, kLocalIp);
-        sender.SendUdp(QueryState, info, QStringLiteral("192.168.1.21"));
-        info.password = QStringLiteral("pw-2");
-        sender.SendUdp(QueryState, info, QStringLiteral("192.168.1.21"));
+        info.userName = userName;
+        info.password = password;
+        sender.SendUdp(QueryState, info, localIp);
 
-        const QStringList expected{kLocalIp + QStringLiteral(" pw-1"), kLocalIp + QStringLiteral(" pw-1"),
-                                   QStringLiteral("192.168.1.21 pw-1"), QStringLiteral("192.168.1.21 pw-2")};
-        for (const QString &want : expected) {
+        const auto fields = [](const QString &ip, const QString &user, const QString &pw) {
+            return QStringList{ip, user, pw}.join(QLatin1Char(' '));
+        };
+        const QString first = fields(kLocalIp, QStringLiteral("alice"), QStringLiteral("pw-1"));
+        for (const QString &want : {first, first, fields(localIp, userName, password)}) {
             const EnvelopeCodec::Decoded request = server.Next();
             QVERIFY(request.parsed);
             QCOMPARE(request.action, int(QueryState));
-            QCOMPARE(request.data.value(QStringLiteral("Ip")).toString() + QLatin1Char(' ')
-                         + request.data.value(QStringLiteral("PassWord")).toString(),
+            QCOMPARE(fields(request.data.value(QStringLiteral("Ip")).toString(),
+                            request.data.value(QStringLiteral("UserName")).toString(),
+                            request.data.value(QStringLiteral("PassWord")).toString()),
                      want);
         }
+    }
+
+    // A query sent before is not sent again once the record's password waits for the
+    // secret store.
+    void repeatedQueryWithheldWithoutPassword()
+    {
+        ServerSocket server;
+        QVERIFY(server.IsBound());
+        RequestSender sender(&sendSocket, server.Port());
+        DeviceInfo info = ServerRecord(QStringLiteral("127.0.0.1"));
+        sender.SendUdp(QueryState, info, kLocalIp);
+        info.passwordUnavailable = true;
+        sender.SendUdp(QueryState, info, kLocalIp);
+        sender.SendUdp(Login, ServerRecord(QStringLiteral("127.0.0.1")), kLocalIp);
+        QCOMPARE(server.Next().action, int(QueryState));
+        QCOMPARE(server.Next().action, int(Login));
     }
 
     void nothingSent_data()
