@@ -1,4 +1,5 @@
 #include "app/DataDirectory.h"
+#include "app/RasterOnlyDisplay.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/ZarnVirtualUSB.h"
 #include "app/cli/CommandServer.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     if (argc > 1)
         return RunCommandLine(argc, argv);
 
+    UseRasterOnlyDisplay();
     QApplication app(argc, argv);
     // Lets a Wayland desktop match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ZarnBuild::kAppId));

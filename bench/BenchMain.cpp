@@ -1,5 +1,6 @@
 #include "bench/BenchMain.h"
 
+#include "app/RasterOnlyDisplay.h"
 #include "core/ZarnLog.h"
 #include "bench/BenchReport.h"
 #include "core/DeviceInfo.h"
@@ -11,6 +12,7 @@ std::unique_ptr<QApplication> StartWindowBench(int &argc, char **argv, const QSt
     // The log as the program ships it (trace lines only when asked for): its lines are
     // part of the cost measured.
     zarnlog::applyTraceSetting();
+    UseRasterOnlyDisplay();
     auto app = std::make_unique<QApplication>(argc, argv);
     RegisterDeviceMetaTypes();
     PrintBenchHeader(title, QApplication::arguments());

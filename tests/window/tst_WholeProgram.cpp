@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void foldersLeftOpenToTheGroupAreClosed();
     void traceLinesOnlyWhenAsked_data();
     void traceLinesOnlyWhenAsked();
+    void onX11NoOpenGlDriverIsLoaded();
 
 private:
     // Starts the program; the probe writes what shows to `probeLog`. With `extraEnvironment`
@@ -328,6 +330,42 @@ void TestWholeProgram::traceLinesOnlyWhenAsked()
     QCOMPARE(trace.match(log).hasMatch(), traced);
     // Event lines are written either way.
     QVERIFY2(log.contains(QStringLiteral("ZarnVirtualUSB-ZarnVirtualUSB::InitData2-")), qPrintable(log.left(2000)));
+}
+
+// The window paints without OpenGL, so on X11 the system's GL driver must not be loaded:
+// on a machine without a GPU that is a software renderer of tens of megabytes.
+void TestWholeProgram::onX11NoOpenGlDriverIsLoaded()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        QSKIP("needs Xvfb (Debian package xvfb)");
+    // A display of its own, which offers GLX as desktops do; it prints its number when ready.
+    QProcess display;
+    display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")});
+    QVERIFY(display.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(display.canReadLine(), 10000);
+    const QString displayName = QLatin1Char(':') + QString::fromLatin1(display.readLine().trimmed());
+
+    qunsetenv("QT_XCB_GL_INTEGRATION"); // the program's own choice, not a test setting
+    const QString probeLog = home.filePath(QStringLiteral("x11.log"));
+    QProcess program;
+    Start(program, probeLog,
+          {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + displayName});
+    const bool shown = WaitForWindow(program, probeLog);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    const QString mapped = maps.open(QIODevice::ReadOnly) ? QString::fromLatin1(maps.readAll()) : QString();
+    Kill(program);
+    display.kill();
+    display.waitForFinished(5000);
+
+    QVERIFY2(shown, qPrintable(QString::fromLocal8Bit(program.readAllStandardError()).left(2000)));
+    QVERIFY(mapped.contains(QStringLiteral("libxcb")));
+    // The GL dispatch libraries are linked in; a vendor's driver comes only with GLX in use.
+    const QRegularExpression glDriver(QStringLiteral("/libGLX_\\w+\\.so\\S*|/dri/\\S+"));
+    const QRegularExpressionMatch loaded = glDriver.match(mapped);
+    QVERIFY2(!loaded.hasMatch(), qPrintable(loaded.captured()));
 }
 
 QList<qint64> TestWholeProgram::Children(qint64 pid)
