@@ -27,6 +27,9 @@ namespace {
 enum Column { IconColumn = 0, NameColumn, IpColumn, TimeColumn, OperateColumn, ColumnCount };
 
 const char *const kFramedStyle = "border: 1px solid rgb(194, 194, 194);border-radius: 4px;";
+// The occupancy box and its text field wear the same frame, from one rule on the table
+// for every row: a style sheet of each box's own is parsed and kept per widget.
+const char *const kFramedBoxesStyle = "QSpinBox, QSpinBox * {border: 1px solid rgb(194, 194, 194);border-radius: 4px;}";
 
 // The child widgets of a cell container in creation order (its layout comes after them).
 QList<QWidget *> ChildWidgets(const QWidget *container)
@@ -111,6 +114,7 @@ void DeviceTableView::Configure()
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
+    table->setStyleSheet(table->styleSheet() + QLatin1Char('\n') + QLatin1String(kFramedBoxesStyle));
     configured = true;
 }
 
@@ -203,7 +207,6 @@ QWidget *DeviceTableView::NewTimeCell(const DeviceInfo &info, QSpinBox *&spinBox
     spinBox->setFixedHeight(25);
     spinBox->setRange(-1, 6000);
     spinBox->setValue(info.time.toInt()); // text that is no number reads as 0
-    spinBox->setStyleSheet(QString::fromLatin1(kFramedStyle));
 
     auto *spareLabel = new QLabel(container);
     spareLabel->setText(QCoreApplication::translate("ZarnVirtualUSB", ""));

@@ -197,7 +197,14 @@ void TestDeviceTableView::addBuildsRowWidgets()
     QCOMPARE(spin->maximumHeight(), 25);
     QCOMPARE(spin->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     QCOMPARE(spin->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
-    QCOMPARE(spin->styleSheet(), framed);
+    // The box wears a thin frame of its own inside the table's thick one.
+    table->resize(900, 300);
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    const QImage drawn = spin->grab().toImage();
+    const int middle = drawn.height() / 2;
+    QCOMPARE(drawn.pixelColor(0, middle), QColor(194, 194, 194));
+    QVERIFY(drawn.pixelColor(1, middle) != QColor(194, 194, 194));
     QCOMPARE(view->TimeBarAt(row)->styleSheet(), framed);
     QCOMPARE(view->TimeBarAt(row)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QCOMPARE(view->StateLabelAt(row)->alignment(), Qt::AlignCenter);
