@@ -7,6 +7,8 @@
 
 namespace {
 constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+// Room for the largest UDP payload.
+constexpr int kMaxDatagramBytes = 65536;
 }
 
 UdpTransport::UdpTransport(quint16 serverPort, quint16 iClientPort, ReplySink replySink, QObject *parent)
@@ -15,6 +17,7 @@ UdpTransport::UdpTransport(quint16 serverPort, quint16 iClientPort, ReplySink re
     , sink(std::move(replySink))
     , sendSocket(new QUdpSocket(this))
     , requestSender(std::make_unique<RequestSender>(sendSocket, serverPort))
+    , lastRead(new char[kMaxDatagramBytes])
 {
 }
 
@@ -45,10 +48,39 @@ void UdpTransport::Send(int iAction, DeviceInfo info, const QString &strLocalIp)
 
 void UdpTransport::TakeInPendingReplies()
 {
-    while (receiveSocket && receiveSocket->hasPendingDatagrams()) {
-        bufferedReplies.push_back(receiveSocket->receiveDatagram());
-        ++repliesRead;
+    if (receiveSocket)
+        TakeIn(receiveSocket);
+}
+
+bool UdpTransport::TakeIn(QUdpSocket *socket)
+{
+    if (socket->state() != QAbstractSocket::BoundState)
+        return false;
+    const quint64 readBefore = repliesRead;
+    for (;;) {
+        const int count = batch.Read(socket->socketDescriptor());
+        for (int i = 0; i < count; ++i) {
+            quint32 ipv4 = 0;
+            Buffer(batch.Data(i), batch.Size(i), batch.SenderIpv4(i, &ipv4) ? QHostAddress(ipv4) : QHostAddress());
+        }
+        if (count == DatagramBatch::kCapacity)
+            continue;
+        // The socket's own read ends the round: it takes a datagram that came just now, or
+        // finds none; either way the socket tells about the next one again, which it does
+        // only after it was read itself.
+        QHostAddress sender;
+        const qint64 size = socket->readDatagram(lastRead.get(), kMaxDatagramBytes, &sender);
+        if (size < 0)
+            break;
+        Buffer(lastRead.get(), int(size), sender);
     }
+    return repliesRead != readBefore;
+}
+
+void UdpTransport::Buffer(const char *data, int size, const QHostAddress &sender)
+{
+    bufferedReplies.push_back({QByteArray(data, size), sender});
+    ++repliesRead;
 }
 
 void UdpTransport::Poll(const std::function<void()> &sendAll)
@@ -62,19 +94,16 @@ void UdpTransport::Poll(const std::function<void()> &sendAll)
 
 void UdpTransport::ReadReplies()
 {
-    // Replies taken off the socket during the poll come first, in the order they came.
-    while (!bufferedReplies.empty()) {
-        const QNetworkDatagram datagram = std::move(bufferedReplies.front());
-        bufferedReplies.pop_front();
-        sink(datagram.data(), datagram.senderAddress());
-    }
-    // Every pending datagram is handled; a box opened by a reply may replace the socket meanwhile.
+    // Replies taken off the socket before come first, in the order they came. A box opened
+    // by a reply may replace the socket meanwhile; the closed one gives nothing more.
     QPointer<QUdpSocket> socket = receiveSocket;
-    while (socket && socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket->receiveDatagram();
-        ++repliesRead;
-        sink(datagram.data(), datagram.senderAddress());
-    }
+    do {
+        while (!bufferedReplies.empty()) {
+            const Reply reply = std::move(bufferedReplies.front());
+            bufferedReplies.pop_front();
+            sink(reply.payload, reply.sender);
+        }
+    } while (socket && TakeIn(socket));
 }
 
 // Replies that merely arrived since the last read are left to the reader.

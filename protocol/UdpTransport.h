@@ -3,10 +3,13 @@
 // replies on the chosen local address. While a poll sends, the replies that arrive are
 // taken off the socket every few sends so a burst from many servers does not overflow it;
 // a socket whose replies stay unread from one watchdog tick to the next is replaced.
+// Where the system can, the waiting replies are read several with one call.
 
 #include "core/DeviceInfo.h"
+#include "protocol/DatagramBatch.h"
 
-#include <QNetworkDatagram>
+#include <QByteArray>
+#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,7 +18,6 @@
 #include <functional>
 #include <memory>
 
-class QHostAddress;
 class QUdpSocket;
 class RequestSender;
 
@@ -59,7 +61,16 @@ Q_SIGNALS:
     void RepliesWaiting();
 
 private:
+    struct Reply
+    {
+        QByteArray payload;
+        QHostAddress sender;
+    };
+
     void TakeInPendingReplies();
+    // Appends every datagram waiting on `socket` to bufferedReplies; whether any came.
+    bool TakeIn(QUdpSocket *socket);
+    void Buffer(const char *data, int size, const QHostAddress &sender);
 
     const quint16 clientPort;
     ReplySink sink;
@@ -71,7 +82,10 @@ private:
     std::unique_ptr<RequestSender> requestSender;
     bool pollSending = false;
     int pollSent = 0;
-    std::deque<QNetworkDatagram> bufferedReplies;
+    std::deque<Reply> bufferedReplies;
+    DatagramBatch batch;
+    // The socket's own read of the datagram that ends a round.
+    std::unique_ptr<char[]> lastRead;
     // Datagrams read so far; the watchdog restarts a socket only when replies stay unread.
     quint64 repliesRead = 0;
     quint64 repliesReadAtWatchdog = 0;

@@ -111,6 +111,27 @@ private Q_SLOTS:
         QCOMPARE(received, QList<QByteArray>{"reply"});
     }
 
+    // A reader that reads on every readiness signal gets each reply on the same socket, the
+    // ones after the first too, and many that come at once in the order they came.
+    void readinessFollowsEveryRead()
+    {
+        connect(transport.get(), &UdpTransport::RepliesWaiting, transport.get(), &UdpTransport::ReadReplies);
+        QList<QByteArray> expected;
+        for (const QByteArray &reply : {QByteArray("first"), QByteArray("second"), QByteArray("third")}) {
+            Reply(reply);
+            expected.append(reply);
+            QTRY_COMPARE(received, expected);
+        }
+        for (int i = 0; i < 3 * DatagramBatch::kCapacity; ++i) {
+            expected.append("burst " + QByteArray::number(i));
+            Reply(expected.last());
+        }
+        QTRY_COMPARE(received, expected);
+        Reply("after the burst");
+        expected.append("after the burst");
+        QTRY_COMPARE(received, expected);
+    }
+
     // A socket is replaced only when replies wait on it and nothing was read since the
     // previous tick; the new one, on the same address, receives what comes next.
     void watchdogRestartsOnlyWhenRepliesStayUnread()

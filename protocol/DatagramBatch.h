@@ -1,0 +1,31 @@
+#pragma once
+// Several datagrams from a bound UDP socket in one system call, where the system has one.
+// Where it has none, Read takes nothing and the socket's own reads take every datagram.
+
+#include <cstdint>
+#include <memory>
+
+class DatagramBatch
+{
+public:
+    static constexpr int kCapacity = 32;
+
+    DatagramBatch();
+    ~DatagramBatch();
+    DatagramBatch(const DatagramBatch &) = delete;
+    DatagramBatch &operator=(const DatagramBatch &) = delete;
+
+    // Reads up to kCapacity datagrams waiting on the non-blocking socket `descriptor`, in
+    // the order they came, without blocking; how many (0 also on an error).
+    int Read(std::intptr_t descriptor);
+
+    // Datagram i of the last Read.
+    const char *Data(int i) const;
+    int Size(int i) const;
+    // Its IPv4 sender in host byte order; false when it came from another kind of address.
+    bool SenderIpv4(int i, std::uint32_t *pAddress) const;
+
+private:
+    struct Buffers;
+    std::unique_ptr<Buffers> buffers;
+};
