@@ -18,12 +18,11 @@ constexpr int kBarTextPadding = 8;
 constexpr int kMinimumTextWidth = 24;
 
 // The whole text first when it is cut, then a note of the widget's, then the widget's
-// own tooltip or else its cell's.
-bool ShowStateToolTip(QWidget *widget, QEvent *event, bool elided, const QString &fullText,
+// own tooltip or else its cell's. Called for tooltip events only: measuring the text
+// shapes it, too costly for the many other events of a thousand rows.
+void ShowStateToolTip(QWidget *widget, QEvent *event, bool elided, const QString &fullText,
                       const QString &note = QString())
 {
-    if (event->type() != QEvent::ToolTip)
-        return false;
     QString tip = widget->toolTip();
     if (tip.isEmpty() && widget->parentWidget())
         tip = widget->parentWidget()->toolTip();
@@ -40,7 +39,6 @@ bool ShowStateToolTip(QWidget *widget, QEvent *event, bool elided, const QString
     } else {
         QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, widget);
     }
-    return true;
 }
 
 } // namespace
@@ -74,9 +72,10 @@ void ElidingStateLabel::paintEvent(QPaintEvent *event)
 
 bool ElidingStateLabel::event(QEvent *event)
 {
-    if (ShowStateToolTip(this, event, IsElided(), text()))
-        return true;
-    return QLabel::event(event);
+    if (event->type() != QEvent::ToolTip)
+        return QLabel::event(event);
+    ShowStateToolTip(this, event, IsElided(), text());
+    return true;
 }
 
 QString ElidingTimeBar::FullText() const
@@ -157,7 +156,8 @@ void ElidingTimeBar::changeEvent(QEvent *event)
 
 bool ElidingTimeBar::event(QEvent *event)
 {
-    if (ShowStateToolTip(this, event, IsElided(), FullText(), TimeLeftNote()))
-        return true;
-    return QProgressBar::event(event);
+    if (event->type() != QEvent::ToolTip)
+        return QProgressBar::event(event);
+    ShowStateToolTip(this, event, IsElided(), FullText(), TimeLeftNote());
+    return true;
 }
