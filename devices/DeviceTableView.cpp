@@ -7,8 +7,6 @@
 #include "devices/RowToolTip.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -358,9 +356,9 @@ bool DeviceTableView::SetTimeState(int row, int state)
         FitButtonWidth(w.waitButton);
         w.waitButton->setVisible(state == OccupiedByOther);
     }
-    ShowConnectToolTip(row);
+    ShowConnectToolTip(*info, w);
     ForgetWait(row);
-    SetRowToolTip(row, RowToolTip(*info, QDateTime::currentDateTime()));
+    SetRowToolTip(row, RowToolTip(*info));
     ScheduleResizeColumns();
     ZTRACE() << "done" << row;
     return true;
@@ -392,15 +390,19 @@ void DeviceTableView::ShowConnectToolTip(int row)
 {
     const DeviceInfo *info = RecordAt(row);
     const RowWidgets w = WidgetsAt(row);
-    if (!info || !w.complete())
-        return;
-    const bool connects = info->state == Free || info->state == Offline;
+    if (info && w.complete())
+        ShowConnectToolTip(*info, w);
+}
+
+void DeviceTableView::ShowConnectToolTip(const DeviceInfo &info, const RowWidgets &w)
+{
+    const bool connects = info.state == Free || info.state == Offline;
     w.button->setToolTip(connects ? ConnectToolTip(w.spinBox->value()) : QString());
 }
 
 void DeviceTableView::FitButtonWidth(QPushButton *button)
 {
-    button->setFixedWidth(QFontMetrics(button->font()).boundingRect(button->text()).width() + 30);
+    button->setFixedWidth(buttonTextWidths.BoundingWidth(button->font(), button->text()) + 30);
 }
 
 void DeviceTableView::ShowWaiting(int row, const QString &text, qint64 nowMs)
@@ -443,13 +445,15 @@ void DeviceTableView::EndExpiredWaits(qint64 nowMs)
     }
 }
 
-// Cells without a tooltip of their own pass the question on to their container.
+// Cells without a tooltip of their own pass the question on to their container. An
+// item leaves an equal tooltip alone by itself; a widget is told of every change.
 void DeviceTableView::SetRowToolTip(int row, const QString &toolTip)
 {
     for (int column = 0; column < ColumnCount; ++column) {
         if (QTableWidgetItem *item = table->item(row, column))
             item->setToolTip(toolTip);
-        if (QWidget *cell = table->cellWidget(row, column))
+        QWidget *cell = table->cellWidget(row, column);
+        if (cell && cell->toolTip() != toolTip)
             cell->setToolTip(toolTip);
     }
 }

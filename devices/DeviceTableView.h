@@ -15,6 +15,7 @@
 //             the "Connect when free" button (shown only while another computer holds it)
 
 #include "core/DeviceInfo.h"
+#include "devices/TextWidthCache.h"
 #include "devices/TimeBarMap.h"
 
 #include <QHash>
@@ -125,6 +126,7 @@ private:
     QWidget *NewOperateCell(QPushButton *&button);
     void ShowCountdown(QProgressBar *bar, const DeviceInfo &info, bool unlimited,
                        const QString &unlimitedText, const QString &limitedText);
+    void ShowConnectToolTip(const DeviceInfo &info, const RowWidgets &w);
     int RowOfCellWidget(const QObject *widget) const;
     void SetRowToolTip(int row, const QString &toolTip);
     void FitButtonWidth(QPushButton *button);
@@ -152,6 +154,7 @@ private:
     // Each column's need from the last sizing; emptied when a row changes or goes.
     mutable QVector<int> columnNeeds;
     std::function<void(const QString &, bool)> waitChosen;
+    TextWidthCache buttonTextWidths;
     bool configured = false;
     bool headerSizingSuspended = false;
 };

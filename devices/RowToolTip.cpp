@@ -34,3 +34,9 @@ QString RowToolTip(const DeviceInfo &info, const QDateTime &now)
     }
     return lines.join(QLatin1Char('\n'));
 }
+
+QString RowToolTip(const DeviceInfo &info)
+{
+    const bool held = info.state == OccupiedBySelf || info.state == OccupiedByOther;
+    return RowToolTip(info, held ? QDateTime::currentDateTime() : QDateTime());
+}

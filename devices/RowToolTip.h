@@ -8,3 +8,6 @@
 #include <QString>
 
 QString RowToolTip(const DeviceInfo &info, const QDateTime &now);
+// The same, counted from the current time; the clock is read only for a held device
+// (reading the local time is costly when a thousand rows are redrawn at once).
+QString RowToolTip(const DeviceInfo &info);
