@@ -1,6 +1,7 @@
 #include "devices/DeviceTableView.h"
 
 #include "core/ZarnLog.h"
+#include "devices/CellSizeCache.h"
 #include "devices/DurationText.h"
 #include "devices/ElidingStateWidgets.h"
 #include "devices/OccupancyTexts.h"
@@ -113,6 +114,7 @@ void DeviceTableView::Configure()
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
     table->setStyleSheet(table->styleSheet() + QLatin1Char('\n') + QLatin1String(kFramedBoxesStyle));
+    table->setItemDelegate(new CellSizeCache(table));
     configured = true;
 }
 
