@@ -96,11 +96,15 @@ DeviceTableView::DeviceTableView(QTableWidget *tbwDevice, TimeBarMap &mapTimeBar
                                              [this](const QModelIndex &, int first, int last) {
                                                  ForgetRows(first, last);
                                              });
+    // Clearing the table deletes its items and cell widgets without removing rows.
+    resetConnection = QObject::connect(table->model(), &QAbstractItemModel::modelAboutToBeReset,
+                                       [this] { widgetsOfRow.clear(); });
 }
 
 DeviceTableView::~DeviceTableView()
 {
     QObject::disconnect(rowsRemovedConnection);
+    QObject::disconnect(resetConnection);
 }
 
 void DeviceTableView::Configure()
@@ -180,6 +184,7 @@ bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
     rowOfWidget.insert(spinBox, rowIndex);
     rowOfWidget.insert(button, rowIndex);
     rowOfWidget.insert(WaitButtonAt(row), rowIndex);
+    widgetsOfRow.insert(recordItem, FindWidgets(row));
 
     // Shown Offline whatever the record says; its first redraw brings it up to date.
     SetTimeState(row, Offline);
@@ -360,7 +365,7 @@ bool DeviceTableView::SetTimeState(int row, int state)
     }
     ShowConnectToolTip(*info, w);
     ForgetWait(row);
-    SetRowToolTip(row, RowToolTip(*info));
+    SetRowToolTip(row, w, RowToolTip(*info));
     ScheduleResizeColumns();
     ZTRACE() << "done" << row;
     return true;
@@ -449,12 +454,13 @@ void DeviceTableView::EndExpiredWaits(qint64 nowMs)
 
 // Cells without a tooltip of their own pass the question on to their container. An
 // item leaves an equal tooltip alone by itself; a widget is told of every change.
-void DeviceTableView::SetRowToolTip(int row, const QString &toolTip)
+void DeviceTableView::SetRowToolTip(int row, const RowWidgets &w, const QString &toolTip)
 {
     for (int column = 0; column < ColumnCount; ++column) {
         if (QTableWidgetItem *item = table->item(row, column))
             item->setToolTip(toolTip);
-        QWidget *cell = table->cellWidget(row, column);
+    }
+    for (QWidget *cell : {w.iconCell, w.timeCell, w.operateCell}) {
         if (cell && cell->toolTip() != toolTip)
             cell->setToolTip(toolTip);
     }
@@ -522,15 +528,31 @@ int DeviceTableView::RowOfSpinBox(const QObject *spinBox) const
 
 DeviceTableView::RowWidgets DeviceTableView::WidgetsAt(int row) const
 {
+    if (const QTableWidgetItem *recordItem = table->item(row, IconColumn)) {
+        const auto known = widgetsOfRow.constFind(recordItem);
+        if (known != widgetsOfRow.constEnd())
+            return *known;
+    }
+    return FindWidgets(row);
+}
+
+DeviceTableView::RowWidgets DeviceTableView::FindWidgets(int row) const
+{
     RowWidgets w;
-    const QList<QWidget *> timeCell = ChildWidgets(table->cellWidget(row, TimeColumn));
+    w.iconCell = table->cellWidget(row, IconColumn);
+    const QList<QWidget *> iconCell = ChildWidgets(w.iconCell);
+    if (!iconCell.isEmpty())
+        w.icon = qobject_cast<QLabel *>(iconCell.at(0));
+    w.timeCell = table->cellWidget(row, TimeColumn);
+    const QList<QWidget *> timeCell = ChildWidgets(w.timeCell);
     if (timeCell.size() >= 4) {
         w.stateLabel = qobject_cast<QLabel *>(timeCell.at(0));
         w.spinBox = qobject_cast<QSpinBox *>(timeCell.at(1));
         w.spareLabel = qobject_cast<QLabel *>(timeCell.at(2));
         w.timeBar = qobject_cast<QProgressBar *>(timeCell.at(3));
     }
-    const QList<QWidget *> operateCell = ChildWidgets(table->cellWidget(row, OperateColumn));
+    w.operateCell = table->cellWidget(row, OperateColumn);
+    const QList<QWidget *> operateCell = ChildWidgets(w.operateCell);
     if (!operateCell.isEmpty())
         w.button = qobject_cast<QPushButton *>(operateCell.at(0));
     if (operateCell.size() > 1)
@@ -560,8 +582,7 @@ QLabel *DeviceTableView::StateLabelAt(int row) const
 
 QLabel *DeviceTableView::IconLabelAt(int row) const
 {
-    const QList<QWidget *> iconCell = ChildWidgets(table->cellWidget(row, IconColumn));
-    return iconCell.isEmpty() ? nullptr : qobject_cast<QLabel *>(iconCell.at(0));
+    return WidgetsAt(row).icon;
 }
 
 bool DeviceTableView::RemoveRow(int row)
@@ -595,6 +616,7 @@ void DeviceTableView::ForgetRows(int first, int last)
         rowOfWidget.remove(w.spinBox);
         rowOfWidget.remove(w.button);
         rowOfWidget.remove(w.waitButton);
+        widgetsOfRow.remove(table->item(row, IconColumn));
     }
 }
 

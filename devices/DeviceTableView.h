@@ -108,6 +108,11 @@ public:
 private:
     struct RowWidgets
     {
+        // The containers of the cells that hold widgets.
+        QWidget *iconCell = nullptr;
+        QWidget *timeCell = nullptr;
+        QWidget *operateCell = nullptr;
+        QLabel *icon = nullptr;
         QLabel *stateLabel = nullptr;
         QSpinBox *spinBox = nullptr;
         QLabel *spareLabel = nullptr;
@@ -121,6 +126,8 @@ private:
     void SuspendHeaderSizing();
     static QPixmap StateIcon(const QString &path);
     RowWidgets WidgetsAt(int row) const;
+    // The row's widgets found by their places in its cells.
+    RowWidgets FindWidgets(int row) const;
     QWidget *NewIconCell(const DeviceInfo &info);
     QWidget *NewTimeCell(const DeviceInfo &info, QSpinBox *&spinBox);
     QWidget *NewOperateCell(QPushButton *&button);
@@ -128,7 +135,7 @@ private:
                        const QString &unlimitedText, const QString &limitedText);
     void ShowConnectToolTip(const DeviceInfo &info, const RowWidgets &w);
     int RowOfCellWidget(const QObject *widget) const;
-    void SetRowToolTip(int row, const QString &toolTip);
+    void SetRowToolTip(int row, const RowWidgets &w, const QString &toolTip);
     void FitButtonWidth(QPushButton *button);
     void ForgetWait(int row);
     void ForgetRows(int first, int last);
@@ -143,6 +150,10 @@ private:
     QHash<QString, QList<QPersistentModelIndex>> rowsOfIp;
     QHash<const QObject *, QPersistentModelIndex> rowOfWidget;
     QMetaObject::Connection rowsRemovedConnection;
+    QMetaObject::Connection resetConnection;
+    // Each row's widgets by the item that carries its record: a redraw looks them up
+    // instead of searching the cells' children (a thousand rows redrawn at once).
+    QHash<const QTableWidgetItem *, RowWidgets> widgetsOfRow;
     struct Wait
     {
         QPersistentModelIndex row;
