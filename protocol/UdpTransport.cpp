@@ -19,6 +19,9 @@ UdpTransport::UdpTransport(quint16 serverPort, quint16 iClientPort, ReplySink re
     , requestSender(std::make_unique<RequestSender>(sendSocket, serverPort))
     , lastRead(new char[kMaxDatagramBytes])
 {
+    spacedRead.setSingleShot(true);
+    connect(&spacedRead, &QTimer::timeout, this, &UdpTransport::RepliesWaiting);
+    sinceRead.start();
 }
 
 UdpTransport::~UdpTransport() = default;
@@ -36,7 +39,17 @@ void UdpTransport::Rebind(const QString &strIp)
     // Room for the replies of many servers to one poll (the system may grant less).
     receiveSocket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
     ZINFO() << "bind" << strIp << clientPort << (bound ? "true" : "false");
-    connect(receiveSocket, &QUdpSocket::readyRead, this, &UdpTransport::RepliesWaiting, Qt::DirectConnection);
+    connect(receiveSocket, &QUdpSocket::readyRead, this, &UdpTransport::OnDatagramsArrived, Qt::DirectConnection);
+}
+
+// The socket stays silent until it is read, so waiting here costs no wakeups.
+void UdpTransport::OnDatagramsArrived()
+{
+    const qint64 waitMs = kReadSpacingMs - sinceRead.elapsed();
+    if (waitMs <= 0)
+        Q_EMIT RepliesWaiting();
+    else if (!spacedRead.isActive())
+        spacedRead.start(int(waitMs));
 }
 
 void UdpTransport::Send(int iAction, DeviceInfo info, const QString &strLocalIp)
@@ -96,6 +109,7 @@ void UdpTransport::ReadReplies()
 {
     // Replies taken off the socket before come first, in the order they came. A box opened
     // by a reply may replace the socket meanwhile; the closed one gives nothing more.
+    spacedRead.stop();
     QPointer<QUdpSocket> socket = receiveSocket;
     do {
         while (!bufferedReplies.empty()) {
@@ -104,6 +118,7 @@ void UdpTransport::ReadReplies()
             sink(reply.payload, reply.sender);
         }
     } while (socket && TakeIn(socket));
+    sinceRead.start();
 }
 
 // Replies that merely arrived since the last read are left to the reader.

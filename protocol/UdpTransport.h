@@ -9,10 +9,12 @@
 #include "protocol/DatagramBatch.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -31,6 +33,9 @@ public:
 
     // How many poll requests go out before the replies that arrived meanwhile are taken in.
     static constexpr int kPollSendsBetweenReads = 32;
+    // The replies to a poll trickle in for tens of milliseconds; telling about them at most
+    // this often lets one read take many instead of waking the program for each.
+    static constexpr int kReadSpacingMs = 5;
 
     UdpTransport(quint16 serverPort, quint16 clientPort, ReplySink sink, QObject *parent = nullptr);
     ~UdpTransport() override;
@@ -57,7 +62,8 @@ public:
     bool RepliesWaitUnread() const;
 
 Q_SIGNALS:
-    // The receive socket has datagrams to read; connected directly.
+    // The receive socket has datagrams to read: at once when the last read was
+    // kReadSpacingMs ago or more, else that long after it. Connected directly.
     void RepliesWaiting();
 
 private:
@@ -67,6 +73,7 @@ private:
         QHostAddress sender;
     };
 
+    void OnDatagramsArrived();
     void TakeInPendingReplies();
     // Appends every datagram waiting on `socket` to bufferedReplies; whether any came.
     bool TakeIn(QUdpSocket *socket);
@@ -86,6 +93,8 @@ private:
     DatagramBatch batch;
     // The socket's own read of the datagram that ends a round.
     std::unique_ptr<char[]> lastRead;
+    QElapsedTimer sinceRead;
+    QTimer spacedRead;
     // Datagrams read so far; the watchdog restarts a socket only when replies stay unread.
     quint64 repliesRead = 0;
     quint64 repliesReadAtWatchdog = 0;
