@@ -18,6 +18,25 @@ bool DifferOnlyInDigits(const QString &a, const QString &b)
     return true;
 }
 
+// QProgressBar::setValue asks the style whether the new value shows, unless it is an end
+// of the bar's range; with the bar's style sheet that costs more than the rest of a step,
+// a thousand times a second. Called with the bar's updates off, so nothing is drawn in
+// between: the range is narrowed to the value for the step, then put back.
+void SetValueUnchecked(QProgressBar *bar, int value)
+{
+    const int minimum = bar->minimum();
+    const int maximum = bar->maximum();
+    // Outside the range the bar ignores the value; at an end, or on a busy indicator
+    // (0 to 0, which keeps any value), it asks the style nothing.
+    if (value <= minimum || value >= maximum) {
+        bar->setValue(value);
+        return;
+    }
+    bar->setRange(value, value); // the old value lies outside: the bar resets, silently
+    bar->setValue(value);
+    bar->setRange(minimum, maximum);
+}
+
 } // namespace
 
 bool UpdateTimeBar(QProgressBar *bar, const QString &text, int value)
@@ -32,7 +51,7 @@ bool UpdateTimeBar(QProgressBar *bar, const QString &text, int value)
     // for one deferred update of the bar.
     bar->setUpdatesEnabled(false);
     bar->setFormat(text);
-    bar->setValue(value);
+    SetValueUnchecked(bar, value);
     bar->setUpdatesEnabled(true);
     if (widthChanged)
         bar->updateGeometry();

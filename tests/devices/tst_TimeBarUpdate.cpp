@@ -43,6 +43,8 @@ private Q_SLOTS:
     void widthChangeIsReported_data();
     void widthChangeIsReported();
     void unchangedBarIsLeftAlone();
+    void stepKeepsRangeAndSignalsOnce_data();
+    void stepKeepsRangeAndSignalsOnce();
     void barMeasuresItsTextAgainAfterAFontChange();
 };
 
@@ -92,6 +94,41 @@ void TestTimeBarUpdate::unchangedBarIsLeftAlone()
     QVERIFY(!UpdateTimeBar(&bar, QStringLiteral("Occupied"), 40));
     QTest::qWait(50);
     QCOMPARE(bar.paints, paintsBefore);
+}
+
+// The step takes the value as QProgressBar::setValue would: within the range once, with
+// one change signal; outside it not at all; the range is the same afterwards.
+void TestTimeBarUpdate::stepKeepsRangeAndSignalsOnce_data()
+{
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("within") << 0 << 100 << 59 << 59;
+    QTest::newRow("at the start of the range") << 0 << 100 << 0 << 0;
+    QTest::newRow("beyond the range") << 0 << 100 << 150 << 60;
+    QTest::newRow("below the range") << 10 << 100 << 5 << 60;
+    QTest::newRow("busy indicator keeps any value") << 0 << 0 << -5 << -5;
+}
+
+void TestTimeBarUpdate::stepKeepsRangeAndSignalsOnce()
+{
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, step);
+    QFETCH(int, expected);
+    QProgressBar bar;
+    bar.setRange(minimum, maximum);
+    bar.setValue(60);
+    bar.setFormat(QStringLiteral("Occupied:60s"));
+    QSignalSpy changes(&bar, &QProgressBar::valueChanged);
+    UpdateTimeBar(&bar, QStringLiteral("Occupied:%1s").arg(step), step);
+    QCOMPARE(bar.value(), expected);
+    QCOMPARE(bar.minimum(), minimum);
+    QCOMPARE(bar.maximum(), maximum);
+    QCOMPARE(changes.count(), expected == 60 ? 0 : 1);
+    if (!changes.isEmpty())
+        QCOMPARE(changes.first().first().toInt(), expected);
 }
 
 // The bar keeps its text's width between steps; a larger font must not leave it judged
