@@ -20,8 +20,8 @@ bool DifferOnlyInDigits(const QString &a, const QString &b)
 
 // QProgressBar::setValue asks the style whether the new value shows, unless it is an end
 // of the bar's range; with the bar's style sheet that costs more than the rest of a step,
-// a thousand times a second. Called with the bar's updates off, so nothing is drawn in
-// between: the range is narrowed to the value for the step, then put back.
+// a thousand times a second. Called while the bar draws nothing (hidden, or its updates
+// off): the range is narrowed to the value for the step, then put back.
 void SetValueUnchecked(QProgressBar *bar, int value)
 {
     const int minimum = bar->minimum();
@@ -47,12 +47,16 @@ bool UpdateTimeBar(QProgressBar *bar, const QString &text, int value)
     const QFontMetrics metrics = bar->fontMetrics();
     const bool widthChanged = !DifferOnlyInDigits(before, text)
         && metrics.horizontalAdvance(before) != metrics.horizontalAdvance(text);
-    // With updates off the bar only records the new value; turning them on again asks
-    // for one deferred update of the bar.
-    bar->setUpdatesEnabled(false);
+    // With updates off a shown bar only records the new value; turning them on again asks
+    // for one deferred update of the bar. A bar out of sight (most rows of a long table)
+    // draws nothing anyway.
+    const bool shown = bar->isVisible();
+    if (shown)
+        bar->setUpdatesEnabled(false);
     bar->setFormat(text);
     SetValueUnchecked(bar, value);
-    bar->setUpdatesEnabled(true);
+    if (shown)
+        bar->setUpdatesEnabled(true);
     if (widthChanged)
         bar->updateGeometry();
     return widthChanged;
