@@ -25,10 +25,21 @@ namespace {
 
 enum Column { IconColumn = 0, NameColumn, IpColumn, TimeColumn, OperateColumn, ColumnCount };
 
-const char *const kFramedStyle = "border: 1px solid rgb(194, 194, 194);border-radius: 4px;";
-// The occupancy box and its text field wear the same frame, from one rule on the table
-// for every row: a style sheet of each box's own is parsed and kept per widget.
-const char *const kFramedBoxesStyle = "QSpinBox, QSpinBox * {border: 1px solid rgb(194, 194, 194);border-radius: 4px;}";
+// The occupancy box (and its text field) and the countdown bar wear a thin rounded frame
+// inside the table's thick one, from one rule on the table for every row: a style sheet
+// of each widget's own is parsed and kept per widget, thousands of them.
+const char *const kFramedCellsStyle =
+    "QSpinBox, QSpinBox *, QProgressBar {border: 1px solid rgb(194, 194, 194);border-radius: 4px;}";
+
+// The table's own sheet with the cells' rule after it. A sheet of bare declarations is
+// Qt's short form of "* {...}"; rules after it are read only when it is spelled out.
+QString WithFramedCells(const QString &sheet)
+{
+    const QString own = sheet.contains(QLatin1Char('{')) || sheet.trimmed().isEmpty()
+                            ? sheet
+                            : QStringLiteral("* {%1}").arg(sheet);
+    return own + QLatin1Char('\n') + QLatin1String(kFramedCellsStyle);
+}
 
 // The child widgets of a cell container in creation order (its layout comes after them).
 QList<QWidget *> ChildWidgets(const QWidget *container)
@@ -117,7 +128,7 @@ void DeviceTableView::Configure()
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
-    table->setStyleSheet(table->styleSheet() + QLatin1Char('\n') + QLatin1String(kFramedBoxesStyle));
+    table->setStyleSheet(WithFramedCells(table->styleSheet()));
     table->setItemDelegate(new CellSizeCache(table));
     configured = true;
 }
@@ -218,7 +229,6 @@ QWidget *DeviceTableView::NewTimeCell(const DeviceInfo &info, QSpinBox *&spinBox
 
     auto *timeBar = new ElidingTimeBar(container);
     timeBar->setAlignment(Qt::AlignCenter);
-    timeBar->setStyleSheet(QString::fromLatin1(kFramedStyle));
 
     LayOutInRow(container, 0);
     return container;

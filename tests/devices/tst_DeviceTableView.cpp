@@ -47,6 +47,8 @@ private Q_SLOTS:
     void configureSetsColumnsAndBehaviour();
     void addRejectsNullRecord();
     void addBuildsRowWidgets();
+    void cellsWearThinFrame_data();
+    void cellsWearThinFrame();
     void addUsesAddressForEmptyName();
     void newRowShowsOfflineWhateverTheState();
     void spinBoxTakesRecordTime_data();
@@ -188,7 +190,6 @@ void TestDeviceTableView::addBuildsRowWidgets()
         QCOMPARE(layout->contentsMargins(), QMargins(5, 5, 5, 5));
     }
 
-    const QString framed = QStringLiteral("border: 1px solid rgb(194, 194, 194);border-radius: 4px;");
     QSpinBox *spin = view->SpinBoxAt(row);
     QCOMPARE(spin->minimum(), -1);
     QCOMPARE(spin->maximum(), 6000);
@@ -197,20 +198,38 @@ void TestDeviceTableView::addBuildsRowWidgets()
     QCOMPARE(spin->maximumHeight(), 25);
     QCOMPARE(spin->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     QCOMPARE(spin->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
-    // The box wears a thin frame of its own inside the table's thick one.
-    table->resize(900, 300);
-    table->show();
-    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
-    const QImage drawn = spin->grab().toImage();
-    const int middle = drawn.height() / 2;
-    QCOMPARE(drawn.pixelColor(0, middle), QColor(194, 194, 194));
-    QVERIFY(drawn.pixelColor(1, middle) != QColor(194, 194, 194));
-    QCOMPARE(view->TimeBarAt(row)->styleSheet(), framed);
     QCOMPARE(view->TimeBarAt(row)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QCOMPARE(view->StateLabelAt(row)->alignment(), Qt::AlignCenter);
     QPushButton *button = view->OperateButtonAt(row);
     QCOMPARE(button->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     QCOMPARE(button->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+}
+
+void TestDeviceTableView::cellsWearThinFrame_data()
+{
+    QTest::addColumn<bool>("bar");
+    QTest::newRow("occupancy box") << false;
+    QTest::newRow("countdown bar") << true;
+}
+
+// Inside the window's thick table frame (its sheet of bare declarations), the occupancy box
+// and the countdown bar each draw a frame of one pixel.
+void TestDeviceTableView::cellsWearThinFrame()
+{
+    QFETCH(bool, bar);
+    table->setStyleSheet(QStringLiteral("border: 2px solid rgb(194, 194, 194);"));
+    view->Configure();
+    const int row = AddRow(QStringLiteral("192.168.1.21"));
+    table->resize(900, 300);
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QWidget *cell = bar ? static_cast<QWidget *>(view->TimeBarAt(row)) : view->SpinBoxAt(row);
+    cell->show(); // a row shows one of them at a time
+    QCoreApplication::processEvents();
+    const QImage drawn = cell->grab().toImage();
+    const int middle = drawn.width() / 2;
+    QCOMPARE(drawn.pixelColor(middle, 0), QColor(194, 194, 194));
+    QVERIFY(drawn.pixelColor(middle, 1) != QColor(194, 194, 194));
 }
 
 void TestDeviceTableView::addUsesAddressForEmptyName()
