@@ -414,7 +414,10 @@ void DeviceTableView::ShowConnectToolTip(int row)
 void DeviceTableView::ShowConnectToolTip(const DeviceInfo &info, const RowWidgets &w)
 {
     const bool connects = info.state == Free || info.state == Offline;
-    w.button->setToolTip(connects ? ConnectToolTip(w.spinBox->value()) : QString());
+    const QString toolTip = connects ? ConnectToolTip(w.spinBox->value()) : QString();
+    // A widget is told of every change of its tooltip, also to the same text.
+    if (w.button->toolTip() != toolTip)
+        w.button->setToolTip(toolTip);
 }
 
 void DeviceTableView::FitButtonWidth(QPushButton *button)
