@@ -19,7 +19,7 @@ bool DifferOnlyInDigits(const QString &a, const QString &b)
 }
 
 // QProgressBar::setValue asks the style whether the new value shows, unless it is an end
-// of the bar's range; with the bar's style sheet that costs more than the rest of a step,
+// of the bar's range; under the table's style sheet that costs more than the rest of a step,
 // a thousand times a second. Called while the bar draws nothing (hidden, or its updates
 // off): the range is narrowed to the value for the step, then put back.
 void SetValueUnchecked(QProgressBar *bar, int value)
