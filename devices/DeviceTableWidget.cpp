@@ -1,8 +1,17 @@
 #include "devices/DeviceTableWidget.h"
 
+#include "devices/RowHeader.h"
+
 #include <QScopedValueRollback>
 
-DeviceTableWidget::DeviceTableWidget(QWidget *parent) : QTableWidget(parent) {}
+DeviceTableWidget::DeviceTableWidget(QWidget *parent) : QTableWidget(parent)
+{
+    // As the header QTableView makes by itself.
+    auto *rowHeader = new RowHeader(this);
+    rowHeader->setSectionsClickable(true);
+    rowHeader->setHighlightSections(true);
+    setVerticalHeader(rowHeader);
+}
 
 QRect DeviceTableWidget::visualRect(const QModelIndex &index) const
 {

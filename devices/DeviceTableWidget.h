@@ -6,6 +6,7 @@
 // passed over at once. Rows come back into view shown and in place whenever they
 // scroll, resize or move into it. The cell widgets themselves, their values and
 // size hints are left alone, so the rows' logic and the column sizing see every row.
+// Its vertical header keeps the size of each row's label (devices/RowHeader.h).
 
 #include <QTableWidget>
 

@@ -1,0 +1,29 @@
+#pragma once
+// The device table's vertical header (hidden): the rows are sized to their contents, and
+// Qt asks the header as well for the room of each row's label. The label is the row's
+// number, laid out anew for every row whenever the rows are measured again (each time the
+// table's height changes, as with a language switch that changes the menu bar's font);
+// the size of each label is kept instead, for the header's font and style.
+
+#include <QFont>
+#include <QHash>
+#include <QHeaderView>
+#include <QSize>
+
+class QStyle;
+
+class RowHeader : public QHeaderView
+{
+    Q_OBJECT
+
+public:
+    explicit RowHeader(QWidget *parent = nullptr);
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+
+private:
+    mutable QFont sizedFont;
+    mutable const QStyle *sizedStyle = nullptr;
+    mutable QHash<QString, QSize> sizes;
+};
