@@ -7,13 +7,27 @@
 StallProbe::StallProbe(int period) : periodMs(period)
 {
     clock.start();
-    startTimer(periodMs, Qt::PreciseTimer);
+    Watch();
+}
+
+void StallProbe::Watch()
+{
+    if (!timerId)
+        timerId = startTimer(periodMs, Qt::PreciseTimer);
 }
 
 void StallProbe::Reset()
 {
+    Watch();
     lastNs = clock.nsecsElapsed();
     longestMs = 0;
+}
+
+void StallProbe::Pause()
+{
+    if (timerId)
+        killTimer(timerId);
+    timerId = 0;
 }
 
 void StallProbe::timerEvent(QTimerEvent *)

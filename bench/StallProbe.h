@@ -10,15 +10,21 @@ class StallProbe : public QObject
 public:
     explicit StallProbe(int periodMs = 10);
 
-    // Forgets the stalls seen so far.
+    // Forgets the stalls seen so far and watches (again).
     void Reset();
+    // Stops watching: the probe wakes the event loop every period, and those wakeups cost
+    // CPU time that the program itself does not spend.
+    void Pause();
     double LongestStallMs() const { return longestMs; }
 
 protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    void Watch();
+
     const int periodMs;
+    int timerId = 0;
     QElapsedTimer clock;
     qint64 lastNs = 0;
     double longestMs = 0;

@@ -1,8 +1,9 @@
 // Steady state of the real window with 10, 100 and 1,000 servers, in each state a user
 // meets: all free, all held by another computer, all held by this one (every device
 // attached through the USB client; reached by clicking Connect on every row, or with
-// "self-at-once" by every server granting it in the same poll). For each: CPU time per two-second poll cycle (this
-// process only, the emulator excluded), the longest event-loop stall and the resident
+// "self-at-once" by every server granting it in the same poll). For each: CPU time per
+// two-second poll cycle (this process only, the emulator excluded, measured while the stall
+// probe rests), the longest event-loop stall (over as many cycles again) and the resident
 // memory; the same CPU and memory figures for the window's USB client process.
 //   zarn_bench_scale [--servers 10,100,1000] [--cycles 5] [--states free,other,self,self-at-once]
 // scripts/bench.sh runs it as the program ships: default log, under Xvfb.
@@ -93,17 +94,21 @@ bool MeasureSteadyState(int servers, int cycles, const StateSetUp &wanted)
         return false;
     rig.RunFor(2 * kPollCycleMs); // settle: attachments, first countdown seconds
 
+    // CPU first, without the stall probe's wakeups (a hundred a second, not the program's),
+    // then as many cycles again watching for stalls.
     const qint64 client = UsbClientProcess();
-    rig.Probe().Reset();
+    rig.Probe().Pause();
     const double cpuBefore = ProcessCpuMs();
     const double clientCpuBefore = ProcessCpuMs(client);
     rig.RunFor(cycles * kPollCycleMs);
     const double cpuPerCycle = (ProcessCpuMs() - cpuBefore) / cycles;
+    const double clientCpuPerCycle = (ProcessCpuMs(client) - clientCpuBefore) / cycles;
+    rig.Probe().Reset();
+    rig.RunFor(cycles * kPollCycleMs);
     PrintFigure(QStringLiteral("CPU per poll cycle"), cpuPerCycle, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("longest stall"), rig.Probe().LongestStallMs(), QStringLiteral("ms"));
     PrintFigure(QStringLiteral("resident memory (VmRSS)"), ResidentMegabytes(), QStringLiteral("MB"));
-    PrintFigure(QStringLiteral("USB client: CPU per poll cycle"), (ProcessCpuMs(client) - clientCpuBefore) / cycles,
-                QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("USB client: CPU per poll cycle"), clientCpuPerCycle, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("USB client: resident memory (VmRSS)"), ResidentMegabytes(client), QStringLiteral("MB"));
     const int inState = rig.CountInState(wanted.state);
     if (inState != servers)
