@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+struct sockaddr;
+
 class DatagramBatch
 {
 public:
@@ -22,8 +24,8 @@ public:
     // Datagram i of the last Read.
     const char *Data(int i) const;
     int Size(int i) const;
-    // Its IPv4 sender in host byte order; false when it came from another kind of address.
-    bool SenderIpv4(int i, std::uint32_t *pAddress) const;
+    // Its sender, as the system gave it (for QHostAddress to read).
+    const sockaddr *Sender(int i) const;
 
 private:
     struct Buffers;

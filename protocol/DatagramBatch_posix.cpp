@@ -1,6 +1,5 @@
 #include "protocol/DatagramBatch.h"
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <cstring>
@@ -53,13 +52,7 @@ int DatagramBatch::Size(int i) const
     return int(buffers->headers[i].msg_len);
 }
 
-bool DatagramBatch::SenderIpv4(int i, std::uint32_t *pAddress) const
+const sockaddr *DatagramBatch::Sender(int i) const
 {
-    const sockaddr_storage &sender = buffers->senders[i];
-    if (sender.ss_family != AF_INET)
-        return false;
-    sockaddr_in ipv4;
-    std::memcpy(&ipv4, &sender, sizeof ipv4);
-    *pAddress = ntohl(ipv4.sin_addr.s_addr);
-    return true;
+    return reinterpret_cast<const sockaddr *>(&buffers->senders[i]);
 }

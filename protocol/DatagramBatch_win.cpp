@@ -25,7 +25,7 @@ int DatagramBatch::Size(int) const
     return 0;
 }
 
-bool DatagramBatch::SenderIpv4(int, std::uint32_t *) const
+const sockaddr *DatagramBatch::Sender(int) const
 {
-    return false;
+    return nullptr;
 }

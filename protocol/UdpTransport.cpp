@@ -72,10 +72,8 @@ bool UdpTransport::TakeIn(QUdpSocket *socket)
     const quint64 readBefore = repliesRead;
     for (;;) {
         const int count = batch.Read(socket->socketDescriptor());
-        for (int i = 0; i < count; ++i) {
-            quint32 ipv4 = 0;
-            Buffer(batch.Data(i), batch.Size(i), batch.SenderIpv4(i, &ipv4) ? QHostAddress(ipv4) : QHostAddress());
-        }
+        for (int i = 0; i < count; ++i)
+            Buffer(batch.Data(i), batch.Size(i), QHostAddress(batch.Sender(i)));
         if (count == DatagramBatch::kCapacity)
             continue;
         // The socket's own read ends the round: it takes a datagram that came just now, or
