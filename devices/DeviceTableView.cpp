@@ -8,6 +8,7 @@
 #include "devices/RowToolTip.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -422,7 +423,11 @@ void DeviceTableView::ShowConnectToolTip(const DeviceInfo &info, const RowWidget
 
 void DeviceTableView::FitButtonWidth(QPushButton *button)
 {
-    button->setFixedWidth(buttonTextWidths.BoundingWidth(button->font(), button->text()) + 30);
+    const QFont font = button->font();
+    const QString text = button->text();
+    const QSize size =
+        buttonTextSizes.Of(text, font, nullptr, 0, [&] { return QFontMetrics(font).boundingRect(text).size(); });
+    button->setFixedWidth(size.width() + 30);
 }
 
 void DeviceTableView::ShowWaiting(int row, const QString &text, qint64 nowMs)
@@ -668,7 +673,6 @@ void DeviceTableView::SetColumnsResizedCallback(std::function<void()> callback)
     columnsResized = std::move(callback);
 }
 
-// Stretched columns share the free width equally, so each must get the widest one's need.
 QVector<int> DeviceTableView::MeasureColumns() const
 {
     // Public on the base class, which measures cell widgets too.
@@ -679,6 +683,7 @@ QVector<int> DeviceTableView::MeasureColumns() const
     return needs;
 }
 
+// Stretched columns share the free width equally, so each must get the widest one's need.
 int DeviceTableView::RequiredWidth() const
 {
     if (!table)

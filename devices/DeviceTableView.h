@@ -15,7 +15,7 @@
 //             the "Connect when free" button (shown only while another computer holds it)
 
 #include "core/DeviceInfo.h"
-#include "devices/TextWidthCache.h"
+#include "devices/TextSizes.h"
 #include "devices/TimeBarMap.h"
 
 #include <QHash>
@@ -165,7 +165,8 @@ private:
     // Each column's need from the last sizing; emptied when a row changes or goes.
     mutable QVector<int> columnNeeds;
     std::function<void(const QString &, bool)> waitChosen;
-    TextWidthCache buttonTextWidths;
+    // The buttons' texts in both languages.
+    TextSizes buttonTextSizes{64};
     bool configured = false;
     bool headerSizingSuspended = false;
 };

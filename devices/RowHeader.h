@@ -5,12 +5,9 @@
 // table's height changes, as with a language switch that changes the menu bar's font);
 // the size of each label is kept instead, for the header's font and style.
 
-#include <QFont>
-#include <QHash>
-#include <QHeaderView>
-#include <QSize>
+#include "devices/TextSizes.h"
 
-class QStyle;
+#include <QHeaderView>
 
 class RowHeader : public QHeaderView
 {
@@ -23,7 +20,6 @@ protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
-    mutable QFont sizedFont;
-    mutable const QStyle *sizedStyle = nullptr;
-    mutable QHash<QString, QSize> sizes;
+    // More labels than a table of a few thousand servers has.
+    mutable TextSizes sizes{20000};
 };
