@@ -35,6 +35,8 @@ public:
         return it == map.end() ? nullptr : &it->second;
     }
     bool contains(const QString &ip) const { return map.count(ip) != 0; }
+    // The first record whose address is not before ip.
+    iterator lowerBound(const QString &ip) { return map.lower_bound(ip); }
 
     // The record under ip; a default record (saved flag clear) is inserted first when there is none.
     DeviceInfo &getOrInsert(const QString &ip) { return map[ip]; }

@@ -344,17 +344,21 @@ bool DeviceTableView::SetTimeState(int row, int state)
         w.stateLabel->setText(QCoreApplication::translate("ZarnVirtualUSB", "Incorrect username or password"));
         setButton(QCoreApplication::translate("ZarnVirtualUSB", "Connect"));
         break;
-    case OccupiedBySelf:
+    case OccupiedBySelf: {
         showOnly(w.timeBar);
-        ShowCountdown(w.timeBar, *info, info->selfUnlimited, SelfOccupiedText(), SelfOccupiedText(info->remainTime));
+        const OccupancyTexts texts;
+        ShowCountdown(w.timeBar, *info, info->selfUnlimited, texts.Self(), texts.Self(info->remainTime));
         setButton(QCoreApplication::translate("ZarnVirtualUSB", "Disconnect"));
         break;
-    case OccupiedByOther:
+    }
+    case OccupiedByOther: {
         showOnly(w.timeBar);
-        ShowCountdown(w.timeBar, *info, info->otherUnlimited, OtherOccupiedText(info->occupiedCpuName),
-                      OtherOccupiedText(info->occupiedCpuName, info->remainTime));
+        const OccupancyTexts texts;
+        ShowCountdown(w.timeBar, *info, info->otherUnlimited, texts.Other(info->occupiedCpuName),
+                      texts.Other(info->occupiedCpuName, info->remainTime));
         setButton(QCoreApplication::translate("ZarnVirtualUSB", "Forced Disconnect"));
         break;
+    }
     case Busy:
         // A range of 0 to 0 draws a busy indicator and no text.
         showOnly(w.timeBar);

@@ -2,22 +2,30 @@
 
 #include <QCoreApplication>
 
-QString SelfOccupiedText()
+OccupancyTexts::OccupancyTexts()
+    : self(QCoreApplication::translate("ZarnVirtualUSB", "Occupied")),
+      selfSeconds(QCoreApplication::translate("ZarnVirtualUSB", "Occupied:%1s")),
+      other(QCoreApplication::translate("ZarnVirtualUSB", "%1 Occupied")),
+      otherSeconds(QCoreApplication::translate("ZarnVirtualUSB", "%1 Occupied:%2s"))
 {
-    return QCoreApplication::translate("ZarnVirtualUSB", "Occupied");
 }
 
-QString SelfOccupiedText(const QString &strSeconds)
+QString OccupancyTexts::Self() const
 {
-    return QCoreApplication::translate("ZarnVirtualUSB", "Occupied:%1s").arg(strSeconds);
+    return self;
 }
 
-QString OtherOccupiedText(const QString &strCpuName)
+QString OccupancyTexts::Self(const QString &strSeconds) const
 {
-    return QCoreApplication::translate("ZarnVirtualUSB", "%1 Occupied").arg(strCpuName);
+    return selfSeconds.arg(strSeconds);
 }
 
-QString OtherOccupiedText(const QString &strCpuName, const QString &strSeconds)
+QString OccupancyTexts::Other(const QString &strCpuName) const
 {
-    return QCoreApplication::translate("ZarnVirtualUSB", "%1 Occupied:%2s").arg(strCpuName, strSeconds);
+    return other.arg(strCpuName);
+}
+
+QString OccupancyTexts::Other(const QString &strCpuName, const QString &strSeconds) const
+{
+    return otherSeconds.arg(strCpuName, strSeconds);
 }

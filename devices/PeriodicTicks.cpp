@@ -50,6 +50,28 @@ void PeriodicTicks::PollTick()
     }
 }
 
+// Where a countdown tick stands in the bar map and in the registry, with the bar texts in
+// the language of the moment.
+struct PeriodicTicks::Walk
+{
+    TimeBarMap::iterator bar;
+    DeviceRegistry::iterator record;
+    OccupancyTexts texts;
+};
+
+namespace {
+
+// Moves `it` on to the first key not before `key`; true when that is `key` itself.
+template <typename Iterator>
+bool SeekForward(Iterator &it, Iterator end, const QString &key)
+{
+    while (it != end && it->first < key)
+        ++it;
+    return it != end && it->first == key;
+}
+
+} // namespace
+
 void PeriodicTicks::CountdownTick()
 {
     // Attaching may open a box whose event loop runs further ticks; those
@@ -63,43 +85,48 @@ void PeriodicTicks::CountdownTick()
     addresses.reserve(timeBars.size());
     for (const auto &entry : timeBars)
         addresses.push_back(entry.first);
+    // The bar map and the registry both order by address, so each bar and its record are
+    // found by walking on in both, with no search per bar.
+    Walk walk{timeBars.begin(), registry.begin(), OccupancyTexts()};
     for (const QString &ip : addresses)
-        CountDown(ip);
+        CountDown(ip, walk);
 }
 
-void PeriodicTicks::CountDown(const QString &strIp)
+void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
 {
-    auto entry = timeBars.find(strIp);
-    if (entry == timeBars.end())
+    if (!SeekForward(walk.bar, timeBars.end(), strIp))
         return;
-    DeviceInfo *info = registry.find(strIp);
+    DeviceInfo *info = SeekForward(walk.record, registry.end(), strIp) ? &walk.record->second : nullptr;
     if (!info) {
         ZINFO() << QStringLiteral("Remove device in time event:%1").arg(strIp);
-        timeBars.erase(entry);
+        walk.bar = timeBars.erase(walk.bar);
         return;
     }
     if (info->state != OccupiedBySelf && info->state != OccupiedByOther) {
         ZINFO() << QStringLiteral("Remove device not in time event:%1").arg(strIp);
-        timeBars.erase(entry);
+        walk.bar = timeBars.erase(walk.bar);
         return;
     }
-    if (entry->second.isNull()) {
+    if (walk.bar->second.isNull()) {
         ZTRACE() << "bar of a removed row" << strIp;
-        timeBars.erase(entry);
+        walk.bar = timeBars.erase(walk.bar);
         return;
     }
 
     if (info->state == OccupiedBySelf && !info->attached) {
         const bool attached = host.ConnectVhui(*info);
-        // The record, its row or its state may have changed meanwhile.
-        info = registry.find(strIp);
-        entry = timeBars.find(strIp);
-        if (!info || entry == timeBars.end() || entry->second.isNull())
+        // The maps, the record, its row, its state or the language may have changed meanwhile.
+        walk.bar = timeBars.lower_bound(strIp);
+        walk.record = registry.lowerBound(strIp);
+        walk.texts = OccupancyTexts();
+        if (!SeekForward(walk.bar, timeBars.end(), strIp) || !SeekForward(walk.record, registry.end(), strIp)
+            || walk.bar->second.isNull())
             return;
+        info = &walk.record->second;
         info->attached = attached;
     }
 
-    QProgressBar *bar = entry->second;
+    QProgressBar *bar = walk.bar->second;
     const int value = bar->value();
     const int next = value - 1;
     if (value <= -10)
@@ -110,7 +137,7 @@ void PeriodicTicks::CountDown(const QString &strIp)
     bool widthChanged = false;
     if (info->state == OccupiedBySelf) {
         if (info->selfUnlimited) {
-            widthChanged = UpdateTimeBar(bar, SelfOccupiedText(), value);
+            widthChanged = UpdateTimeBar(bar, walk.texts.Self(), value);
         } else if (next <= 0) {
             // The bar stays at 1: the release is sent again every second until a reply ends the occupancy.
             // The device stays marked attached: the reply that ends the occupancy detaches it (also when
@@ -118,17 +145,17 @@ void PeriodicTicks::CountDown(const QString &strIp)
             // would attach it again on the next tick and leave it attached for good.
             host.SendUdp(Disconnect, *info);
         } else {
-            widthChanged = UpdateTimeBar(bar, SelfOccupiedText(QString::number(next)), next);
+            widthChanged = UpdateTimeBar(bar, walk.texts.Self(QString::number(next)), next);
         }
     } else if (info->state == OccupiedByOther) {
         if (info->otherUnlimited) {
-            widthChanged = UpdateTimeBar(bar, OtherOccupiedText(info->occupiedCpuName), value);
+            widthChanged = UpdateTimeBar(bar, walk.texts.Other(info->occupiedCpuName), value);
         } else if (next <= -3) {
             info->attached = false;
             host.SendUdp(ForceDisconnect, *info);
         } else if (next != -1) {
             // At 0 the countdown rests: the other computer's time is its server's business.
-            widthChanged = UpdateTimeBar(bar, OtherOccupiedText(info->occupiedCpuName, QString::number(next)), next);
+            widthChanged = UpdateTimeBar(bar, walk.texts.Other(info->occupiedCpuName, QString::number(next)), next);
         }
     }
     if (widthChanged)

@@ -27,7 +27,8 @@ public:
     void CountdownTick();
 
 private:
-    void CountDown(const QString &strIp);
+    struct Walk;
+    void CountDown(const QString &strIp, Walk &walk);
 
     DeviceRegistry &registry;
     QMutex &registryLock;

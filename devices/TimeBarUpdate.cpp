@@ -44,9 +44,11 @@ bool UpdateTimeBar(QProgressBar *bar, const QString &text, int value)
     const QString before = bar->format();
     if (before == text && bar->value() == value)
         return false;
-    const QFontMetrics metrics = bar->fontMetrics();
-    const bool widthChanged = !DifferOnlyInDigits(before, text)
-        && metrics.horizontalAdvance(before) != metrics.horizontalAdvance(text);
+    const auto widthDiffers = [bar, &before, &text] {
+        const QFontMetrics metrics = bar->fontMetrics();
+        return metrics.horizontalAdvance(before) != metrics.horizontalAdvance(text);
+    };
+    const bool widthChanged = !DifferOnlyInDigits(before, text) && widthDiffers();
     // With updates off a shown bar only records the new value; turning them on again asks
     // for one deferred update of the bar. A bar out of sight (most rows of a long table)
     // draws nothing anyway.

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void forceDisconnectOnlyBetweenMinusNineAndMinusTwo();
     void columnsResizeOnlyWhenATextWidthChanges_data();
     void columnsResizeOnlyWhenATextWidthChanges();
+    void eachBarStepsOnceWithItsOwnRecord();
     void erasedRecordLosesItsEntry();
     void recordLeavingOccupancyLosesItsEntry();
     void barOfRemovedRowIsDropped();
@@ -397,6 +398,31 @@ void TestPeriodicTicks::columnsResizeOnlyWhenATextWidthChanges()
     ticks->CountdownTick();
     QCOMPARE(Bar(ip)->value(), remainTime.toInt() - 1);
     QCOMPARE(host->resizes, resizes);
+}
+
+void TestPeriodicTicks::eachBarStepsOnceWithItsOwnRecord()
+{
+    // Addresses order by text ("10.2.0.10" before "10.2.0.2"), records without a bar
+    // lie between those with one, and one bar has lost its record.
+    DeviceInfo &first = OccupiedRow(QStringLiteral("10.2.0.10"), OccupiedByOther, QStringLiteral("30"));
+    first.occupiedCpuName = QStringLiteral("PC-A");
+    Saved(QStringLiteral("10.2.0.11")).state = Free;
+    OccupiedRow(QStringLiteral("10.2.0.12"), OccupiedByOther, QStringLiteral("30"));
+    Saved(QStringLiteral("10.2.0.2")).state = Free;
+    DeviceInfo &self = OccupiedRow(QStringLiteral("10.2.0.3"), OccupiedBySelf, QStringLiteral("20"));
+    self.attached = true;
+    DeviceInfo &last = OccupiedRow(QStringLiteral("9.0.0.1"), OccupiedByOther, QStringLiteral("10"));
+    last.occupiedCpuName = QStringLiteral("PC-Z");
+    registry.erase(QStringLiteral("10.2.0.12"));
+
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(" Remove device in time event:10\\.2\\.0\\.12$")));
+    ticks->CountdownTick();
+    QCOMPARE(timeBars.size(), std::size_t(3));
+    QCOMPARE(Bar(QStringLiteral("10.2.0.10"))->format(), QStringLiteral("PC-A Occupied:29s"));
+    QCOMPARE(Bar(QStringLiteral("10.2.0.3"))->format(), QStringLiteral("Occupied:19s"));
+    QCOMPARE(Bar(QStringLiteral("9.0.0.1"))->format(), QStringLiteral("PC-Z Occupied:9s"));
+    QCOMPARE(Bar(QStringLiteral("9.0.0.1"))->value(), 9);
+    QVERIFY(host->attaches.empty());
 }
 
 void TestPeriodicTicks::erasedRecordLosesItsEntry()
