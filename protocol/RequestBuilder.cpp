@@ -51,12 +51,19 @@ bool BuildRequest(int iAction, const DeviceInfo &info, const QString &strLocalIp
         ZTRACE() << "password unavailable, not sent";
         return false;
     }
+    LogOutgoingRequest(iAction, info);
+    if (iAction == Request)
+        pData->insert(QStringLiteral("UserTime"), UserTimeOf(info));
+    PutAddressing(strLocalIp, strCpuName, pData);
+    PutAccount(info, pData);
+    return true;
+}
+
+void LogOutgoingRequest(int iAction, const DeviceInfo &info)
+{
     switch (iAction) {
     case Login:
         ZINFO() << QStringLiteral("Login device : %1").arg(info.ip);
-        break;
-    case Request:
-        pData->insert(QStringLiteral("UserTime"), UserTimeOf(info));
         break;
     case Disconnect:
         ZINFO() << QStringLiteral("Disconnect device : %1").arg(info.ip);
@@ -64,10 +71,7 @@ bool BuildRequest(int iAction, const DeviceInfo &info, const QString &strLocalIp
     case ForceDisconnect:
         ZINFO() << QStringLiteral("Force Disconnect device : %1").arg(info.ip);
         break;
-    default: // QueryState is sent every two seconds and not logged
+    default: // QueryState is sent every two seconds and not logged; Request logs before its checks
         break;
     }
-    PutAddressing(strLocalIp, strCpuName, pData);
-    PutAccount(info, pData);
-    return true;
 }

@@ -11,3 +11,7 @@
 // server action for a record without address. The password is never logged.
 bool BuildRequest(int iAction, const DeviceInfo &info, const QString &strLocalIp,
                   const QString &strCpuName, QJsonObject *pData);
+
+// The log line of a server action that is about to go out (Login, Disconnect and
+// ForceDisconnect have one), for a request sent again without being built again.
+void LogOutgoingRequest(int iAction, const DeviceInfo &info);

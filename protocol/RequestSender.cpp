@@ -48,42 +48,47 @@ void RequestSender::SendUdp(int iAction, DeviceInfo info, const QString &strLoca
 
 bool RequestSender::MakePayload(int iAction, const DeviceInfo &info, const QString &strLocalIp, QByteArray *pPayload)
 {
-    if (iAction == QueryState) {
-        if (const QByteArray *reusable = ReusableQuery(info, strLocalIp)) {
-            *pPayload = *reusable;
-            return true;
-        }
+    if (const QByteArray *reusable = ReusablePayload(iAction, info, strLocalIp)) {
+        LogOutgoingRequest(iAction, info);
+        *pPayload = *reusable;
+        return true;
     }
     QJsonObject data;
     if (!BuildRequest(iAction, info, strLocalIp, cpuName, &data))
         return false;
     *pPayload = codec.Encode(iAction, data);
-    if (iAction == QueryState)
-        RememberQuery(info, strLocalIp, *pPayload);
+    RememberPayload(iAction, info, strLocalIp, *pPayload);
     return true;
 }
 
-// Only queries BuildRequest made are remembered, so a match is one it would make again:
+// Only requests BuildRequest made are remembered, so a match is one it would make again:
 // the address is the key and was not empty, and a withheld password is never reused.
-const QByteArray *RequestSender::ReusableQuery(const DeviceInfo &info, const QString &strLocalIp) const
+const QByteArray *RequestSender::ReusablePayload(int iAction, const DeviceInfo &info, const QString &strLocalIp) const
 {
-    if (info.passwordUnavailable)
+    if (!IsReusable(iAction) || info.passwordUnavailable)
         return nullptr;
-    const auto cached = encodedQueries.constFind(info.ip);
-    if (cached == encodedQueries.constEnd() || cached->userName != info.userName
+    const auto cached = encodedRequests.constFind(info.ip);
+    if (cached == encodedRequests.constEnd() || cached->userName != info.userName
         || cached->password != info.password || cached->localIp != strLocalIp)
         return nullptr;
-    return &cached->payload;
+    const QByteArray &payload = iAction == Login ? cached->login : cached->query;
+    return payload.isEmpty() ? nullptr : &payload;
 }
 
-void RequestSender::RememberQuery(const DeviceInfo &info, const QString &strLocalIp, const QByteArray &payload)
+void RequestSender::RememberPayload(int iAction, const DeviceInfo &info, const QString &strLocalIp,
+                                    const QByteArray &payload)
 {
+    if (!IsReusable(iAction))
+        return;
     // Addresses come only from added servers; the bound guards against a caller that
-    // queries ever new ones.
+    // asks ever new ones.
     constexpr int kMaxRemembered = 4096;
-    if (encodedQueries.size() >= kMaxRemembered && !encodedQueries.contains(info.ip))
-        encodedQueries.clear();
-    encodedQueries.insert(info.ip, EncodedQuery{info.userName, info.password, strLocalIp, payload});
+    if (encodedRequests.size() >= kMaxRemembered && !encodedRequests.contains(info.ip))
+        encodedRequests.clear();
+    EncodedRequests &cached = encodedRequests[info.ip];
+    if (cached.userName != info.userName || cached.password != info.password || cached.localIp != strLocalIp)
+        cached = EncodedRequests{info.userName, info.password, strLocalIp, {}, {}};
+    (iAction == Login ? cached.login : cached.query) = payload;
 }
 
 void RequestSender::Broadcast(const QByteArray &payload, const QString &strLocalIp)

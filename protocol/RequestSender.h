@@ -1,6 +1,7 @@
 #pragma once
 // Builds, wraps and sends one request to a server, or broadcasts a search.
 
+#include "core/ActionCode.h"
 #include "core/DeviceInfo.h"
 #include "protocol/BroadcastTargets.h"
 #include "protocol/EnvelopeCodec.h"
@@ -34,20 +35,22 @@ private:
     bool MakePayload(int iAction, const DeviceInfo &info, const QString &strLocalIp, QByteArray *pPayload);
     void Broadcast(const QByteArray &payload, const QString &strLocalIp);
 
-    // The state query goes to every server every two seconds: it is built and encoded once
-    // per server and sent again while the record fields and the local address that
-    // BuildRequest reads for it stay the same.
-    struct EncodedQuery
+    // The state query goes to every server every two seconds, and the login to every server
+    // that fell silent: each is built and encoded once per server and sent again while the
+    // record fields and the local address that BuildRequest reads for it stay the same.
+    struct EncodedRequests
     {
         QString userName;
         QString password;
         QString localIp;
-        QByteArray payload;
+        QByteArray query; // empty until made
+        QByteArray login;
     };
-    const QByteArray *ReusableQuery(const DeviceInfo &info, const QString &strLocalIp) const;
-    void RememberQuery(const DeviceInfo &info, const QString &strLocalIp, const QByteArray &payload);
+    static bool IsReusable(int iAction) { return iAction == QueryState || iAction == Login; }
+    const QByteArray *ReusablePayload(int iAction, const DeviceInfo &info, const QString &strLocalIp) const;
+    void RememberPayload(int iAction, const DeviceInfo &info, const QString &strLocalIp, const QByteArray &payload);
 
-    QHash<QString, EncodedQuery> encodedQueries;
+    QHash<QString, EncodedRequests> encodedRequests;
     QUdpSocket *socket;
     quint16 serverPort;
     EntrySource entrySource;

@@ -8,6 +8,7 @@
 #include "protocol/RequestSender.h"
 
 #include <QHostInfo>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -58,45 +59,63 @@ private Q_SLOTS:
             QCOMPARE(request.data.value(QStringLiteral("UserTime")).toString(), QStringLiteral("-1"));
     }
 
-    // The state query of a server is made once and sent again while it stays the same:
-    // a new local address, password or account must reach the server all the same.
-    void repeatedQueryFollowsItsInputs_data()
+    // The state query and the login of a server are made once and sent again while they
+    // stay the same: a new local address, password or account must reach the server all
+    // the same, and a login sent again is logged again.
+    void repeatedRequestFollowsItsInputs_data()
     {
+        QTest::addColumn<int>("action");
         QTest::addColumn<QString>("localIp");
         QTest::addColumn<QString>("userName");
         QTest::addColumn<QString>("password");
-        QTest::newRow("unchanged") << kLocalIp << QStringLiteral("alice") << QStringLiteral("pw-1");
-        QTest::newRow("local address") << QStringLiteral("192.168.1.21") << QStringLiteral("alice") << QStringLiteral("pw-1");
-        QTest::newRow("password") << kLocalIp << QStringLiteral("alice") << QStringLiteral("pw-2");
-        QTest::newRow("account") << kLocalIp << QStringLiteral("bob") << QStringLiteral("pw-1");
+        for (const int action : {int(QueryState), int(Login)}) {
+            const QByteArray name = action == Login ? "login, " : "query, ";
+            QTest::newRow((name + "unchanged").constData()) << action << kLocalIp << QStringLiteral("alice") << QStringLiteral("pw-1");
+            QTest::newRow((name + "local address").constData())
+                << action << QStringLiteral("192.168.1.21") << QStringLiteral("alice") << QStringLiteral("pw-1");
+            QTest::newRow((name + "password").constData()) << action << kLocalIp << QStringLiteral("alice") << QStringLiteral("pw-2");
+            QTest::newRow((name + "account").constData()) << action << kLocalIp << QStringLiteral("bob") << QStringLiteral("pw-1");
+        }
     }
-    void repeatedQueryFollowsItsInputs()
+    void repeatedRequestFollowsItsInputs()
     {
+        QFETCH(int, action);
         QFETCH(QString, localIp);
         QFETCH(QString, userName);
         QFETCH(QString, password);
         ServerSocket server;
         QVERIFY(server.IsBound());
         RequestSender sender(&sendSocket, server.Port());
+        if (action == Login) {
+            for (int i = 0; i < 3; ++i)
+                QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(" Login device : 127\\.0\\.0\\.1$")));
+        }
         DeviceInfo info = ServerRecord(QStringLiteral("127.0.0.1"));
-        sender.SendUdp(QueryState, info, kLocalIp);
-        sender.SendUdp(QueryState, info, kLocalIp);
+        sender.SendUdp(action, info, kLocalIp);
+        // The other request of the same server, in between, is one of its own.
+        sender.SendUdp(action == Login ? int(QueryState) : int(Login), info, kLocalIp);
+        sender.SendUdp(action, info, kLocalIp);
         info.userName = userName;
         info.password = password;
-        sender.SendUdp(QueryState, info, localIp);
+        sender.SendUdp(action, info, localIp);
+        sender.SendUdp(action == Login ? int(QueryState) : int(Login), info, localIp);
 
         const auto fields = [](const QString &ip, const QString &user, const QString &pw) {
             return QStringList{ip, user, pw}.join(QLatin1Char(' '));
         };
         const QString first = fields(kLocalIp, QStringLiteral("alice"), QStringLiteral("pw-1"));
-        for (const QString &want : {first, first, fields(localIp, userName, password)}) {
+        const QString last = fields(localIp, userName, password);
+        const int other = action == Login ? int(QueryState) : int(Login);
+        const std::vector<std::pair<int, QString>> wanted{{action, first}, {other, first}, {action, first},
+                                                             {action, last}, {other, last}};
+        for (const auto &want : wanted) {
             const EnvelopeCodec::Decoded request = server.Next();
             QVERIFY(request.parsed);
-            QCOMPARE(request.action, int(QueryState));
+            QCOMPARE(request.action, want.first);
             QCOMPARE(fields(request.data.value(QStringLiteral("Ip")).toString(),
                             request.data.value(QStringLiteral("UserName")).toString(),
                             request.data.value(QStringLiteral("PassWord")).toString()),
-                     want);
+                     want.second);
         }
     }
 
