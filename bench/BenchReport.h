@@ -17,6 +17,8 @@ double ResidentMegabytes();
 
 // User plus system CPU time of this process (every thread, no children) in ms.
 double ProcessCpuMs();
+// CPU time of the calling thread alone, in ms.
+double ThreadCpuMs();
 
 // A child of this process whose command name (as /proc shows it) is `name`; 0 when none.
 qint64 ChildProcessId(const QString &name);

@@ -99,13 +99,16 @@ bool MeasureSteadyState(int servers, int cycles, const StateSetUp &wanted)
     const qint64 client = UsbClientProcess();
     rig.Probe().Pause();
     const double cpuBefore = ProcessCpuMs();
+    const double threadCpuBefore = ThreadCpuMs();
     const double clientCpuBefore = ProcessCpuMs(client);
     rig.RunFor(cycles * kPollCycleMs);
     const double cpuPerCycle = (ProcessCpuMs() - cpuBefore) / cycles;
+    const double threadCpuPerCycle = (ThreadCpuMs() - threadCpuBefore) / cycles;
     const double clientCpuPerCycle = (ProcessCpuMs(client) - clientCpuBefore) / cycles;
     rig.Probe().Reset();
     rig.RunFor(cycles * kPollCycleMs);
     PrintFigure(QStringLiteral("CPU per poll cycle"), cpuPerCycle, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("CPU per poll cycle, window thread"), threadCpuPerCycle, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("longest stall"), rig.Probe().LongestStallMs(), QStringLiteral("ms"));
     PrintFigure(QStringLiteral("resident memory (VmRSS)"), ResidentMegabytes(), QStringLiteral("MB"));
     PrintFigure(QStringLiteral("USB client: CPU per poll cycle"), clientCpuPerCycle, QStringLiteral("ms"));
