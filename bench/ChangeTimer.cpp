@@ -26,5 +26,6 @@ ChangeTiming TimeChange(WindowRig &rig, const std::function<int()> &changed, int
     timing.totalMs = updatedAtMs - beforeFirstMs;
     timing.paintedMs = paintedAtMs - beforeFirstMs;
     timing.longestStallMs = rig.Probe().LongestStallMs();
+    timing.longestStallRunningMs = rig.Probe().LongestStallRunningMs();
     return timing;
 }

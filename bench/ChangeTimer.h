@@ -15,6 +15,7 @@ struct ChangeTiming
     double totalMs = 0;       // until every record and row widget was up to date
     double paintedMs = 0;     // until the rows in view had painted their new state
     double longestStallMs = 0;
+    double longestStallRunningMs = 0; // the window thread's CPU time in that stall
 };
 
 // `changed` counts the rows already changed; `rows` is how many must change; `shows`

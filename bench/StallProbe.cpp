@@ -1,5 +1,7 @@
 #include "bench/StallProbe.h"
 
+#include "bench/BenchReport.h"
+
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -20,7 +22,9 @@ void StallProbe::Reset()
 {
     Watch();
     lastNs = clock.nsecsElapsed();
+    lastCpuMs = ThreadCpuMs();
     longestMs = 0;
+    longestRunningMs = 0;
 }
 
 void StallProbe::Pause()
@@ -33,7 +37,12 @@ void StallProbe::Pause()
 void StallProbe::timerEvent(QTimerEvent *)
 {
     const qint64 now = clock.nsecsElapsed();
-    if (lastNs > 0)
-        longestMs = std::max(longestMs, double(now - lastNs) / 1e6 - periodMs);
+    const double cpuMs = ThreadCpuMs();
+    const double lateMs = double(now - lastNs) / 1e6 - periodMs;
+    if (lastNs > 0 && lateMs > longestMs) {
+        longestMs = lateMs;
+        longestRunningMs = cpuMs - lastCpuMs;
+    }
     lastNs = now;
+    lastCpuMs = cpuMs;
 }

@@ -33,6 +33,8 @@ namespace {
 bool Report(const QString &what, const ChangeTiming &timing)
 {
     PrintFigure(what + QStringLiteral(": longest stall"), timing.longestStallMs, QStringLiteral("ms"));
+    PrintFigure(what + QStringLiteral(": window thread running in it"), timing.longestStallRunningMs,
+                QStringLiteral("ms"));
     PrintFigure(what + QStringLiteral(": table up to date after"), timing.totalMs, QStringLiteral("ms"));
     PrintFigure(what + QStringLiteral(": rows in view painted up to date after"), timing.paintedMs,
                 QStringLiteral("ms"));
@@ -101,6 +103,7 @@ bool SwitchLanguage(WindowRig &rig, const PaintedRows &painted, const QString &l
     timing.paintedMs = paintedAtMs - startMs;
     rig.RunFor(settleMs);
     timing.longestStallMs = rig.Probe().LongestStallMs();
+    timing.longestStallRunningMs = rig.Probe().LongestStallRunningMs();
     std::printf("# language to %s: monotonic %.6f,%.6f\n", qPrintable(language), startSeconds, MonotonicSeconds());
     return Report(QStringLiteral("language to %1").arg(language), timing);
 }

@@ -110,6 +110,8 @@ bool MeasureSteadyState(int servers, int cycles, const StateSetUp &wanted)
     PrintFigure(QStringLiteral("CPU per poll cycle"), cpuPerCycle, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("CPU per poll cycle, window thread"), threadCpuPerCycle, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("longest stall"), rig.Probe().LongestStallMs(), QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("longest stall: window thread running in it"), rig.Probe().LongestStallRunningMs(),
+                QStringLiteral("ms"));
     PrintFigure(QStringLiteral("resident memory (VmRSS)"), ResidentMegabytes(), QStringLiteral("MB"));
     PrintFigure(QStringLiteral("USB client: CPU per poll cycle"), clientCpuPerCycle, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("USB client: resident memory (VmRSS)"), ResidentMegabytes(client), QStringLiteral("MB"));
