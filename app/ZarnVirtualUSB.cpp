@@ -9,6 +9,7 @@
 #include "core/ZarnLog.h"
 #include "devices/DeviceTableView.h"
 #include "devices/PeriodicTicks.h"
+#include "devices/SlicedPoll.h"
 #include "dialogs/AddDevice.h"
 #include "core/ActionCode.h"
 #include "protocol/ReplyHandler.h"
@@ -48,6 +49,8 @@
 namespace {
 // How long closing waits for the servers to confirm that their devices are given back.
 constexpr int kCloseReleaseWaitMs = 2000;
+// The longest a slice of a poll tick runs before the event loop has its turn.
+constexpr qint64 kPollSliceMs = 8;
 }
 
 ZarnVirtualUSB::ZarnVirtualUSB(QWidget *parent, WindowOptions windowOptions)
@@ -162,6 +165,8 @@ void ZarnVirtualUSB::InitData2()
     tableView->SetWaitChosenCallback([this](const QString &strIp, bool bWanted) { SetConnectWhenFree(strIp, bWanted); });
     replyHandler = std::make_unique<ReplyHandler>(mapInfo, mapMutex, *hosts);
     ticks = std::make_unique<PeriodicTicks>(mapInfo, mapMutex, mapTimeBar, *hosts);
+    slicedPoll = std::make_unique<SlicedPoll>(
+        *ticks, [this](const std::function<void()> &slice) { transport->Poll(slice); }, kPollSliceMs);
 
     connect(ui->cbbIp, &QComboBox::currentTextChanged, this, &ZarnVirtualUSB::SlotCbbIpCurrentTextChange);
     connect(ui->btnAdd, &QPushButton::clicked, this, &ZarnVirtualUSB::SlotBtnAddClicked);
@@ -196,7 +201,7 @@ void ZarnVirtualUSB::SendUdp(int iAction, DeviceInfo info)
 void ZarnVirtualUSB::PollTick()
 {
     RetryUnavailablePasswords();
-    transport->Poll([this] { ticks->PollTick(); });
+    slicedPoll->Start();
 }
 
 void ZarnVirtualUSB::SlotMessageReceive()

@@ -33,6 +33,7 @@ class DeviceTableView;
 class FdControl;
 class LoadObject;
 class PeriodicTicks;
+class SlicedPoll;
 class PipeTransport;
 class QActionGroup;
 class QTranslator;
@@ -161,6 +162,7 @@ private:
     std::unique_ptr<WindowHosts> hosts;
     std::unique_ptr<ReplyHandler> replyHandler;
     std::unique_ptr<PeriodicTicks> ticks;
+    std::unique_ptr<SlicedPoll> slicedPoll;
     // At most one "Device disconnected by" box per server is open at a time.
     Notices notices;
     bool passwordStoreWarned = false;

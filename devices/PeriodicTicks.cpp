@@ -16,23 +16,44 @@ PeriodicTicks::PeriodicTicks(DeviceRegistry &mapInfo, QMutex &mapMutex, TimeBarM
 {
 }
 
-void PeriodicTicks::PollTick()
+bool PeriodicTicks::PollTick(const OutOfTime &outOfTime)
+{
+    pollResumesAt.reset();
+    return PollFrom(registry.begin(), outOfTime);
+}
+
+bool PeriodicTicks::ContinuePoll(const OutOfTime &outOfTime)
+{
+    if (!pollResumesAt)
+        return true;
+    // Records may have come and gone since: the poll goes on at the first that is not
+    // before the one it stopped at.
+    const QString resumeAt = *pollResumesAt;
+    pollResumesAt.reset();
+    return PollFrom(registry.lowerBound(resumeAt), outOfTime);
+}
+
+bool PeriodicTicks::PollFrom(DeviceRegistry::iterator first, const OutOfTime &outOfTime)
 {
     // Every holder of the lock runs on this thread, so a held lock means this
     // tick runs inside a box opened by a holder; waiting would never end.
     std::unique_lock<QMutex> lock(registryLock, std::try_to_lock);
     if (!lock.owns_lock()) {
         ZTRACE() << "registry in use, poll skipped";
-        return;
+        return true;
     }
-    for (auto &entry : registry) {
-        DeviceInfo &info = entry.second;
+    for (auto entry = first; entry != registry.end(); ++entry) {
+        if (entry != first && outOfTime && outOfTime()) {
+            pollResumesAt = entry->first;
+            return false;
+        }
+        DeviceInfo &info = entry->second;
         // A server whose password is unavailable is asked nothing until the password is back.
         if (!info.saved || info.passwordUnavailable)
             continue;
         if (info.pollPause > 0) {
             --info.pollPause;
-            return;
+            return true;
         }
         if (info.awaitingReply) {
             if (++info.missedPolls >= 2) {
@@ -48,6 +69,7 @@ void PeriodicTicks::PollTick()
         }
         host.SendUdp(QueryState, info);
     }
+    return true;
 }
 
 // Where a countdown tick stands in the bar map and in the registry, with the bar texts in

@@ -9,6 +9,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QMutex;
 
 class PeriodicTicks
@@ -16,10 +19,16 @@ class PeriodicTicks
 public:
     PeriodicTicks(DeviceRegistry &mapInfo, QMutex &mapMutex, TimeBarMap &mapTimeBar, TickHost &tickHost);
 
+    // Tells whether a slice of work has used up its time.
+    using OutOfTime = std::function<bool()>;
+
     // Asks every saved server for its state; a server that leaves two polls
     // unanswered is shown Offline and logged in again. A record with a poll
-    // pause left ends the tick at itself.
-    void PollTick();
+    // pause left ends the tick at itself. Given outOfTime, the tick stops once it
+    // says so (after at least one record) and returns false; ContinuePoll goes on
+    // from there, until one returns true. A new tick forgets an unfinished one.
+    bool PollTick(const OutOfTime &outOfTime = {});
+    bool ContinuePoll(const OutOfTime &outOfTime = {});
 
     // Lowers every occupied row's bar by one second; attaches a device this
     // computer was granted, and gives it back (or forces the other computer
@@ -27,6 +36,8 @@ public:
     void CountdownTick();
 
 private:
+    bool PollFrom(DeviceRegistry::iterator first, const OutOfTime &outOfTime);
+
     struct Walk;
     void CountDown(const QString &strIp, Walk &walk);
 
@@ -34,6 +45,8 @@ private:
     QMutex &registryLock;
     TimeBarMap &timeBars;
     TickHost &host;
+    // The address an unfinished poll tick goes on at.
+    std::optional<QString> pollResumesAt;
     // Held while a countdown tick runs.
     ReentryGuard countingDown;
 };

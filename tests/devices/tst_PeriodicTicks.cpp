@@ -34,6 +34,7 @@ private Q_SLOTS:
     void unsavedRecordsAreNeverPolled();
     void requestsAreSentUnderTheLock();
     void pollSkipsWhileLockIsHeld();
+    void slicedPollGoesOnWhereItStopped();
 
     // countdown tick
     void selfCountdownEndsInRepeatedDisconnect();
@@ -235,6 +236,48 @@ void TestPeriodicTicks::pollSkipsWhileLockIsHeld()
 
     ticks->PollTick();
     QCOMPARE(host->sent.size(), std::size_t(1));
+}
+
+void TestPeriodicTicks::slicedPollGoesOnWhereItStopped()
+{
+    // A slice that is out of time at once still asks one server.
+    const PeriodicTicks::OutOfTime always = [] { return true; };
+    const QStringList ips{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2"), QStringLiteral("10.0.0.3"),
+                          QStringLiteral("10.0.0.4")};
+    for (const QString &ip : ips)
+        Saved(ip).state = Free;
+    const auto asked = [this] {
+        QStringList order;
+        for (const auto &request : host->sent)
+            order << request.ip;
+        return order;
+    };
+
+    QVERIFY(ticks->ContinuePoll(always)); // no tick open: nothing to go on with
+    QVERIFY(host->sent.empty());
+    QVERIFY(!ticks->PollTick(always));
+    QCOMPARE(asked(), QStringList{ips[0]});
+    QVERIFY(!ticks->ContinuePoll(always));
+    QCOMPARE(asked(), (QStringList{ips[0], ips[1]}));
+
+    // The server it would go on with is deleted between slices; one is added before it.
+    registry.erase(ips[2]);
+    Saved(QStringLiteral("10.0.0.15")).state = Free;
+    QVERIFY(ticks->ContinuePoll());
+    QCOMPARE(asked(), (QStringList{ips[0], ips[1], ips[3]}));
+    QVERIFY(ticks->ContinuePoll(always)); // the tick is over
+    QCOMPARE(host->sent.size(), std::size_t(3));
+
+    // A new tick starts at the first server again and forgets an unfinished one.
+    host->Clear();
+    for (auto &entry : registry)
+        entry.second.awaitingReply = false; // all answered: queries only, no logins
+
+    QVERIFY(!ticks->PollTick(always));
+    QVERIFY(ticks->PollTick());
+    QCOMPARE(asked(), (QStringList{ips[0], ips[0], QStringLiteral("10.0.0.15"), ips[1], ips[3]}));
+    QVERIFY(ticks->ContinuePoll(always));
+    QCOMPARE(host->sent.size(), std::size_t(5));
 }
 
 void TestPeriodicTicks::selfCountdownEndsInRepeatedDisconnect()
