@@ -9,7 +9,7 @@
 #include "core/ZarnLog.h"
 #include "devices/DeviceTableView.h"
 #include "devices/PeriodicTicks.h"
-#include "devices/SlicedPoll.h"
+#include "devices/TimeSlices.h"
 #include "dialogs/AddDevice.h"
 #include "core/ActionCode.h"
 #include "protocol/ReplyHandler.h"
@@ -49,8 +49,8 @@
 namespace {
 // How long closing waits for the servers to confirm that their devices are given back.
 constexpr int kCloseReleaseWaitMs = 2000;
-// The longest a slice of a poll tick runs before the event loop has its turn.
-constexpr qint64 kPollSliceMs = 8;
+// The longest a slice of a poll tick, or of attaching devices, runs before the event loop has its turn.
+constexpr qint64 kSliceMs = 8;
 }
 
 ZarnVirtualUSB::ZarnVirtualUSB(QWidget *parent, WindowOptions windowOptions)
@@ -165,8 +165,9 @@ void ZarnVirtualUSB::InitData2()
     tableView->SetWaitChosenCallback([this](const QString &strIp, bool bWanted) { SetConnectWhenFree(strIp, bWanted); });
     replyHandler = std::make_unique<ReplyHandler>(mapInfo, mapMutex, *hosts);
     ticks = std::make_unique<PeriodicTicks>(mapInfo, mapMutex, mapTimeBar, *hosts);
-    slicedPoll = std::make_unique<SlicedPoll>(
-        *ticks, [this](const std::function<void()> &slice) { transport->Poll(slice); }, kPollSliceMs);
+    pollSlices = std::make_unique<TimeSlices>(
+        kSliceMs, [this](const std::function<void()> &slice) { transport->Poll(slice); });
+    attachSlices = std::make_unique<TimeSlices>(kSliceMs);
 
     connect(ui->cbbIp, &QComboBox::currentTextChanged, this, &ZarnVirtualUSB::SlotCbbIpCurrentTextChange);
     connect(ui->btnAdd, &QPushButton::clicked, this, &ZarnVirtualUSB::SlotBtnAddClicked);
@@ -201,7 +202,8 @@ void ZarnVirtualUSB::SendUdp(int iAction, DeviceInfo info)
 void ZarnVirtualUSB::PollTick()
 {
     RetryUnavailablePasswords();
-    slicedPoll->Start();
+    pollSlices->Start([this](const TimeSlices::OutOfTime &outOfTime) { return ticks->PollTick(outOfTime); },
+                      [this](const TimeSlices::OutOfTime &outOfTime) { return ticks->ContinuePoll(outOfTime); });
 }
 
 void ZarnVirtualUSB::SlotMessageReceive()
@@ -217,7 +219,9 @@ void ZarnVirtualUSB::timerEvent(QTimerEvent *event)
     else if (id == pollTimerId)
         PollTick();
     else if (id == countdownTimerId) {
-        ticks->CountdownTick();
+        attachSlices->Start(
+            [this](const TimeSlices::OutOfTime &outOfTime) { return ticks->CountdownTick(outOfTime); },
+            [this](const TimeSlices::OutOfTime &outOfTime) { return ticks->AttachPending(outOfTime); });
         tableView->EndExpiredWaits(waitClock.elapsed());
         TellAboutHolds();
     }

@@ -33,7 +33,7 @@ class DeviceTableView;
 class FdControl;
 class LoadObject;
 class PeriodicTicks;
-class SlicedPoll;
+class TimeSlices;
 class PipeTransport;
 class QActionGroup;
 class QTranslator;
@@ -162,7 +162,8 @@ private:
     std::unique_ptr<WindowHosts> hosts;
     std::unique_ptr<ReplyHandler> replyHandler;
     std::unique_ptr<PeriodicTicks> ticks;
-    std::unique_ptr<SlicedPoll> slicedPoll;
+    std::unique_ptr<TimeSlices> pollSlices;
+    std::unique_ptr<TimeSlices> attachSlices;
     // At most one "Device disconnected by" box per server is open at a time.
     Notices notices;
     bool passwordStoreWarned = false;

@@ -79,6 +79,9 @@ struct PeriodicTicks::Walk
     TimeBarMap::iterator bar;
     DeviceRegistry::iterator record;
     OccupancyTexts texts;
+    const OutOfTime &outOfTime;
+    bool attachedOne = false;
+    std::optional<QString> firstDeferred; // the first device left for AttachPending
 };
 
 namespace {
@@ -94,13 +97,13 @@ bool SeekForward(Iterator &it, Iterator end, const QString &key)
 
 } // namespace
 
-void PeriodicTicks::CountdownTick()
+bool PeriodicTicks::CountdownTick(const OutOfTime &outOfTime)
 {
     // Attaching may open a box whose event loop runs further ticks; those
     // would count the same second again and attach again.
     const ReentryGuard::Hold counting(countingDown);
     if (!counting.Entered())
-        return;
+        return true;
 
     // Walk a copy of the addresses: the map may change while the USB client is told to attach.
     std::vector<QString> addresses;
@@ -109,9 +112,44 @@ void PeriodicTicks::CountdownTick()
         addresses.push_back(entry.first);
     // The bar map and the registry both order by address, so each bar and its record are
     // found by walking on in both, with no search per bar.
-    Walk walk{timeBars.begin(), registry.begin(), OccupancyTexts()};
+    Walk walk{timeBars.begin(), registry.begin(), OccupancyTexts(), outOfTime, false, std::nullopt};
     for (const QString &ip : addresses)
         CountDown(ip, walk);
+    attachResumesAt = walk.firstDeferred;
+    return !attachResumesAt;
+}
+
+bool PeriodicTicks::AttachPending(const OutOfTime &outOfTime)
+{
+    // Slices run by the event loop of a box an attach opened wait: the attach that
+    // opened it goes on once it closes, and the next tick attaches what is left.
+    const ReentryGuard::Hold attaching(countingDown);
+    if (!attaching.Entered() || !attachResumesAt)
+        return true;
+    const QString from = *attachResumesAt;
+    attachResumesAt.reset();
+    bool attachedOne = false;
+    for (auto entry = timeBars.lower_bound(from); entry != timeBars.end();) {
+        const QString ip = entry->first;
+        const DeviceInfo *info = registry.find(ip);
+        if (!info || info->state != OccupiedBySelf || info->attached || entry->second.isNull()) {
+            ++entry;
+            continue;
+        }
+        if (attachedOne && outOfTime && outOfTime()) {
+            attachResumesAt = ip;
+            return false;
+        }
+        attachedOne = true;
+        const bool attached = host.ConnectVhui(*info);
+        // As in the tick: the record, its row or its state may have changed meanwhile.
+        DeviceInfo *after = registry.find(ip);
+        const auto bar = timeBars.find(ip);
+        if (after && bar != timeBars.end() && !bar->second.isNull())
+            after->attached = attached;
+        entry = timeBars.upper_bound(ip);
+    }
+    return true;
 }
 
 void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
@@ -135,7 +173,14 @@ void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
         return;
     }
 
-    if (info->state == OccupiedBySelf && !info->attached) {
+    // Past the tick's time for attaching, the device is attached by AttachPending (its
+    // bar counts down all the same): one USB client exchange per device adds up.
+    const bool toAttach = info->state == OccupiedBySelf && !info->attached;
+    const bool timeUp = toAttach && walk.attachedOne && walk.outOfTime && walk.outOfTime();
+    if (timeUp && !walk.firstDeferred)
+        walk.firstDeferred = strIp;
+    if (toAttach && !timeUp) {
+        walk.attachedOne = true;
         const bool attached = host.ConnectVhui(*info);
         // The maps, the record, its row, its state or the language may have changed meanwhile.
         walk.bar = timeBars.lower_bound(strIp);

@@ -6,10 +6,10 @@
 #include "core/ReentryGuard.h"
 #include "devices/TickHost.h"
 #include "devices/TimeBarMap.h"
+#include "devices/TimeSlices.h"
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QMutex;
@@ -19,8 +19,7 @@ class PeriodicTicks
 public:
     PeriodicTicks(DeviceRegistry &mapInfo, QMutex &mapMutex, TimeBarMap &mapTimeBar, TickHost &tickHost);
 
-    // Tells whether a slice of work has used up its time.
-    using OutOfTime = std::function<bool()>;
+    using OutOfTime = TimeSlices::OutOfTime;
 
     // Asks every saved server for its state; a server that leaves two polls
     // unanswered is shown Offline and logged in again. A record with a poll
@@ -32,8 +31,12 @@ public:
 
     // Lowers every occupied row's bar by one second; attaches a device this
     // computer was granted, and gives it back (or forces the other computer
-    // off it) when the time is over.
-    void CountdownTick();
+    // off it) when the time is over. Given outOfTime, devices still to attach
+    // once it says so (after at least one attach) are left for AttachPending,
+    // and the tick returns false; AttachPending goes on until one returns true.
+    // A new tick forgets what an earlier one left.
+    bool CountdownTick(const OutOfTime &outOfTime = {});
+    bool AttachPending(const OutOfTime &outOfTime = {});
 
 private:
     bool PollFrom(DeviceRegistry::iterator first, const OutOfTime &outOfTime);
@@ -45,8 +48,9 @@ private:
     QMutex &registryLock;
     TimeBarMap &timeBars;
     TickHost &host;
-    // The address an unfinished poll tick goes on at.
+    // The address an unfinished poll tick goes on at, and where attaching left goes on.
     std::optional<QString> pollResumesAt;
-    // Held while a countdown tick runs.
+    std::optional<QString> attachResumesAt;
+    // Held while a countdown tick or a slice of its attaching runs.
     ReentryGuard countingDown;
 };

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void recordLeavingOccupancyLosesItsEntry();
     void barOfRemovedRowIsDropped();
     void tickDuringAttachIsIgnored();
+    void attachingPastTheTickTimeGoesOnInSlices();
     void recordErasedDuringAttachIsLeftAlone();
 
 private:
@@ -529,6 +530,46 @@ void TestPeriodicTicks::tickDuringAttachIsIgnored()
     ticks->CountdownTick();
     QCOMPARE(host->attaches.size(), 1);
     QCOMPARE(Bar(ip)->value(), 9);
+}
+
+void TestPeriodicTicks::attachingPastTheTickTimeGoesOnInSlices()
+{
+    // Out of time at once: each tick or slice attaches one device.
+    const PeriodicTicks::OutOfTime always = [] { return true; };
+    const QStringList self{QStringLiteral("10.1.5.1"), QStringLiteral("10.1.5.2"), QStringLiteral("10.1.5.3")};
+    for (const QString &ip : self)
+        OccupiedRow(ip, OccupiedBySelf, QStringLiteral("10"));
+    OccupiedRow(QStringLiteral("10.1.5.25"), OccupiedBySelf, QStringLiteral("10")).attached = true;
+    OccupiedRow(QStringLiteral("10.1.5.4"), OccupiedByOther, QStringLiteral("10"));
+
+    QVERIFY(ticks->AttachPending(always)); // nothing left over yet
+    QVERIFY(!ticks->CountdownTick(always));
+    QCOMPARE(host->attaches, QStringList{self[0]});
+    for (const auto &entry : timeBars)
+        QCOMPARE(entry.second->value(), 9); // every bar counts down, attached or not
+
+    // A box opened by an attach runs the event loop: slices and ticks from there do nothing.
+    host->onAttach = [this, always] {
+        QVERIFY(ticks->AttachPending(always));
+        QVERIFY(ticks->CountdownTick(always));
+    };
+    QVERIFY(!ticks->AttachPending(always));
+    QCOMPARE(host->attaches, (QStringList{self[0], self[1]}));
+    host->onAttach = nullptr;
+    host->attachResult = false; // the last one fails: tried again by the next tick, not by the slice
+    QVERIFY(ticks->AttachPending(always));
+    QCOMPARE(host->attaches, self);
+    QVERIFY(ticks->AttachPending(always));
+    QCOMPARE(host->attaches, self);
+    for (const auto &entry : timeBars)
+        QCOMPARE(entry.second->value(), 9);
+    QVERIFY(registry.find(self[0])->attached && registry.find(self[1])->attached);
+    QVERIFY(!registry.find(self[2])->attached);
+
+    host->attachResult = true;
+    QVERIFY(ticks->CountdownTick(always));
+    QCOMPARE(host->attaches, self + QStringList{self[2]});
+    QCOMPARE(Bar(self[2])->value(), 8);
 }
 
 void TestPeriodicTicks::recordErasedDuringAttachIsLeftAlone()

@@ -1,18 +1,18 @@
-// The poll tick run in slices through the real event loop, over a real registry and
-// ticks, with a host that records the requests. Slices of no time each ask one server.
+// Work run in slices through the real event loop: the poll tick, over a real registry
+// and ticks, with a host that records the requests. Slices of no time each ask one server.
 
 #include "RecordingTickHost.h"
 
 #include "core/DeviceRegistry.h"
 #include "devices/PeriodicTicks.h"
-#include "devices/SlicedPoll.h"
+#include "devices/TimeSlices.h"
 
 #include <QMutex>
 #include <QtTest>
 
 #include <memory>
 
-class TestSlicedPoll : public QObject
+class TestTimeSlices : public QObject
 {
     Q_OBJECT
 
@@ -23,6 +23,11 @@ private Q_SLOTS:
 
 private:
     int AskedCount(const QString &ip) const { return int(host->ActionsTo(ip).size()); }
+    void StartPoll()
+    {
+        poll->Start([this](const TimeSlices::OutOfTime &outOfTime) { return ticks->PollTick(outOfTime); },
+                    [this](const TimeSlices::OutOfTime &outOfTime) { return ticks->ContinuePoll(outOfTime); });
+    }
 
     const QStringList ips{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2"), QStringLiteral("10.0.0.3"),
                           QStringLiteral("10.0.0.4")};
@@ -31,11 +36,11 @@ private:
     TimeBarMap timeBars;
     std::unique_ptr<RecordingTickHost> host;
     std::unique_ptr<PeriodicTicks> ticks;
-    std::unique_ptr<SlicedPoll> poll;
+    std::unique_ptr<TimeSlices> poll;
     int slices = 0;
 };
 
-void TestSlicedPoll::init()
+void TestTimeSlices::init()
 {
     for (auto it = registry.begin(); it != registry.end();)
         it = registry.erase(it);
@@ -48,15 +53,15 @@ void TestSlicedPoll::init()
     slices = 0;
     host = std::make_unique<RecordingTickHost>(registryLock);
     ticks = std::make_unique<PeriodicTicks>(registry, registryLock, timeBars, *host);
-    poll = std::make_unique<SlicedPoll>(*ticks, [this](const std::function<void()> &slice) {
+    poll = std::make_unique<TimeSlices>(0, [this](const std::function<void()> &slice) {
         ++slices;
         slice();
-    }, 0);
+    });
 }
 
-void TestSlicedPoll::pollGoesOnInLaterPassesUntilEveryServerIsAsked()
+void TestTimeSlices::pollGoesOnInLaterPassesUntilEveryServerIsAsked()
 {
-    poll->Start();
+    StartPoll();
     QCOMPARE(host->sent.size(), std::size_t(1));
     QCOMPARE(slices, 1);
     QTRY_COMPARE(host->sent.size(), std::size_t(ips.size()));
@@ -69,10 +74,10 @@ void TestSlicedPoll::pollGoesOnInLaterPassesUntilEveryServerIsAsked()
     QCOMPARE(slices, ips.size());
 }
 
-void TestSlicedPoll::tickStartedMeanwhileAsksEachServerOnce()
+void TestTimeSlices::tickStartedMeanwhileAsksEachServerOnce()
 {
-    poll->Start();
-    poll->Start(); // the next tick, before the first one's later slices ran
+    StartPoll();
+    StartPoll(); // the next tick, before the first one's later slices ran
     QTRY_COMPARE(host->sent.size(), std::size_t(ips.size() + 1));
     QTest::qWait(20);
     QCOMPARE(host->sent.size(), std::size_t(ips.size() + 1));
@@ -81,5 +86,5 @@ void TestSlicedPoll::tickStartedMeanwhileAsksEachServerOnce()
         QCOMPARE(AskedCount(ip), 1);
 }
 
-QTEST_MAIN(TestSlicedPoll)
-#include "tst_SlicedPoll.moc"
+QTEST_MAIN(TestTimeSlices)
+#include "tst_TimeSlices.moc"
