@@ -25,6 +25,11 @@ void TimeSlices::RunSlice(const Step &step)
         runSlice(slice);
     else
         slice();
+    // A copy runs: a step may open a box whose event loop starts the work anew, which
+    // replaces the continuation while the step still runs.
     if (!done)
-        QTimer::singleShot(0, this, [this] { RunSlice(continuation); });
+        QTimer::singleShot(0, this, [this] {
+            const Step next = continuation;
+            RunSlice(next);
+        });
 }

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void init();
     void pollGoesOnInLaterPassesUntilEveryServerIsAsked();
     void tickStartedMeanwhileAsksEachServerOnce();
+    void workStartedAnewInsideAStepLeavesTheStepWhole();
 
 private:
     int AskedCount(const QString &ip) const { return int(host->ActionsTo(ip).size()); }
@@ -84,6 +85,29 @@ void TestTimeSlices::tickStartedMeanwhileAsksEachServerOnce()
     QCOMPARE(AskedCount(ips[0]), 2);
     for (const QString &ip : ips.mid(1))
         QCOMPARE(AskedCount(ip), 1);
+}
+
+// A step may open a box whose event loop starts the work anew (the next countdown tick
+// while an attach waits): the running step must survive that (the sanitizer build sees
+// a step that was freed while it ran).
+void TestTimeSlices::workStartedAnewInsideAStepLeavesTheStepWhole()
+{
+    TimeSlices work(0);
+    QStringList done;
+    const TimeSlices::Step first = [](const TimeSlices::OutOfTime &) { return false; };
+    // Captures enough to be held on the heap.
+    const QStringList names{QStringLiteral("first rest"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    const TimeSlices::Step second = [&done](const TimeSlices::OutOfTime &) {
+        done << QStringLiteral("second rest");
+        return true;
+    };
+    const TimeSlices::Step rest = [&work, &done, names, first, second](const TimeSlices::OutOfTime &) {
+        work.Start(first, second);
+        done << names.first();
+        return true;
+    };
+    work.Start(first, rest);
+    QTRY_COMPARE(done, (QStringList{QStringLiteral("first rest"), QStringLiteral("second rest")}));
 }
 
 QTEST_MAIN(TestTimeSlices)
