@@ -61,7 +61,7 @@ void UdpTransport::Send(int iAction, DeviceInfo info, const QString &strLocalIp)
 
 void UdpTransport::TakeInPendingReplies()
 {
-    if (receiveSocket)
+    if (receiveSocket && bufferedReplies.size() < kMaxBufferedReplies)
         TakeIn(receiveSocket);
 }
 
@@ -108,9 +108,15 @@ void UdpTransport::ReadReplies()
     // Replies taken off the socket before come first, in the order they came. A box opened
     // by a reply may replace the socket meanwhile; the closed one gives nothing more.
     spacedRead.stop();
+    QElapsedTimer slice;
+    slice.start();
     QPointer<QUdpSocket> socket = receiveSocket;
     do {
         while (!bufferedReplies.empty()) {
+            if (slice.elapsed() >= kHandSliceMs) {
+                spacedRead.start(0);
+                return;
+            }
             const Reply reply = std::move(bufferedReplies.front());
             bufferedReplies.pop_front();
             sink(reply.payload, reply.sender);
@@ -122,7 +128,8 @@ void UdpTransport::ReadReplies()
 // Replies that merely arrived since the last read are left to the reader.
 void UdpTransport::WatchdogTick()
 {
-    const bool nothingReadSinceLastTick = repliesRead == repliesReadAtWatchdog;
+    // Replies still being handed on leave the socket waiting: that is no stuck socket.
+    const bool nothingReadSinceLastTick = repliesRead == repliesReadAtWatchdog && bufferedReplies.empty();
     repliesReadAtWatchdog = repliesRead;
     if (RepliesWaitUnread() && nothingReadSinceLastTick) {
         ZTRACE() << "接收不到数据，重启";

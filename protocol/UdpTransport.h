@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -36,6 +37,12 @@ public:
     // The replies to a poll trickle in for tens of milliseconds; telling about them at most
     // this often lets one read take many instead of waking the program for each.
     static constexpr int kReadSpacingMs = 5;
+    // Handing on a burst of replies (a thousand servers changing state in one poll, each
+    // row redrawn) stops after this long; the rest follow in the next event-loop pass.
+    static constexpr qint64 kHandSliceMs = 8;
+    // Replies taken off the socket but not handed on yet are at most this many; while as
+    // many wait, the next ones wait on the socket (whose buffer the system bounds).
+    static constexpr std::size_t kMaxBufferedReplies = 4096;
 
     UdpTransport(quint16 serverPort, quint16 clientPort, ReplySink sink, QObject *parent = nullptr);
     ~UdpTransport() override;
@@ -51,7 +58,8 @@ public:
     // every reply that has come.
     void Poll(const std::function<void()> &sendAll);
 
-    // Hands on the replies taken in during a poll, then every datagram waiting on the socket.
+    // Hands on the replies taken in during a poll, then every datagram waiting on the socket,
+    // for kHandSliceMs at most: then the rest wait for a later pass (RepliesWaiting again).
     void ReadReplies();
 
     // Replaces the receive socket (bound to the same address) when replies wait on it and
@@ -63,7 +71,8 @@ public:
 
 Q_SIGNALS:
     // The receive socket has datagrams to read: at once when the last read was
-    // kReadSpacingMs ago or more, else that long after it. Connected directly.
+    // kReadSpacingMs ago or more, else that long after it; or replies taken in wait to be
+    // handed on after a slice ran out. Connected directly.
     void RepliesWaiting();
 
 private:

@@ -132,6 +132,63 @@ private Q_SLOTS:
         QTRY_COMPARE(received, expected);
     }
 
+    // Handing on a burst stops once its time is up and goes on in later passes, in order;
+    // replies still being handed on are no stuck socket to the watchdog.
+    void burstIsHandedOnInSlices()
+    {
+        transport = std::make_unique<UdpTransport>(host.localPort(), clientPort,
+                                                    [this](const QByteArray &payload, const QHostAddress &) {
+                                                        // A reply whose row redraw takes 3 ms.
+                                                        QElapsedTimer busy;
+                                                        busy.start();
+                                                        while (busy.elapsed() < 3) {
+                                                        }
+                                                        received.append(payload);
+                                                    });
+        transport->Rebind(kLoopback);
+        QList<QByteArray> expected;
+        for (int i = 0; i < 10; ++i) {
+            expected.append("burst " + QByteArray::number(i));
+            Reply(expected.last());
+        }
+        QTRY_VERIFY(transport->RepliesWaitUnread());
+        QTest::qWait(20); // all ten on the socket
+        transport->ReadReplies();
+        QVERIFY2(received.size() < 5, QByteArray::number(received.size()).constData());
+        connect(transport.get(), &UdpTransport::RepliesWaiting, transport.get(), &UdpTransport::ReadReplies);
+
+        for (int i = 0; i < 3; ++i) {
+            expected.append("waiting " + QByteArray::number(i));
+            Reply(expected.last());
+        }
+        QTRY_VERIFY(transport->RepliesWaitUnread());
+        transport->WatchdogTick();
+        transport->WatchdogTick();
+        QTRY_COMPARE(received, expected);
+    }
+
+    // While the replies taken in and not yet handed on are many, a poll leaves the next
+    // ones on the socket: what a flood brings in stays bounded.
+    void pollTakesNoMoreInWhileManyWait()
+    {
+        const int rounds = int(UdpTransport::kMaxBufferedReplies) / 30 + 1;
+        bool lateLeftOnSocket = false;
+        transport->Poll([&] {
+            for (int i = 0; i < rounds; ++i) {
+                for (int j = 0; j < 30; ++j)
+                    Reply("early");
+                SendQueries(UdpTransport::kPollSendsBetweenReads);
+            }
+            Reply("late");
+            SendQueries(UdpTransport::kPollSendsBetweenReads);
+            lateLeftOnSocket = transport->RepliesWaitUnread();
+        });
+        QVERIFY(lateLeftOnSocket);
+        connect(transport.get(), &UdpTransport::RepliesWaiting, transport.get(), &UdpTransport::ReadReplies);
+        QTRY_COMPARE(received.size(), rounds * 30 + 1);
+        QCOMPARE(received.last(), QByteArray("late"));
+    }
+
     // A socket is replaced only when replies wait on it and nothing was read since the
     // previous tick; the new one, on the same address, receives what comes next.
     void watchdogRestartsOnlyWhenRepliesStayUnread()
