@@ -141,15 +141,22 @@ bool PeriodicTicks::AttachPending(const OutOfTime &outOfTime)
             return false;
         }
         attachedOne = true;
-        const bool attached = host.ConnectVhui(*info);
-        // As in the tick: the record, its row or its state may have changed meanwhile.
-        DeviceInfo *after = registry.find(ip);
-        const auto bar = timeBars.find(ip);
-        if (after && bar != timeBars.end() && !bar->second.isNull())
-            after->attached = attached;
+        Attach(ip, *info);
         entry = timeBars.upper_bound(ip);
     }
     return true;
+}
+
+DeviceInfo *PeriodicTicks::Attach(const QString &strIp, const DeviceInfo &info)
+{
+    const bool attached = host.ConnectVhui(info);
+    // Attaching may open a box: the record, its row or its state may have changed meanwhile.
+    DeviceInfo *after = registry.find(strIp);
+    const auto bar = timeBars.find(strIp);
+    if (!after || bar == timeBars.end() || bar->second.isNull())
+        return nullptr;
+    after->attached = attached;
+    return after;
 }
 
 void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
@@ -181,16 +188,14 @@ void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
         walk.firstDeferred = strIp;
     if (toAttach && !timeUp) {
         walk.attachedOne = true;
-        const bool attached = host.ConnectVhui(*info);
-        // The maps, the record, its row, its state or the language may have changed meanwhile.
+        info = Attach(strIp, *info);
+        // The maps and the language may have changed meanwhile too: the walk goes on from
+        // this address, with the texts translated again.
         walk.bar = timeBars.lower_bound(strIp);
         walk.record = registry.lowerBound(strIp);
         walk.texts = OccupancyTexts();
-        if (!SeekForward(walk.bar, timeBars.end(), strIp) || !SeekForward(walk.record, registry.end(), strIp)
-            || walk.bar->second.isNull())
+        if (!info)
             return;
-        info = &walk.record->second;
-        info->attached = attached;
     }
 
     QProgressBar *bar = walk.bar->second;

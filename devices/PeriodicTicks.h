@@ -43,6 +43,9 @@ private:
 
     struct Walk;
     void CountDown(const QString &strIp, Walk &walk);
+    // Tells the USB client to attach the device and marks the record; the record, or null
+    // when it or its bar is gone once the attach returns.
+    DeviceInfo *Attach(const QString &strIp, const DeviceInfo &info);
 
     DeviceRegistry &registry;
     QMutex &registryLock;
