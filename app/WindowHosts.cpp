@@ -15,9 +15,9 @@ void WindowHosts::UpdateDeviceToTable(const QString &strIp)
     window.ConnectIfAwaitedFree(strIp);
 }
 
-void WindowHosts::SendUdp(int iAction, DeviceInfo info)
+void WindowHosts::SendUdp(int iAction, const DeviceInfo &info)
 {
-    window.SendUdp(iAction, std::move(info));
+    window.SendUdp(iAction, info);
 }
 
 void WindowHosts::DisConnectVhui(DeviceInfo info)

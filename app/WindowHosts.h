@@ -13,7 +13,7 @@ public:
 
     QString CurrentLocalIp() const override;
     void UpdateDeviceToTable(const QString &strIp) override;
-    void SendUdp(int iAction, DeviceInfo info) override;
+    void SendUdp(int iAction, const DeviceInfo &info) override;
     void DisConnectVhui(DeviceInfo info) override;
     void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp) override;
     bool ConnectVhui(DeviceInfo info) override;

@@ -194,9 +194,9 @@ void ZarnVirtualUSB::FillAddressBox()
         ui->cbbIp->setCurrentText(currentLocalIp);
 }
 
-void ZarnVirtualUSB::SendUdp(int iAction, DeviceInfo info)
+void ZarnVirtualUSB::SendUdp(int iAction, const DeviceInfo &info)
 {
-    transport->Send(iAction, std::move(info), currentLocalIp);
+    transport->Send(iAction, info, currentLocalIp);
 }
 
 void ZarnVirtualUSB::PollTick()

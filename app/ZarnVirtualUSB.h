@@ -67,7 +67,7 @@ public:
     AddDevice *AddDeviceDialog() const { return addDevice; }
     DeviceTableView &Table() { return *tableView; }
 
-    void SendUdp(int iAction, DeviceInfo info);
+    void SendUdp(int iAction, const DeviceInfo &info);
 
 Q_SIGNALS:
     void SigUpdateDeviceList();

@@ -16,7 +16,7 @@ namespace zarnlog {
 
 const QLoggingCategory &defaultCategory();
 
-// "void ZarnVirtualUSB::SendUdp(int, DeviceInfo)" -> "ZarnVirtualUSB::SendUdp"
+// "void ZarnVirtualUSB::SendUdp(int, const DeviceInfo&)" -> "ZarnVirtualUSB::SendUdp"
 QString functionName(const char *prettyFunction);
 
 // ".../app/ZarnVirtualUSB.cpp" -> "ZarnVirtualUSB"

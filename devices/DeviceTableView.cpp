@@ -523,7 +523,10 @@ DeviceInfo *DeviceTableView::RecordAt(int row) const
 int DeviceTableView::RowOfIp(const QString &strIp) const
 {
     int first = -1;
-    for (const QPersistentModelIndex &index : rowsOfIp.value(strIp)) {
+    const auto rows = rowsOfIp.constFind(strIp);
+    if (rows == rowsOfIp.constEnd())
+        return first;
+    for (const QPersistentModelIndex &index : *rows) {
         if (index.isValid() && (first < 0 || index.row() < first))
             first = index.row();
     }

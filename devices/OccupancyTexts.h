@@ -1,9 +1,11 @@
 #pragma once
 // Texts of an occupied row's countdown bar, in the main window's translation
 // context. The row redraw and the countdown tick both write them; the tick
-// writes a thousand a second, so the patterns are translated once per set.
+// writes a thousand a second, so the patterns are translated and taken apart
+// once per set, and each text is put together from the pieces.
 
 #include <QString>
+#include <QVector>
 
 class OccupancyTexts
 {
@@ -15,9 +17,25 @@ public:
     QString Other(const QString &strCpuName) const;                        // "%1 Occupied"
     QString Other(const QString &strCpuName, const QString &strSeconds) const; // "%1 Occupied:%2s"
 
+    // A pattern of one or two arguments, cut where QString::arg puts them: filling it gives
+    // what arg gives, without reading the pattern again.
+    class Pattern
+    {
+    public:
+        explicit Pattern(const QString &pattern, int argumentCount);
+        QString Fill(const QString &first, const QString &second = QString()) const;
+
+    private:
+        QString pattern; // for arg itself, when the cut failed
+        QVector<QString> pieces; // text before each argument, and after the last
+        QVector<int> argumentAt; // which argument follows pieces[i]
+        bool cut = false;
+        int argumentCount;
+    };
+
 private:
     QString self;
-    QString selfSeconds;
-    QString other;
-    QString otherSeconds;
+    Pattern selfSeconds;
+    Pattern other;
+    Pattern otherSeconds;
 };

@@ -9,7 +9,6 @@
 #include <QProgressBar>
 
 #include <mutex>
-#include <vector>
 
 PeriodicTicks::PeriodicTicks(DeviceRegistry &mapInfo, QMutex &mapMutex, TimeBarMap &mapTimeBar, TickHost &tickHost)
     : registry(mapInfo), registryLock(mapMutex), timeBars(mapTimeBar), host(tickHost)
@@ -105,16 +104,17 @@ bool PeriodicTicks::CountdownTick(const OutOfTime &outOfTime)
     if (!counting.Entered())
         return true;
 
-    // Walk a copy of the addresses: the map may change while the USB client is told to attach.
-    std::vector<QString> addresses;
-    addresses.reserve(timeBars.size());
-    for (const auto &entry : timeBars)
-        addresses.push_back(entry.first);
     // The bar map and the registry both order by address, so each bar and its record are
-    // found by walking on in both, with no search per bar.
+    // found by walking on in both, with no search per bar. The walk stands on a bar until
+    // its step is done; a step that erases the bar leaves the walk on the next one.
     Walk walk{timeBars.begin(), registry.begin(), OccupancyTexts(), outOfTime, false, std::nullopt};
-    for (const QString &ip : addresses)
+    while (walk.bar != timeBars.end()) {
+        // A copy: attaching may erase the bar, and the walk goes on after its address.
+        const QString ip = walk.bar->first;
         CountDown(ip, walk);
+        if (walk.bar != timeBars.end() && walk.bar->first == ip)
+            ++walk.bar;
+    }
     attachResumesAt = walk.firstDeferred;
     return !attachResumesAt;
 }
@@ -161,8 +161,6 @@ DeviceInfo *PeriodicTicks::Attach(const QString &strIp, const DeviceInfo &info)
 
 void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
 {
-    if (!SeekForward(walk.bar, timeBars.end(), strIp))
-        return;
     DeviceInfo *info = SeekForward(walk.record, registry.end(), strIp) ? &walk.record->second : nullptr;
     if (!info) {
         ZINFO() << QStringLiteral("Remove device in time event:%1").arg(strIp);

@@ -11,7 +11,7 @@ class TickHost
 public:
     virtual ~TickHost() = default;
 
-    virtual void SendUdp(int iAction, DeviceInfo info) = 0;
+    virtual void SendUdp(int iAction, const DeviceInfo &info) = 0;
     // Redraws the row of strIp from its record (when its refreshRow is set).
     virtual void UpdateDeviceToTable(const QString &strIp) = 0;
     // Tells the USB client to use the server's device; true when it does.

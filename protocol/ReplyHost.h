@@ -14,7 +14,7 @@ public:
     virtual QString CurrentLocalIp() const = 0;
     // Redraws the row of strIp from its record (when its refreshRow is set).
     virtual void UpdateDeviceToTable(const QString &strIp) = 0;
-    virtual void SendUdp(int iAction, DeviceInfo info) = 0;
+    virtual void SendUdp(int iAction, const DeviceInfo &info) = 0;
 
     // Called only after the registry lock is released: these may open modal
     // boxes whose event loops run timer ticks that take the lock.

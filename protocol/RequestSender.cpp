@@ -30,12 +30,18 @@ RequestSender::RequestSender(QUdpSocket *pSocket, quint16 iServerPort, EntrySour
 {
 }
 
-void RequestSender::SendUdp(int iAction, DeviceInfo info, const QString &strLocalIp)
+void RequestSender::SendUdp(int iAction, const DeviceInfo &info, const QString &strLocalIp)
 {
     ZTRACE() << iAction << info.ip;
-    QByteArray payload;
-    if (!MakePayload(iAction, info, strLocalIp, &payload))
+    if (const EncodedRequests *cached = Reusable(iAction, info, strLocalIp)) {
+        LogOutgoingRequest(iAction, info);
+        socket->writeDatagram(iAction == Login ? cached->login : cached->query, cached->destination, serverPort);
         return;
+    }
+    QJsonObject data;
+    if (!BuildRequest(iAction, info, strLocalIp, cpuName, &data))
+        return;
+    const QByteArray payload = codec.Encode(iAction, data);
     if (info.ip.isEmpty()) {
         Broadcast(payload, strLocalIp);
         return;
@@ -43,27 +49,14 @@ void RequestSender::SendUdp(int iAction, DeviceInfo info, const QString &strLoca
     QHostAddress destination;
     if (!ParseServerAddress(info.ip, &destination))
         return;
+    Remember(iAction, info, strLocalIp, payload, destination);
     socket->writeDatagram(payload, destination, serverPort);
 }
 
-bool RequestSender::MakePayload(int iAction, const DeviceInfo &info, const QString &strLocalIp, QByteArray *pPayload)
-{
-    if (const QByteArray *reusable = ReusablePayload(iAction, info, strLocalIp)) {
-        LogOutgoingRequest(iAction, info);
-        *pPayload = *reusable;
-        return true;
-    }
-    QJsonObject data;
-    if (!BuildRequest(iAction, info, strLocalIp, cpuName, &data))
-        return false;
-    *pPayload = codec.Encode(iAction, data);
-    RememberPayload(iAction, info, strLocalIp, *pPayload);
-    return true;
-}
-
-// Only requests BuildRequest made are remembered, so a match is one it would make again:
-// the address is the key and was not empty, and a withheld password is never reused.
-const QByteArray *RequestSender::ReusablePayload(int iAction, const DeviceInfo &info, const QString &strLocalIp) const
+// Only requests BuildRequest made and sent are remembered, so a match is one it would make
+// again, to an address already checked; a withheld password is never reused.
+const RequestSender::EncodedRequests *RequestSender::Reusable(int iAction, const DeviceInfo &info,
+                                                              const QString &strLocalIp) const
 {
     if (!IsReusable(iAction) || info.passwordUnavailable)
         return nullptr;
@@ -72,11 +65,11 @@ const QByteArray *RequestSender::ReusablePayload(int iAction, const DeviceInfo &
         || cached->password != info.password || cached->localIp != strLocalIp)
         return nullptr;
     const QByteArray &payload = iAction == Login ? cached->login : cached->query;
-    return payload.isEmpty() ? nullptr : &payload;
+    return payload.isEmpty() ? nullptr : &*cached;
 }
 
-void RequestSender::RememberPayload(int iAction, const DeviceInfo &info, const QString &strLocalIp,
-                                    const QByteArray &payload)
+void RequestSender::Remember(int iAction, const DeviceInfo &info, const QString &strLocalIp, const QByteArray &payload,
+                             const QHostAddress &destination)
 {
     if (!IsReusable(iAction))
         return;
@@ -87,7 +80,7 @@ void RequestSender::RememberPayload(int iAction, const DeviceInfo &info, const Q
         encodedRequests.clear();
     EncodedRequests &cached = encodedRequests[info.ip];
     if (cached.userName != info.userName || cached.password != info.password || cached.localIp != strLocalIp)
-        cached = EncodedRequests{info.userName, info.password, strLocalIp, {}, {}};
+        cached = EncodedRequests{info.userName, info.password, strLocalIp, destination, {}, {}};
     (iAction == Login ? cached.login : cached.query) = payload;
 }
 

@@ -7,6 +7,7 @@
 #include "protocol/EnvelopeCodec.h"
 
 #include <QHash>
+#include <QHostAddress>
 #include <QString>
 
 #include <functional>
@@ -28,27 +29,28 @@ public:
     // Unicast to info.ip when it is set, else broadcast on the interface of
     // strLocalIp. Sends nothing when BuildRequest refuses or info.ip is not
     // an address text (no name resolution, so this never blocks).
-    void SendUdp(int iAction, DeviceInfo info, const QString &strLocalIp);
+    void SendUdp(int iAction, const DeviceInfo &info, const QString &strLocalIp);
 
 private:
-    // The payload of a request; false when BuildRequest refuses it.
-    bool MakePayload(int iAction, const DeviceInfo &info, const QString &strLocalIp, QByteArray *pPayload);
     void Broadcast(const QByteArray &payload, const QString &strLocalIp);
 
     // The state query goes to every server every two seconds, and the login to every server
-    // that fell silent: each is built and encoded once per server and sent again while the
-    // record fields and the local address that BuildRequest reads for it stay the same.
+    // that fell silent: each is built and encoded once per server and sent again, to the
+    // address parsed then, while the record fields and the local address that BuildRequest
+    // reads for it stay the same.
     struct EncodedRequests
     {
         QString userName;
         QString password;
         QString localIp;
+        QHostAddress destination;
         QByteArray query; // empty until made
         QByteArray login;
     };
     static bool IsReusable(int iAction) { return iAction == QueryState || iAction == Login; }
-    const QByteArray *ReusablePayload(int iAction, const DeviceInfo &info, const QString &strLocalIp) const;
-    void RememberPayload(int iAction, const DeviceInfo &info, const QString &strLocalIp, const QByteArray &payload);
+    const EncodedRequests *Reusable(int iAction, const DeviceInfo &info, const QString &strLocalIp) const;
+    void Remember(int iAction, const DeviceInfo &info, const QString &strLocalIp, const QByteArray &payload,
+                  const QHostAddress &destination);
 
     QHash<QString, EncodedRequests> encodedRequests;
     QUdpSocket *socket;

@@ -52,9 +52,9 @@ void UdpTransport::OnDatagramsArrived()
         spacedRead.start(int(waitMs));
 }
 
-void UdpTransport::Send(int iAction, DeviceInfo info, const QString &strLocalIp)
+void UdpTransport::Send(int iAction, const DeviceInfo &info, const QString &strLocalIp)
 {
-    requestSender->SendUdp(iAction, std::move(info), strLocalIp);
+    requestSender->SendUdp(iAction, info, strLocalIp);
     if (pollSending && ++pollSent % kPollSendsBetweenReads == 0)
         TakeInPendingReplies();
 }

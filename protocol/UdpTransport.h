@@ -52,7 +52,7 @@ public:
     void Rebind(const QString &strIp);
 
     // One request to a server (or a search broadcast) from strLocalIp.
-    void Send(int iAction, DeviceInfo info, const QString &strLocalIp);
+    void Send(int iAction, const DeviceInfo &info, const QString &strLocalIp);
 
     // Runs sendAll, taking replies in every kPollSendsBetweenReads sends; then hands on
     // every reply that has come.

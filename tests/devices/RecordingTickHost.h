@@ -25,7 +25,7 @@ public:
 
     explicit RecordingTickHost(QMutex &mapMutex) : registryLock(mapMutex) {}
 
-    void SendUdp(int iAction, DeviceInfo info) override
+    void SendUdp(int iAction, const DeviceInfo &info) override
     {
         std::unique_lock<QMutex> probe(registryLock, std::try_to_lock);
         sent.push_back({iAction, info.ip, !probe.owns_lock()});

@@ -102,7 +102,7 @@ void ReceivePathHarness::UpdateDeviceToTable(const QString &strIp)
     view->UpdateDeviceToTable(strIp);
 }
 
-void ReceivePathHarness::SendUdp(int iAction, DeviceInfo info)
+void ReceivePathHarness::SendUdp(int iAction, const DeviceInfo &info)
 {
     calls << QStringLiteral("send %1 %2").arg(iAction).arg(info.ip);
 }

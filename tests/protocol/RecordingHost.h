@@ -27,7 +27,7 @@ public:
     {
         calls << QStringLiteral("update %1 %2").arg(strIp, LockText());
     }
-    void SendUdp(int iAction, DeviceInfo info) override
+    void SendUdp(int iAction, const DeviceInfo &info) override
     {
         calls << QStringLiteral("send %1 %2 %3").arg(iAction).arg(info.ip, LockText());
         sent.push_back(info);
