@@ -6,6 +6,7 @@
 #include "devices/ElidingStateWidgets.h"
 #include "devices/OccupancyTexts.h"
 #include "devices/RowToolTip.h"
+#include "devices/TimeBarUpdate.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -196,7 +197,12 @@ bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
     rowOfWidget.insert(spinBox, rowIndex);
     rowOfWidget.insert(button, rowIndex);
     rowOfWidget.insert(WaitButtonAt(row), rowIndex);
-    widgetsOfRow.insert(recordItem, FindWidgets(row));
+    const RowWidgets w = FindWidgets(row);
+    widgetsOfRow.insert(recordItem, w);
+    if (auto *timeBar = qobject_cast<ElidingTimeBar *>(w.timeBar)) {
+        rowOfWidget.insert(timeBar, rowIndex);
+        QObject::connect(timeBar, &ElidingTimeBar::TextWanted, timeBar, [this, timeBar] { CatchUpBarText(timeBar); });
+    }
 
     // Shown Offline whatever the record says; its first redraw brings it up to date.
     SetTimeState(row, Offline);
@@ -406,6 +412,17 @@ void DeviceTableView::ShowCountdown(QProgressBar *bar, const DeviceInfo &info, b
     // The bar asks for the room of its new text; the countdown only shortens it.
     bar->updateGeometry();
     timeBars[info.ip] = bar;
+}
+
+// The countdown gave this bar only its values while its row was hidden.
+void DeviceTableView::CatchUpBarText(QProgressBar *bar)
+{
+    const int row = RowOfCellWidget(bar);
+    const DeviceInfo *info = row >= 0 && TimeBarAt(row) == bar ? RecordAt(row) : nullptr;
+    if (!info || (info->state != OccupiedBySelf && info->state != OccupiedByOther))
+        return;
+    if (UpdateTimeBar(bar, OccupancyTexts().Countdown(*info, bar->value()), bar->value()))
+        ScheduleResizeColumns();
 }
 
 void DeviceTableView::ShowConnectToolTip(int row)
@@ -641,6 +658,7 @@ void DeviceTableView::ForgetRows(int first, int last)
         rowOfWidget.remove(w.spinBox);
         rowOfWidget.remove(w.button);
         rowOfWidget.remove(w.waitButton);
+        rowOfWidget.remove(w.timeBar);
         widgetsOfRow.remove(table->item(row, IconColumn));
     }
 }

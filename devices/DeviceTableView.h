@@ -134,6 +134,7 @@ private:
     void ShowCountdown(QProgressBar *bar, const DeviceInfo &info, bool unlimited,
                        const QString &unlimitedText, const QString &limitedText);
     void ShowConnectToolTip(const DeviceInfo &info, const RowWidgets &w);
+    void CatchUpBarText(QProgressBar *bar);
     int RowOfCellWidget(const QObject *widget) const;
     void SetRowToolTip(int row, const RowWidgets &w, const QString &toolTip);
     void FitButtonWidth(QPushButton *button);
@@ -145,7 +146,7 @@ private:
     QPointer<QTableWidget> table;
     TimeBarMap &timeBars;
     RowConnector connectRow;
-    // Rows by address and by their spin box and button, kept in step with
+    // Rows by address and by their spin box, buttons and bar, kept in step with
     // row insertion and removal by the model's persistent indexes.
     QHash<QString, QList<QPersistentModelIndex>> rowsOfIp;
     QHash<const QObject *, QPersistentModelIndex> rowOfWidget;

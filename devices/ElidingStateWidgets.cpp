@@ -161,3 +161,12 @@ bool ElidingTimeBar::event(QEvent *event)
     ShowStateToolTip(this, event, IsElided(), FullText(), TimeLeftNote());
     return true;
 }
+
+void ElidingTimeBar::showEvent(QShowEvent *event)
+{
+    QProgressBar::showEvent(event);
+    if (textBehind) {
+        textBehind = false;
+        Q_EMIT TextWanted();
+    }
+}

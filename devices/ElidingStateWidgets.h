@@ -47,10 +47,18 @@ public:
     // "Time left: 8:20" for a countdown of a minute or more, else empty.
     QString TimeLeftNote() const;
 
+    // The countdown stepped only the value of this bar, out of sight: once shown again, the
+    // bar asks for the text of its value (TextWanted).
+    void SetTextBehind() { textBehind = true; }
+
+Q_SIGNALS:
+    void TextWanted();
+
 protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     int TextRoom() const;
@@ -59,6 +67,7 @@ private:
     int FullTextWidth() const;
 
     bool secondsShown = false;
+    bool textBehind = false;
     mutable QString measuredText;
     mutable int measuredWidth = 0;
 };

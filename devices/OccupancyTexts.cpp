@@ -1,5 +1,7 @@
 #include "devices/OccupancyTexts.h"
 
+#include "core/DeviceInfo.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -70,4 +72,11 @@ QString OccupancyTexts::Other(const QString &strCpuName) const
 QString OccupancyTexts::Other(const QString &strCpuName, const QString &strSeconds) const
 {
     return otherSeconds.Fill(strCpuName, strSeconds);
+}
+
+QString OccupancyTexts::Countdown(const DeviceInfo &info, int seconds) const
+{
+    if (info.state == OccupiedBySelf)
+        return info.selfUnlimited ? Self() : Self(QString::number(seconds));
+    return info.otherUnlimited ? Other(info.occupiedCpuName) : Other(info.occupiedCpuName, QString::number(seconds));
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+struct DeviceInfo;
+
 class OccupancyTexts
 {
 public:
@@ -16,6 +18,8 @@ public:
     QString Self(const QString &strSeconds) const;                         // "Occupied:%1s"
     QString Other(const QString &strCpuName) const;                        // "%1 Occupied"
     QString Other(const QString &strCpuName, const QString &strSeconds) const; // "%1 Occupied:%2s"
+    // The text of an occupied row's bar standing at `seconds`, after its record.
+    QString Countdown(const DeviceInfo &info, int seconds) const;
 
     // A pattern of one or two arguments, cut where QString::arg puts them: filling it gives
     // what arg gives, without reading the pattern again.

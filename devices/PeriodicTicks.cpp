@@ -1,6 +1,7 @@
 #include "devices/PeriodicTicks.h"
 
 #include "core/ZarnLog.h"
+#include "devices/ElidingStateWidgets.h"
 #include "devices/OccupancyTexts.h"
 #include "devices/TimeBarUpdate.h"
 #include "core/ActionCode.h"
@@ -202,12 +203,22 @@ void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
     if (value <= -10)
         return;
 
-    // Columns are sized again only when a bar's text got wider or narrower: sizing a
-    // table of many rows every second for every row would cost more than the rest.
+    // A bar whose row the table hid, far from its viewport, gets only its value: putting
+    // together a thousand texts a second would cost more than the rest of the tick, and the
+    // text follows once the row is shown. Columns are sized again only when a bar's text got
+    // wider or narrower: sizing a table of many rows every second for every row would too.
+    auto *eliding = qobject_cast<ElidingTimeBar *>(bar);
+    const bool outOfSight = eliding && eliding->parentWidget() && eliding->parentWidget()->isHidden();
     bool widthChanged = false;
+    const auto step = [&](int to) {
+        if (outOfSight)
+            StepTimeBarOutOfSight(eliding, to);
+        else
+            widthChanged = UpdateTimeBar(bar, walk.texts.Countdown(*info, to), to);
+    };
     if (info->state == OccupiedBySelf) {
         if (info->selfUnlimited) {
-            widthChanged = UpdateTimeBar(bar, walk.texts.Self(), value);
+            step(value);
         } else if (next <= 0) {
             // The bar stays at 1: the release is sent again every second until a reply ends the occupancy.
             // The device stays marked attached: the reply that ends the occupancy detaches it (also when
@@ -215,17 +226,17 @@ void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
             // would attach it again on the next tick and leave it attached for good.
             host.SendUdp(Disconnect, *info);
         } else {
-            widthChanged = UpdateTimeBar(bar, walk.texts.Self(QString::number(next)), next);
+            step(next);
         }
     } else if (info->state == OccupiedByOther) {
         if (info->otherUnlimited) {
-            widthChanged = UpdateTimeBar(bar, walk.texts.Other(info->occupiedCpuName), value);
+            step(value);
         } else if (next <= -3) {
             info->attached = false;
             host.SendUdp(ForceDisconnect, *info);
         } else if (next != -1) {
             // At 0 the countdown rests: the other computer's time is its server's business.
-            widthChanged = UpdateTimeBar(bar, walk.texts.Other(info->occupiedCpuName, QString::number(next)), next);
+            step(next);
         }
     }
     if (widthChanged)

@@ -1,5 +1,7 @@
 #include "devices/TimeBarUpdate.h"
 
+#include "devices/ElidingStateWidgets.h"
+
 #include <QFontMetrics>
 #include <QProgressBar>
 
@@ -62,4 +64,12 @@ bool UpdateTimeBar(QProgressBar *bar, const QString &text, int value)
     if (widthChanged)
         bar->updateGeometry();
     return widthChanged;
+}
+
+void StepTimeBarOutOfSight(ElidingTimeBar *bar, int value)
+{
+    if (bar->value() == value)
+        return;
+    SetValueUnchecked(bar, value);
+    bar->SetTextBehind();
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class ElidingTimeBar;
 class QProgressBar;
 
 // Gives the bar `text` and `value`. Nothing is painted at once (QProgressBar::setValue
@@ -11,3 +12,7 @@ class QProgressBar;
 // only where it can be seen. Returns whether the text's width changed, the one change
 // that can ask for other column widths.
 bool UpdateTimeBar(QProgressBar *bar, const QString &text, int value);
+
+// Gives a bar out of sight only its new value, at a fraction of UpdateTimeBar's cost; the
+// text follows once the bar is shown (ElidingTimeBar::TextWanted).
+void StepTimeBarOutOfSight(ElidingTimeBar *bar, int value);

@@ -31,11 +31,16 @@ private Q_SLOTS:
     void rowBroughtIntoViewShowsItsCellsInPlace();
     void clickReachesButtonScrolledIntoView();
     void countdownLowersBarsOfHiddenRows();
+    void barOfHiddenRowReadsItsCountOnceInView_data();
+    void barOfHiddenRowReadsItsCountOnceInView();
     void columnsFitRowsOutsideViewport();
     void sizingUnchangedRowsResizesNoColumn();
 
 private:
     void AddRows(int count, int state);
+    // Brings the last row into view: "scroll", "resize" (the table made taller) or "remove"
+    // (the rows above it removed).
+    void BringLastRowIntoView(const QString &how);
     // The cell widget drawn at the middle of the cell, as a click there would find it.
     QWidget *WidgetUnderCell(int row, int column) const;
     bool CellsShown(int row) const;
@@ -91,6 +96,19 @@ void TestDeviceTableWidget::AddRows(int count, int state)
     QCoreApplication::processEvents();
 }
 
+void TestDeviceTableWidget::BringLastRowIntoView(const QString &how)
+{
+    if (how == QLatin1String("scroll")) {
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    } else if (how == QLatin1String("resize")) {
+        table->resize(700, table->rowHeight(0) * (kRows + 2));
+    } else {
+        for (int i = 0; i < kRows - 3; ++i)
+            view->RemoveRow(0);
+    }
+    QCoreApplication::processEvents();
+}
+
 QWidget *TestDeviceTableWidget::WidgetUnderCell(int row, int column) const
 {
     const QRect cell = table->visualRect(table->model()->index(row, column));
@@ -134,15 +152,7 @@ void TestDeviceTableWidget::rowBroughtIntoViewShowsItsCellsInPlace()
     QPushButton *lastButton = view->OperateButtonAt(kRows - 1);
     QVERIFY(!lastButton->isVisible());
 
-    if (how == QLatin1String("scroll")) {
-        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
-    } else if (how == QLatin1String("resize")) {
-        table->resize(700, table->rowHeight(0) * (kRows + 2));
-    } else {
-        for (int i = 0; i < kRows - 3; ++i)
-            view->RemoveRow(0);
-    }
-    QCoreApplication::processEvents();
+    BringLastRowIntoView(how);
 
     const int last = view->RowOfOperateButton(lastButton);
     QVERIFY(last >= 0);
@@ -185,6 +195,34 @@ void TestDeviceTableWidget::countdownLowersBarsOfHiddenRows()
     ticks.CountdownTick();
     QCOMPARE(shownBar->value(), 118);
     QCOMPARE(hiddenBar->value(), 118);
+}
+
+void TestDeviceTableWidget::barOfHiddenRowReadsItsCountOnceInView_data()
+{
+    rowBroughtIntoViewShowsItsCellsInPlace_data();
+}
+
+// While out of sight a bar may keep the text of an earlier second; once seen, it reads
+// the count it stands at.
+void TestDeviceTableWidget::barOfHiddenRowReadsItsCountOnceInView()
+{
+    QFETCH(QString, how);
+    AddRows(kRows, OccupiedByOther);
+    registry.find(QStringLiteral("10.0.1.%1").arg(kRows))->remainTime = QStringLiteral("100");
+    view->RecordAt(kRows - 1)->refreshRow = true;
+    view->UpdateDeviceToTable(view->RecordAt(kRows - 1)->ip);
+    QProgressBar *bar = view->TimeBarAt(kRows - 1);
+    QVERIFY(!bar->isVisible());
+
+    RecordingTickHost host(registryLock);
+    host.view = view.get();
+    PeriodicTicks ticks(registry, registryLock, timeBars, host);
+    ticks.CountdownTick();
+    ticks.CountdownTick();
+    QCOMPARE(bar->value(), 98);
+    BringLastRowIntoView(how);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->format(), QStringLiteral("PC-7 Occupied:98s"));
 }
 
 // Columns are sized to every row's needs, seen or not, so they do not change width
