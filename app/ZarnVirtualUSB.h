@@ -169,8 +169,10 @@ private:
     bool passwordStoreWarned = false;
     WindowWidthFit widthFit;
     bool storedPasswordsWarned = false;
-    // When the poll tick asks the secret store again for passwords it could not give.
+    // When the poll tick asks the secret store again for passwords it could not give, and
+    // whether any may still wait (the tick then walks every record to find them).
     RetryBackoff passwordRetry;
+    bool passwordsWaiting = false;
     // Steady time for the rows' waits for answers.
     QElapsedTimer waitClock;
     // Set while the window closes: the USB client is told to drop everything at the end.

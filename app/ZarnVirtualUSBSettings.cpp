@@ -61,6 +61,7 @@ void ZarnVirtualUSB::ReadConfigSettingToMapInfo(const QString &strAddr)
         record.state = LoginFailed;
         record.refreshRow = true;
         tableView->UpdateDeviceToTable(record.ip);
+        passwordsWaiting = true;
         TellPasswordsUnavailable();
         return;
     }
@@ -69,7 +70,7 @@ void ZarnVirtualUSB::ReadConfigSettingToMapInfo(const QString &strAddr)
 
 void ZarnVirtualUSB::RetryUnavailablePasswords()
 {
-    if (!settings || !passwordRetry.Due())
+    if (!passwordsWaiting || !settings || !passwordRetry.Due())
         return;
     // Every holder of the lock runs on this thread: a held lock means a box of a holder is open.
     std::unique_lock<QMutex> lock(mapMutex, std::try_to_lock);
@@ -91,6 +92,7 @@ void ZarnVirtualUSB::RetryUnavailablePasswords()
         SendUdp(Login, record);
     }
     passwordRetry.Reset();
+    passwordsWaiting = false;
 }
 
 void ZarnVirtualUSB::WriteMapInfoToConfigSetting(DeviceInfo *pDeviceInfo)
