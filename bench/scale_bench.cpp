@@ -15,6 +15,7 @@
 
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -101,7 +102,15 @@ bool MeasureSteadyState(int servers, int cycles, const StateSetUp &wanted)
     const double cpuBefore = ProcessCpuMs();
     const double threadCpuBefore = ThreadCpuMs();
     const double clientCpuBefore = ProcessCpuMs(client);
-    rig.RunFor(cycles * kPollCycleMs);
+    // Each two-second span holds one poll and two countdown ticks. A shared machine's slow
+    // spells only add time, so the quickest span shows the cost of the work itself.
+    double quickestCycle = 0;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        const double spanBefore = ProcessCpuMs();
+        rig.RunFor(kPollCycleMs);
+        const double span = ProcessCpuMs() - spanBefore;
+        quickestCycle = cycle == 0 ? span : std::min(quickestCycle, span);
+    }
     const double cpuPerCycle = (ProcessCpuMs() - cpuBefore) / cycles;
     const double threadCpuPerCycle = (ThreadCpuMs() - threadCpuBefore) / cycles;
     const double clientCpuPerCycle = (ProcessCpuMs(client) - clientCpuBefore) / cycles;
@@ -109,6 +118,7 @@ bool MeasureSteadyState(int servers, int cycles, const StateSetUp &wanted)
     rig.RunFor(cycles * kPollCycleMs);
     PrintFigure(QStringLiteral("CPU per poll cycle"), cpuPerCycle, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("CPU per poll cycle, window thread"), threadCpuPerCycle, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("CPU of the quickest cycle"), quickestCycle, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("longest stall"), rig.Probe().LongestStallMs(), QStringLiteral("ms"));
     PrintFigure(QStringLiteral("longest stall: window thread running in it"), rig.Probe().LongestStallRunningMs(),
                 QStringLiteral("ms"));
