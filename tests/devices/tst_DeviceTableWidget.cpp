@@ -41,6 +41,8 @@ private:
     // Brings the last row into view: "scroll", "resize" (the table made taller) or "remove"
     // (the rows above it removed).
     void BringLastRowIntoView(const QString &how);
+    // Two seconds of the real countdown tick over the rows.
+    void CountDownTwice();
     // The cell widget drawn at the middle of the cell, as a click there would find it.
     QWidget *WidgetUnderCell(int row, int column) const;
     bool CellsShown(int row) const;
@@ -107,6 +109,15 @@ void TestDeviceTableWidget::BringLastRowIntoView(const QString &how)
             view->RemoveRow(0);
     }
     QCoreApplication::processEvents();
+}
+
+void TestDeviceTableWidget::CountDownTwice()
+{
+    RecordingTickHost host(registryLock);
+    host.view = view.get();
+    PeriodicTicks ticks(registry, registryLock, timeBars, host);
+    ticks.CountdownTick();
+    ticks.CountdownTick();
 }
 
 QWidget *TestDeviceTableWidget::WidgetUnderCell(int row, int column) const
@@ -188,11 +199,7 @@ void TestDeviceTableWidget::countdownLowersBarsOfHiddenRows()
     QVERIFY(shownBar->isVisible());
     QCOMPARE(hiddenBar->value(), 120);
 
-    RecordingTickHost host(registryLock);
-    host.view = view.get();
-    PeriodicTicks ticks(registry, registryLock, timeBars, host);
-    ticks.CountdownTick();
-    ticks.CountdownTick();
+    CountDownTwice();
     QCOMPARE(shownBar->value(), 118);
     QCOMPARE(hiddenBar->value(), 118);
 }
@@ -208,17 +215,14 @@ void TestDeviceTableWidget::barOfHiddenRowReadsItsCountOnceInView()
 {
     QFETCH(QString, how);
     AddRows(kRows, OccupiedByOther);
-    registry.find(QStringLiteral("10.0.1.%1").arg(kRows))->remainTime = QStringLiteral("100");
-    view->RecordAt(kRows - 1)->refreshRow = true;
-    view->UpdateDeviceToTable(view->RecordAt(kRows - 1)->ip);
+    DeviceInfo *last = view->RecordAt(kRows - 1);
+    last->remainTime = QStringLiteral("100");
+    last->refreshRow = true;
+    view->UpdateDeviceToTable(last->ip);
     QProgressBar *bar = view->TimeBarAt(kRows - 1);
     QVERIFY(!bar->isVisible());
 
-    RecordingTickHost host(registryLock);
-    host.view = view.get();
-    PeriodicTicks ticks(registry, registryLock, timeBars, host);
-    ticks.CountdownTick();
-    ticks.CountdownTick();
+    CountDownTwice();
     QCOMPARE(bar->value(), 98);
     BringLastRowIntoView(how);
     QVERIFY(bar->isVisible());
