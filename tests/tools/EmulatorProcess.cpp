@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QUdpSocket>
 
@@ -13,18 +14,28 @@ namespace {
 constexpr int kStartTimeoutMs = 10000;
 constexpr int kAnswerTimeoutMs = 5000;
 
-// Binds port 0 on the first address, then the same port on the others; tries again on a clash.
-template <typename Socket, typename Bind>
-quint16 FreePort(const QList<QHostAddress> &addresses, Bind bind, quint16 (Socket::*localPort)() const)
+// The lowest port the system hands out by itself (to a socket bound to port 0, or sending
+// unbound). A port below it is taken only by asking for it by number.
+quint16 FirstEphemeralPort()
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    bool ok = false;
+    const int first = range.open(QIODevice::ReadOnly) ? range.readAll().simplified().split(' ').value(0).toInt(&ok) : 0;
+    return ok && first > 2048 ? quint16(first) : quint16(32768);
+}
+
+// A port free on every address, from below the system's own range: a port it hands out
+// could be taken again by any socket sending before the emulator binds it (the window's
+// sending socket included). Tries random ports until one binds on all addresses.
+template <typename Socket, typename Bind>
+quint16 FreePort(const QList<QHostAddress> &addresses, Bind bind)
+{
+    const quint16 below = FirstEphemeralPort();
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const auto port = quint16(QRandomGenerator::global()->bounded(1024, int(below)));
         std::vector<std::unique_ptr<Socket>> held;
-        held.push_back(std::make_unique<Socket>());
-        if (!bind(*held.front(), addresses.first(), 0))
-            return 0;
-        const quint16 port = ((*held.front()).*localPort)();
         bool allFree = true;
-        for (int i = 1; i < addresses.size() && allFree; ++i) {
+        for (int i = 0; i < addresses.size() && allFree; ++i) {
             held.push_back(std::make_unique<Socket>());
             allFree = bind(*held.back(), addresses.at(i), port);
         }
@@ -38,14 +49,16 @@ quint16 FreePort(const QList<QHostAddress> &addresses, Bind bind, quint16 (Socke
 
 quint16 FreeUdpPort(const QList<QHostAddress> &addresses)
 {
-    return FreePort<QUdpSocket>(
-        addresses, [](QUdpSocket &s, const QHostAddress &a, quint16 p) { return s.bind(a, p); }, &QUdpSocket::localPort);
+    // Without sharing, the bind fails while any socket holds the port (on the wildcard
+    // address: on any address).
+    return FreePort<QUdpSocket>(addresses, [](QUdpSocket &s, const QHostAddress &a, quint16 p) {
+        return s.bind(a, p, QAbstractSocket::DontShareAddress);
+    });
 }
 
 quint16 FreeTcpPort(const QList<QHostAddress> &addresses)
 {
-    return FreePort<QTcpServer>(
-        addresses, [](QTcpServer &s, const QHostAddress &a, quint16 p) { return s.listen(a, p); }, &QTcpServer::serverPort);
+    return FreePort<QTcpServer>(addresses, [](QTcpServer &s, const QHostAddress &a, quint16 p) { return s.listen(a, p); });
 }
 
 EmulatorProcess::EmulatorProcess()

@@ -15,9 +15,11 @@ WindowFixture::WindowFixture(const QString &localIp, const QString &dataDir)
     dataDirPath = dataDir.isEmpty() ? tempDir.filePath(QStringLiteral("ZarnVirtualUSB")) : dataDir;
     SetDataDirectory(dataDirPath);
 
-    const QList<QHostAddress> loopback{QHostAddress(QStringLiteral("127.0.0.1"))};
-    ports.server = FreeUdpPort(loopback);
-    ports.client = FreeUdpPort(loopback);
+    // The servers bind addresses all over 127/8, and the window binds the wildcard address:
+    // each port must be free on every address.
+    const QList<QHostAddress> everyAddress{QHostAddress(QHostAddress::AnyIPv4)};
+    ports.server = FreeUdpPort(everyAddress);
+    ports.client = FreeUdpPort(everyAddress);
     ports.hub = 7575; // our USB client reaches hubs on their fixed port
 
     WindowOptions options;
