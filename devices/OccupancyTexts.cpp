@@ -11,10 +11,16 @@ constexpr char16_t kMarkers[] = {0xFDD0, 0xFDD1};
 
 OccupancyTexts::Pattern::Pattern(const QString &text, int count) : pattern(text), argumentCount(count)
 {
+}
+
+void OccupancyTexts::Pattern::Cut() const
+{
+    cutTried = true;
     if (pattern.contains(QChar(kMarkers[0])) || pattern.contains(QChar(kMarkers[1])))
         return;
-    const QString marked = count == 1 ? pattern.arg(QChar(kMarkers[0]))
-                                      : pattern.arg(QString(QChar(kMarkers[0])), QString(QChar(kMarkers[1])));
+    const QString marked = argumentCount == 1
+        ? pattern.arg(QChar(kMarkers[0]))
+        : pattern.arg(QString(QChar(kMarkers[0])), QString(QChar(kMarkers[1])));
     QString piece;
     for (const QChar c : marked) {
         const int argument = c == QChar(kMarkers[0]) ? 0 : c == QChar(kMarkers[1]) ? 1 : -1;
@@ -32,6 +38,8 @@ OccupancyTexts::Pattern::Pattern(const QString &text, int count) : pattern(text)
 
 QString OccupancyTexts::Pattern::Fill(const QString &first, const QString &second) const
 {
+    if (!cutTried)
+        Cut();
     if (!cut)
         return argumentCount == 1 ? pattern.arg(first) : pattern.arg(first, second);
     int length = 0;

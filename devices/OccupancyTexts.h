@@ -21,8 +21,9 @@ public:
     // The text of an occupied row's bar standing at `seconds`, after its record.
     QString Countdown(const DeviceInfo &info, int seconds) const;
 
-    // A pattern of one or two arguments, cut where QString::arg puts them: filling it gives
-    // what arg gives, without reading the pattern again.
+    // A pattern of one or two arguments, cut where QString::arg puts them when first filled
+    // (a row redraw fills one of the patterns, a tick all of them a thousand times): filling
+    // it gives what arg gives, without reading the pattern again.
     class Pattern
     {
     public:
@@ -30,11 +31,14 @@ public:
         QString Fill(const QString &first, const QString &second = QString()) const;
 
     private:
+        void Cut() const;
+
         QString pattern; // for arg itself, when the cut failed
-        QVector<QString> pieces; // text before each argument, and after the last
-        QVector<int> argumentAt; // which argument follows pieces[i]
-        bool cut = false;
         int argumentCount;
+        mutable bool cutTried = false;
+        mutable bool cut = false;
+        mutable QVector<QString> pieces; // text before each argument, and after the last
+        mutable QVector<int> argumentAt; // which argument follows pieces[i]
     };
 
 private:

@@ -35,7 +35,7 @@ void RequestSender::SendUdp(int iAction, const DeviceInfo &info, const QString &
     ZTRACE() << iAction << info.ip;
     if (const EncodedRequests *cached = Reusable(iAction, info, strLocalIp)) {
         LogOutgoingRequest(iAction, info);
-        socket->writeDatagram(iAction == Login ? cached->login : cached->query, cached->destination, serverPort);
+        socket->writeDatagram(cached->Payload(iAction), cached->destination, serverPort);
         return;
     }
     QJsonObject data;
@@ -64,8 +64,7 @@ const RequestSender::EncodedRequests *RequestSender::Reusable(int iAction, const
     if (cached == encodedRequests.constEnd() || cached->userName != info.userName
         || cached->password != info.password || cached->localIp != strLocalIp)
         return nullptr;
-    const QByteArray &payload = iAction == Login ? cached->login : cached->query;
-    return payload.isEmpty() ? nullptr : &*cached;
+    return cached->Payload(iAction).isEmpty() ? nullptr : &*cached;
 }
 
 void RequestSender::Remember(int iAction, const DeviceInfo &info, const QString &strLocalIp, const QByteArray &payload,
@@ -81,7 +80,7 @@ void RequestSender::Remember(int iAction, const DeviceInfo &info, const QString 
     EncodedRequests &cached = encodedRequests[info.ip];
     if (cached.userName != info.userName || cached.password != info.password || cached.localIp != strLocalIp)
         cached = EncodedRequests{info.userName, info.password, strLocalIp, destination, {}, {}};
-    (iAction == Login ? cached.login : cached.query) = payload;
+    cached.Payload(iAction) = payload;
 }
 
 void RequestSender::Broadcast(const QByteArray &payload, const QString &strLocalIp)

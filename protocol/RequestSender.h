@@ -46,6 +46,9 @@ private:
         QHostAddress destination;
         QByteArray query; // empty until made
         QByteArray login;
+        // The one of a reusable action.
+        QByteArray &Payload(int iAction) { return iAction == Login ? login : query; }
+        const QByteArray &Payload(int iAction) const { return iAction == Login ? login : query; }
     };
     static bool IsReusable(int iAction) { return iAction == QueryState || iAction == Login; }
     const EncodedRequests *Reusable(int iAction, const DeviceInfo &info, const QString &strLocalIp) const;
