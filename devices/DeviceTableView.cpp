@@ -387,7 +387,7 @@ bool DeviceTableView::SetTimeState(int row, int state)
     ShowConnectToolTip(*info, w);
     ForgetWait(row);
     SetRowToolTip(row, w, RowToolTip(*info));
-    ScheduleResizeColumns();
+    RefitRow(row);
     ZTRACE() << "done" << row;
     return true;
 }
@@ -461,7 +461,7 @@ void DeviceTableView::ShowWaiting(int row, const QString &text, qint64 nowMs)
     FitButtonWidth(button);
     ForgetWait(row);
     waits.append({QPersistentModelIndex(table->model()->index(row, IconColumn)), nowMs + kWaitLimitMs});
-    ScheduleResizeColumns();
+    RefitRow(row);
 }
 
 bool DeviceTableView::IsWaiting(int row) const
@@ -677,8 +677,10 @@ void DeviceTableView::ResizeColumnsToContents()
         return;
     if (headerSizingSuspended) {
         headerSizingSuspended = false;
-        ApplyHeaderSizing();
+        ApplyHeaderSizing(); // which has the header measure every row
+        rowsToFit.clear();
     }
+    FitChangedRows();
     // Measuring a column asks every row, so each is measured once per sizing; the
     // window's width fit reads the same needs. The stretched columns share out the room
     // the others leave: sizing them to their contents too (as resizeColumnsToContents()
@@ -691,6 +693,36 @@ void DeviceTableView::ResizeColumnsToContents()
     }
     if (columnsResized)
         columnsResized();
+}
+
+void DeviceTableView::RefitRow(int row)
+{
+    rowsToFit.append(QPersistentModelIndex(table->model()->index(row, IconColumn)));
+    ScheduleResizeColumns();
+}
+
+// The height each changed row asks for, as the row header sizing rows to their contents
+// works it out: the larger of the cells' needs and the header's own, within its bounds.
+void DeviceTableView::FitChangedRows()
+{
+    QVector<int> rows;
+    rows.reserve(rowsToFit.size());
+    for (const QPersistentModelIndex &index : qAsConst(rowsToFit)) {
+        if (index.isValid())
+            rows.append(index.row());
+    }
+    rowsToFit.clear();
+    QHeaderView *header = table->verticalHeader();
+    if (rows.isEmpty() || header->sectionResizeMode(rows.first()) != QHeaderView::ResizeToContents)
+        return;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // Public on the base class.
+    const QAbstractItemView *view = table.data();
+    for (int row : qAsConst(rows)) {
+        const int need = qMax(view->sizeHintForRow(row), header->sectionSizeHint(row));
+        header->resizeSection(row, qBound(header->minimumSectionSize(), need, header->maximumSectionSize()));
+    }
 }
 
 void DeviceTableView::SetColumnsResizedCallback(std::function<void()> callback)

@@ -142,6 +142,9 @@ private:
     void ForgetRows(int first, int last);
     // What each column's contents ask for, every row measured.
     QVector<int> MeasureColumns() const;
+    // Marks the row's contents as changed, so the next sizing measures its height.
+    void RefitRow(int row);
+    void FitChangedRows();
 
     QPointer<QTableWidget> table;
     TimeBarMap &timeBars;
@@ -165,6 +168,8 @@ private:
     std::function<void()> columnsResized;
     // Each column's need from the last sizing; emptied when a row changes or goes.
     mutable QVector<int> columnNeeds;
+    // Rows redrawn since the last sizing (a row redrawn twice is listed twice).
+    QVector<QPersistentModelIndex> rowsToFit;
     std::function<void(const QString &, bool)> waitChosen;
     // The buttons' texts in both languages.
     TextSizes buttonTextSizes{64};

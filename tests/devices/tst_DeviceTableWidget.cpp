@@ -35,6 +35,8 @@ private Q_SLOTS:
     void barOfHiddenRowReadsItsCountOnceInView();
     void columnsFitRowsOutsideViewport();
     void sizingUnchangedRowsResizesNoColumn();
+    void redrawnRowTakesTheHeightOfItsContents_data();
+    void redrawnRowTakesTheHeightOfItsContents();
 
 private:
     void AddRows(int count, int state);
@@ -258,6 +260,29 @@ void TestDeviceTableWidget::sizingUnchangedRowsResizesNoColumn()
     QCoreApplication::processEvents();
     QCOMPARE(columnResizes.count(), 0);
     QCOMPARE(rowResizes.count(), 0);
+}
+
+void TestDeviceTableWidget::redrawnRowTakesTheHeightOfItsContents_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("in view") << 1;
+    QTest::newRow("far from view") << kRows - 1;
+}
+
+// No column changes width here, so only the row's own measuring can make it taller.
+void TestDeviceTableWidget::redrawnRowTakesTheHeightOfItsContents()
+{
+    QFETCH(int, row);
+    AddRows(kRows, Free);
+    const int before = table->rowHeight(row);
+    view->OperateButtonAt(row)->setMinimumHeight(before + 20); // as a taller translation would
+    DeviceInfo *info = view->RecordAt(row);
+    info->refreshRow = true;
+    view->UpdateDeviceToTable(info->ip);
+    QCoreApplication::processEvents();
+    QCOMPARE(table->rowHeight(row), table->cellWidget(row, kOperateColumn)->sizeHint().height());
+    QVERIFY(table->rowHeight(row) >= before + 20);
+    QCOMPARE(table->rowHeight(0), before);
 }
 
 QTEST_MAIN(TestDeviceTableWidget)
