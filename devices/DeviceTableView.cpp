@@ -135,14 +135,17 @@ void DeviceTableView::Configure()
     configured = true;
 }
 
+// The columns that are not stretched are sized by the deferred sizing, to the needs it
+// measures. Left to size themselves to their contents, they would be measured anew over
+// every row at each relayout of the table, since the hidden header is asked to update at
+// every one.
 void DeviceTableView::ApplyHeaderSizing()
 {
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     QHeaderView *header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Stretch);
-    header->setSectionResizeMode(IconColumn, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(IpColumn, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(OperateColumn, QHeaderView::Fixed);
+    for (int column : {IconColumn, IpColumn, OperateColumn})
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
 }
 
 // A shown table measures every row again for each row added while its
@@ -640,7 +643,8 @@ void DeviceTableView::ForgetRows(int first, int last)
 {
     if (!table) // the table is being destroyed
         return;
-    columnNeeds.clear();
+    // The rows that stay may need narrower columns.
+    ScheduleResizeColumns();
     for (int row = first; row <= last; ++row) {
         if (const QTableWidgetItem *ipItem = table->item(row, IpColumn)) {
             auto it = rowsOfIp.find(ipItem->text());

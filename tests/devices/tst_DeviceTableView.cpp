@@ -70,6 +70,7 @@ private Q_SLOTS:
     void duplicateAddressFindsTopRow();
     void columnResizeIsDeferredToEventLoop();
     void shownTableSizesRowsOncePerPass();
+    void addressColumnNarrowsWhenWidestRowGoes();
     void rowToolTipFollowsRecord();
     void waitShownUntilRedrawOrLimit();
     void connectAndCountdownToolTips();
@@ -141,9 +142,9 @@ void TestDeviceTableView::configureSetsColumnsAndBehaviour()
     QVERIFY(table->verticalHeader()->isHidden());
     QCOMPARE(table->verticalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
     const QHeaderView *header = table->horizontalHeader();
-    QCOMPARE(header->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    QCOMPARE(header->sectionResizeMode(0), QHeaderView::Fixed);
     QCOMPARE(header->sectionResizeMode(1), QHeaderView::Stretch);
-    QCOMPARE(header->sectionResizeMode(2), QHeaderView::ResizeToContents);
+    QCOMPARE(header->sectionResizeMode(2), QHeaderView::Fixed);
     QCOMPARE(header->sectionResizeMode(3), QHeaderView::Stretch);
     QCOMPARE(header->sectionResizeMode(4), QHeaderView::Fixed);
     QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -635,8 +636,8 @@ void TestDeviceTableView::shownTableSizesRowsOncePerPass()
     QVERIFY(view->AddDeviceToTable(wide));
 
     // After the pass the table sizes itself as configured again.
-    QTRY_COMPARE_WITH_TIMEOUT(table->horizontalHeader()->sectionResizeMode(2), QHeaderView::ResizeToContents, 2000);
-    QCOMPARE(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    QTRY_COMPARE_WITH_TIMEOUT(table->horizontalHeader()->sectionResizeMode(2), QHeaderView::Fixed, 2000);
+    QCOMPARE(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     QCOMPARE(table->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
     QCOMPARE(table->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch);
     QCOMPARE(table->horizontalHeader()->sectionResizeMode(4), QHeaderView::Fixed);
@@ -644,6 +645,19 @@ void TestDeviceTableView::shownTableSizesRowsOncePerPass()
     QVERIFY(table->columnWidth(2) > QFontMetrics(table->font()).horizontalAdvance(wide->ip));
     const int lastRow = table->rowCount() - 1;
     QVERIFY(table->rowHeight(lastRow) >= table->cellWidget(lastRow, 3)->sizeHint().height());
+}
+
+void TestDeviceTableView::addressColumnNarrowsWhenWidestRowGoes()
+{
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    AddRow(QStringLiteral("10.0.0.1"));
+    const int wide = AddRow(QStringLiteral("fd00:1234:5678:9abc:def0:1234:5678:9abc"));
+    QTRY_VERIFY_WITH_TIMEOUT(table->columnWidth(2) > QFontMetrics(table->font()).horizontalAdvance(view->RecordAt(wide)->ip), 2000);
+    const int wideWidth = table->columnWidth(2);
+    QVERIFY(view->RemoveRow(wide));
+    QTRY_VERIFY_WITH_TIMEOUT(table->columnWidth(2) < wideWidth, 2000);
+    QVERIFY(table->columnWidth(2) > QFontMetrics(table->font()).horizontalAdvance(QStringLiteral("10.0.0.1")));
 }
 
 void TestDeviceTableView::rowToolTipFollowsRecord()
