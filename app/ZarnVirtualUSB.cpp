@@ -168,6 +168,7 @@ void ZarnVirtualUSB::InitData2()
     pollSlices = std::make_unique<TimeSlices>(
         kSliceMs, [this](const std::function<void()> &slice) { transport->Poll(slice); });
     attachSlices = std::make_unique<TimeSlices>(kSliceMs);
+    redrawSlices = std::make_unique<TimeSlices>(kSliceMs);
 
     connect(ui->cbbIp, &QComboBox::currentTextChanged, this, &ZarnVirtualUSB::SlotCbbIpCurrentTextChange);
     connect(ui->btnAdd, &QPushButton::clicked, this, &ZarnVirtualUSB::SlotBtnAddClicked);
@@ -360,13 +361,13 @@ void ZarnVirtualUSB::changeEvent(QEvent *event)
         ui->retranslateUi(this);
         ui->lbComputerName->setText(ComputerNameText(tr("Computer Name:"), hostName));
         if (tableView) {
-            for (int row = 0; row < ui->tbwDevice->rowCount(); ++row) {
-                if (DeviceInfo *record = tableView->RecordAt(row))
-                    record->refreshRow = true;
-                else
-                    ZTRACE() << "row without device" << row;
-            }
-            tableView->UpdateDeviceToTable(QString());
+            // Every row in the new language: those in view at once, the others in slices,
+            // so that the window keeps answering.
+            tableView->BeginRedrawingAll();
+            const TimeSlices::Step redraw = [this](const TimeSlices::OutOfTime &outOfTime) {
+                return tableView->RedrawSomeRows(outOfTime);
+            };
+            redrawSlices->Start(redraw, redraw);
         }
         update();
         setWindowTitle(WindowTitle());

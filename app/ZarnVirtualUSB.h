@@ -164,6 +164,7 @@ private:
     std::unique_ptr<PeriodicTicks> ticks;
     std::unique_ptr<TimeSlices> pollSlices;
     std::unique_ptr<TimeSlices> attachSlices;
+    std::unique_ptr<TimeSlices> redrawSlices;
     // At most one "Device disconnected by" box per server is open at a time.
     Notices notices;
     bool passwordStoreWarned = false;

@@ -524,13 +524,53 @@ bool DeviceTableView::UpdateDeviceToTable(const QString &strIp)
             ZTRACE() << "row without device" << row;
             return false;
         }
-        if (!info->refreshRow)
-            continue;
-        // A Busy row keeps the icon of its previous state.
-        SetState(IconLabelAt(row), info->state);
-        info->refreshRow = true; // only a reply decides the row is up to date
-        SetTimeState(row, info->state);
+        if (info->refreshRow)
+            RedrawRow(row, *info);
     }
+    return true;
+}
+
+void DeviceTableView::RedrawRow(int row, DeviceInfo &info)
+{
+    // A Busy row keeps the icon of its previous state.
+    SetState(IconLabelAt(row), info.state);
+    info.refreshRow = true; // only a reply decides the row is up to date
+    SetTimeState(row, info.state);
+}
+
+void DeviceTableView::BeginRedrawingAll()
+{
+    const int count = table->rowCount();
+    const int top = qMax(0, table->rowAt(0));
+    const int below = table->rowAt(table->viewport()->height() - 1);
+    const int bottom = below < 0 ? count - 1 : below;
+    rowsToRedraw.clear();
+    rowsToRedraw.reserve(count);
+    const auto add = [this](int first, int last) {
+        for (int row = first; row <= last; ++row)
+            rowsToRedraw.append(QPersistentModelIndex(table->model()->index(row, IconColumn)));
+    };
+    add(top, bottom);
+    add(0, top - 1);
+    add(bottom + 1, count - 1);
+    nextToRedraw = 0;
+}
+
+bool DeviceTableView::RedrawSomeRows(const std::function<bool()> &outOfTime)
+{
+    bool drewOne = false;
+    for (; nextToRedraw < rowsToRedraw.size(); ++nextToRedraw) {
+        const QPersistentModelIndex &index = rowsToRedraw.at(nextToRedraw);
+        DeviceInfo *info = index.isValid() ? RecordAt(index.row()) : nullptr;
+        if (!info)
+            continue;
+        if (drewOne && outOfTime && outOfTime())
+            return false;
+        RedrawRow(index.row(), *info);
+        drewOne = true;
+    }
+    rowsToRedraw.clear();
+    nextToRedraw = 0;
     return true;
 }
 

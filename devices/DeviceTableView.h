@@ -61,6 +61,12 @@ public:
     bool SetTimeState(int row, int state);
     // Redraws the marked rows: the row showing strIp, or every row when none does.
     bool UpdateDeviceToTable(const QString &strIp);
+    // Redraws every row in steps, the rows in view first: a round begins with
+    // BeginRedrawingAll(), and each RedrawSomeRows() goes on until outOfTime() says stop
+    // (after one row at least), true once the round is done. A row added meanwhile is drawn
+    // as it is added; one removed is passed over.
+    void BeginRedrawingAll();
+    bool RedrawSomeRows(const std::function<bool()> &outOfTime);
 
     DeviceInfo *RecordAt(int row) const;
     // First row (from the top) showing strIp, or -1.
@@ -134,6 +140,7 @@ private:
     void ShowCountdown(QProgressBar *bar, const DeviceInfo &info, bool unlimited,
                        const QString &unlimitedText, const QString &limitedText);
     void ShowConnectToolTip(const DeviceInfo &info, const RowWidgets &w);
+    void RedrawRow(int row, DeviceInfo &info);
     void CatchUpBarText(QProgressBar *bar);
     int RowOfCellWidget(const QObject *widget) const;
     void SetRowToolTip(int row, const RowWidgets &w, const QString &toolTip);
@@ -170,6 +177,9 @@ private:
     mutable QVector<int> columnNeeds;
     // Rows redrawn since the last sizing (a row redrawn twice is listed twice).
     QVector<QPersistentModelIndex> rowsToFit;
+    // The rows a round of redrawing them all has still to draw, from `nextToRedraw` on.
+    QVector<QPersistentModelIndex> rowsToRedraw;
+    int nextToRedraw = 0;
     std::function<void(const QString &, bool)> waitChosen;
     // The buttons' texts in both languages.
     TextSizes buttonTextSizes{64};

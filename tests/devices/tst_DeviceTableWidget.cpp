@@ -9,6 +9,7 @@
 #include "tests/devices/RecordingTickHost.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void sizingUnchangedRowsResizesNoColumn();
     void redrawnRowTakesTheHeightOfItsContents_data();
     void redrawnRowTakesTheHeightOfItsContents();
+    void redrawingAllRowsBeginsInViewAndDrawsEachOnce();
 
 private:
     void AddRows(int count, int state);
@@ -283,6 +285,35 @@ void TestDeviceTableWidget::redrawnRowTakesTheHeightOfItsContents()
     QCOMPARE(table->rowHeight(row), table->cellWidget(row, kOperateColumn)->sizeHint().height());
     QVERIFY(table->rowHeight(row) >= before + 20);
     QCOMPARE(table->rowHeight(0), before);
+}
+
+// A language switch redraws every row in steps: the rows the user sees come first, and
+// each row is drawn once, also when one goes meanwhile.
+void TestDeviceTableWidget::redrawingAllRowsBeginsInViewAndDrawsEachOnce()
+{
+    AddRows(kRows, Free);
+    table->verticalScrollBar()->setValue(20);
+    QCoreApplication::processEvents();
+    const int top = table->rowAt(0);
+    QVERIFY(top > 0);
+    for (int row = 0; row < kRows; ++row)
+        view->RecordAt(row)->state = Offline; // shown once redrawn
+    const auto drawnOffline = [this](int row) { return !view->StateLabelAt(row)->isHidden(); };
+    const auto oneRowAStep = [] { return true; };
+
+    view->BeginRedrawingAll();
+    QVERIFY(!view->RedrawSomeRows(oneRowAStep));
+    QVERIFY(drawnOffline(top));
+    QVERIFY(!drawnOffline(0));
+    QVERIFY(!drawnOffline(top + 1));
+    QVERIFY(view->RemoveRow(kRows - 1));
+    int steps = 1;
+    while (!view->RedrawSomeRows(oneRowAStep))
+        ++steps;
+    ++steps;
+    QCOMPARE(steps, kRows - 1);
+    for (int row = 0; row < table->rowCount(); ++row)
+        QVERIFY2(drawnOffline(row), qPrintable(QString::number(row)));
 }
 
 QTEST_MAIN(TestDeviceTableWidget)
