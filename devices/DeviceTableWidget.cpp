@@ -2,6 +2,7 @@
 
 #include "devices/RowHeader.h"
 
+#include <QEvent>
 #include <QScopedValueRollback>
 
 DeviceTableWidget::DeviceTableWidget(QWidget *parent) : QTableWidget(parent)
@@ -24,6 +25,13 @@ QRect DeviceTableWidget::visualRect(const QModelIndex &index) const
     const int margin = height / 2;
     const bool near = rect.bottom() >= -margin && rect.top() < height + margin;
     return near ? rect : QRect();
+}
+
+bool DeviceTableWidget::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        return true;
+    return QTableWidget::viewportEvent(event);
 }
 
 void DeviceTableWidget::updateEditorGeometries()

@@ -22,6 +22,10 @@ public:
     QRect visualRect(const QModelIndex &index) const override;
 
 protected:
+    // A language change stops at the viewport: none of the rows' widgets translates itself,
+    // the table's owner draws the rows anew (a slice at a time), and passed on the change
+    // would reach the ten or so widgets of every row at once.
+    bool viewportEvent(QEvent *event) override;
     void updateEditorGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
 
