@@ -9,6 +9,7 @@
 #include "devices/TimeBarUpdate.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +23,7 @@
 #include <QTableWidgetItem>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -97,6 +99,27 @@ QString IconPath(int iState)
     }
 }
 
+// Tells of the watched widget's font or style changing.
+class FontAndStyleWatch : public QObject
+{
+public:
+    FontAndStyleWatch(QObject *watched, std::function<void()> changed) : onChange(std::move(changed))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            onChange();
+        return false;
+    }
+
+private:
+    std::function<void()> onChange;
+};
+
 } // namespace
 
 DeviceTableView::DeviceTableView(QTableWidget *tbwDevice, TimeBarMap &mapTimeBar, RowConnector connector)
@@ -109,9 +132,13 @@ DeviceTableView::DeviceTableView(QTableWidget *tbwDevice, TimeBarMap &mapTimeBar
                                              [this](const QModelIndex &, int first, int last) {
                                                  ForgetRows(first, last);
                                              });
+    sizingWatch = std::make_unique<FontAndStyleWatch>(table, [this] { ScheduleResizeColumns(); });
     // Clearing the table deletes its items and cell widgets without removing rows.
     resetConnection = QObject::connect(table->model(), &QAbstractItemModel::modelAboutToBeReset,
-                                       [this] { widgetsOfRow.clear(); });
+                                       [this] {
+                                           widgetsOfRow.clear();
+                                           rowNeeds.clear();
+                                       });
 }
 
 DeviceTableView::~DeviceTableView()
@@ -132,33 +159,19 @@ void DeviceTableView::Configure()
     table->setShowGrid(false);
     table->setStyleSheet(WithFramedCells(table->styleSheet()));
     table->setItemDelegate(new CellSizeCache(table));
-    configured = true;
 }
 
-// The columns that are not stretched are sized by the deferred sizing, to the needs it
-// measures. Left to size themselves to their contents, they would be measured anew over
-// every row at each relayout of the table, since the hidden header is asked to update at
-// every one.
+// Rows and the columns that are not stretched are sized by the deferred sizing, to the
+// needs it measures for the rows that changed. Left to size themselves to their contents,
+// the headers would measure every row anew at each relayout of the table (the hidden
+// headers are asked to update at every one) and at each row added.
 void DeviceTableView::ApplyHeaderSizing()
 {
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView *header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Stretch);
     for (int column : {IconColumn, IpColumn, OperateColumn})
         header->setSectionResizeMode(column, QHeaderView::Fixed);
-}
-
-// A shown table measures every row again for each row added while its
-// headers size to contents; rows added in one pass of the event loop are
-// measured once, when the deferred column sizing puts the modes back.
-void DeviceTableView::SuspendHeaderSizing()
-{
-    if (!configured || headerSizingSuspended || !table->isVisible())
-        return;
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    headerSizingSuspended = true;
-    ScheduleResizeColumns();
 }
 
 bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
@@ -172,7 +185,6 @@ bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
     if (info.device.isEmpty())
         info.device = info.ip;
 
-    SuspendHeaderSizing();
     const int row = table->rowCount();
     table->insertRow(row);
 
@@ -684,7 +696,7 @@ void DeviceTableView::ForgetRows(int first, int last)
     if (!table) // the table is being destroyed
         return;
     // The rows that stay may need narrower columns.
-    ScheduleResizeColumns();
+    SizeSoon();
     for (int row = first; row <= last; ++row) {
         if (const QTableWidgetItem *ipItem = table->item(row, IpColumn)) {
             auto it = rowsOfIp.find(ipItem->text());
@@ -704,10 +716,23 @@ void DeviceTableView::ForgetRows(int first, int last)
         rowOfWidget.remove(w.waitButton);
         rowOfWidget.remove(w.timeBar);
         widgetsOfRow.remove(table->item(row, IconColumn));
+        rowNeeds.remove(table->item(row, IconColumn));
     }
 }
 
 void DeviceTableView::ScheduleResizeColumns()
+{
+    measureAllRows = true;
+    SizeSoon();
+}
+
+void DeviceTableView::RefitRow(int row)
+{
+    rowsToFit.append(QPersistentModelIndex(table->model()->index(row, IconColumn)));
+    SizeSoon();
+}
+
+void DeviceTableView::SizeSoon()
 {
     columnNeeds.clear();
     if (!resizeTimer.isActive())
@@ -719,17 +744,9 @@ void DeviceTableView::ResizeColumnsToContents()
     resizeTimer.stop();
     if (!table)
         return;
-    if (headerSizingSuspended) {
-        headerSizingSuspended = false;
-        ApplyHeaderSizing(); // which has the header measure every row
-        rowsToFit.clear();
-    }
-    FitChangedRows();
-    // Measuring a column asks every row, so each is measured once per sizing; the
-    // window's width fit reads the same needs. The stretched columns share out the room
-    // the others leave: sizing them to their contents too (as resizeColumnsToContents()
-    // does) resizes them twice, and every column resize makes Qt measure all rows again.
-    columnNeeds = MeasureColumns();
+    MeasureChangedRows();
+    // The stretched columns share out the room the others leave: only the others are sized.
+    columnNeeds = ColumnNeeds();
     QHeaderView *header = table->horizontalHeader();
     for (int column = 0; column < columnNeeds.size(); ++column) {
         if (header->sectionResizeMode(column) != QHeaderView::Stretch)
@@ -739,49 +756,74 @@ void DeviceTableView::ResizeColumnsToContents()
         columnsResized();
 }
 
-void DeviceTableView::RefitRow(int row)
-{
-    rowsToFit.append(QPersistentModelIndex(table->model()->index(row, IconColumn)));
-    ScheduleResizeColumns();
-}
-
-// The height each changed row asks for, as the row header sizing rows to their contents
-// works it out: the larger of the cells' needs and the header's own, within its bounds.
-void DeviceTableView::FitChangedRows()
+// Each row that changed (every row, after a change that may touch them all) is measured
+// once, for the columns and for its own height.
+void DeviceTableView::MeasureChangedRows()
 {
     QVector<int> rows;
-    rows.reserve(rowsToFit.size());
-    for (const QPersistentModelIndex &index : qAsConst(rowsToFit)) {
-        if (index.isValid())
-            rows.append(index.row());
+    if (measureAllRows) {
+        rowNeeds.clear();
+        rows.resize(table->rowCount());
+        std::iota(rows.begin(), rows.end(), 0);
+    } else {
+        rows.reserve(rowsToFit.size());
+        for (const QPersistentModelIndex &index : qAsConst(rowsToFit)) {
+            if (index.isValid())
+                rows.append(index.row());
+        }
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     }
+    measureAllRows = false;
     rowsToFit.clear();
-    QHeaderView *header = table->verticalHeader();
-    if (rows.isEmpty() || header->sectionResizeMode(rows.first()) != QHeaderView::ResizeToContents)
-        return;
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QHeaderView *rowHeader = table->verticalHeader();
+    for (int row : qAsConst(rows)) {
+        const QTableWidgetItem *recordItem = table->item(row, IconColumn);
+        if (!recordItem)
+            continue;
+        const RowNeeds needs = MeasureRow(row);
+        rowNeeds.insert(recordItem, needs);
+        // As a header sizing rows to their contents: its own label counts too.
+        const int height = qMax(needs.height, rowHeader->sectionSizeHint(row));
+        rowHeader->resizeSection(row, qBound(rowHeader->minimumSectionSize(), height, rowHeader->maximumSectionSize()));
+    }
+}
+
+// What each cell asks for, as the table measures a cell for its row or column: the larger
+// of its item's need (through the delegate) and its cell widget's, within the widget's bounds.
+DeviceTableView::RowNeeds DeviceTableView::MeasureRow(int row) const
+{
+    static_assert(std::tuple_size<decltype(RowNeeds::widths)>::value == ColumnCount, "a width per column");
     // Public on the base class.
     const QAbstractItemView *view = table.data();
-    for (int row : qAsConst(rows)) {
-        const int need = qMax(view->sizeHintForRow(row), header->sectionSizeHint(row));
-        header->resizeSection(row, qBound(header->minimumSectionSize(), need, header->maximumSectionSize()));
+    const int grid = table->showGrid() ? 1 : 0;
+    RowNeeds needs;
+    const int columns = qMin(int(ColumnCount), table->columnCount());
+    for (int column = 0; column < columns; ++column) {
+        QSize need = view->sizeHintForIndex(table->model()->index(row, column));
+        if (const QWidget *widget = table->cellWidget(row, column))
+            need = need.expandedTo(
+                widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize()));
+        needs.widths[column] = need.width() + grid;
+        needs.height = qMax(needs.height, need.height() + grid);
     }
+    return needs;
+}
+
+QVector<int> DeviceTableView::ColumnNeeds() const
+{
+    QVector<int> needs(table->columnCount(), 0);
+    const int columns = qMin(int(ColumnCount), needs.size());
+    for (const RowNeeds &row : rowNeeds) {
+        for (int column = 0; column < columns; ++column)
+            needs[column] = qMax(needs.at(column), row.widths[column]);
+    }
+    return needs;
 }
 
 void DeviceTableView::SetColumnsResizedCallback(std::function<void()> callback)
 {
     columnsResized = std::move(callback);
-}
-
-QVector<int> DeviceTableView::MeasureColumns() const
-{
-    // Public on the base class, which measures cell widgets too.
-    const QAbstractItemView *view = table.data();
-    QVector<int> needs(table->columnCount());
-    for (int column = 0; column < needs.size(); ++column)
-        needs[column] = view->sizeHintForColumn(column);
-    return needs;
 }
 
 // Stretched columns share the free width equally, so each must get the widest one's need.
@@ -790,7 +832,7 @@ int DeviceTableView::RequiredWidth() const
     if (!table)
         return 0;
     if (columnNeeds.size() != table->columnCount())
-        columnNeeds = MeasureColumns();
+        columnNeeds = ColumnNeeds();
     const QHeaderView *header = table->horizontalHeader();
     // The table's style sheet frames its (hidden) header too, which narrows the room it shares out.
     int width = 2 * table->frameWidth() + 2 * header->frameWidth();

@@ -29,7 +29,9 @@
 #include <QTimer>
 #include <QVector>
 
+#include <array>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QObject;
@@ -101,8 +103,9 @@ public:
     // can be used again when no answer came.
     void EndExpiredWaits(qint64 nowMs);
 
-    // Column sizing is costly with many rows: requests made during one pass
-    // of the event loop are served once, at its end.
+    // Sizing rows and columns is costly with many rows: requests made during one pass of
+    // the event loop are served once, at its end. This one measures every row again; a row
+    // the view redraws is measured by itself.
     void ScheduleResizeColumns();
     void ResizeColumnsToContents();
     // Called after each column sizing, when the texts' needs may have changed.
@@ -128,8 +131,14 @@ private:
         bool complete() const { return stateLabel && spinBox && spareLabel && timeBar && button; }
     };
 
+    // What a row's cells ask for: each column's width, and the row's height.
+    struct RowNeeds
+    {
+        std::array<int, 5> widths{};
+        int height = 0;
+    };
+
     void ApplyHeaderSizing();
-    void SuspendHeaderSizing();
     static QPixmap StateIcon(const QString &path);
     RowWidgets WidgetsAt(int row) const;
     // The row's widgets found by their places in its cells.
@@ -147,11 +156,13 @@ private:
     void FitButtonWidth(QPushButton *button);
     void ForgetWait(int row);
     void ForgetRows(int first, int last);
-    // What each column's contents ask for, every row measured.
-    QVector<int> MeasureColumns() const;
-    // Marks the row's contents as changed, so the next sizing measures its height.
+    // Marks the row's contents as changed, so that the next sizing measures it.
     void RefitRow(int row);
-    void FitChangedRows();
+    void SizeSoon();
+    void MeasureChangedRows();
+    RowNeeds MeasureRow(int row) const;
+    // What each column's contents ask for: the widest need of its rows.
+    QVector<int> ColumnNeeds() const;
 
     QPointer<QTableWidget> table;
     TimeBarMap &timeBars;
@@ -175,14 +186,17 @@ private:
     std::function<void()> columnsResized;
     // Each column's need from the last sizing; emptied when a row changes or goes.
     mutable QVector<int> columnNeeds;
-    // Rows redrawn since the last sizing (a row redrawn twice is listed twice).
+    // Rows redrawn since the last sizing (a row redrawn twice is listed twice), or all of them.
     QVector<QPersistentModelIndex> rowsToFit;
+    bool measureAllRows = true;
+    // Each row's needs as last measured, by the item that carries its record.
+    QHash<const QTableWidgetItem *, RowNeeds> rowNeeds;
+    // Measures every row again when the table's font or style changes.
+    std::unique_ptr<QObject> sizingWatch;
     // The rows a round of redrawing them all has still to draw, from `nextToRedraw` on.
     QVector<QPersistentModelIndex> rowsToRedraw;
     int nextToRedraw = 0;
     std::function<void(const QString &, bool)> waitChosen;
     // The buttons' texts in both languages.
     TextSizes buttonTextSizes{64};
-    bool configured = false;
-    bool headerSizingSuspended = false;
 };

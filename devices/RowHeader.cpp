@@ -17,13 +17,3 @@ QSize RowHeader::sectionSizeFromContents(int logicalIndex) const
     const QString label = headerModel->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
     return sizes.Of(label, font(), style(), 0, [&] { return QHeaderView::sectionSizeFromContents(logicalIndex); });
 }
-
-void RowHeader::updateGeometries()
-{
-    // Shown, it is the base class's work; hidden, only the viewport is laid out again
-    // (the table scrolls its rows by the header's viewport), which setting the margins does.
-    if (isHidden())
-        setViewportMargins(viewportMargins());
-    else
-        QHeaderView::updateGeometries();
-}

@@ -69,8 +69,9 @@ private Q_SLOTS:
     void rowLookupsFollowRemovals();
     void duplicateAddressFindsTopRow();
     void columnResizeIsDeferredToEventLoop();
-    void shownTableSizesRowsOncePerPass();
+    void shownTableSizesRowsAddedAtOnce();
     void addressColumnNarrowsWhenWidestRowGoes();
+    void sizesFollowTheTableFont();
     void rowToolTipFollowsRecord();
     void waitShownUntilRedrawOrLimit();
     void connectAndCountdownToolTips();
@@ -140,7 +141,7 @@ void TestDeviceTableView::configureSetsColumnsAndBehaviour()
     QCOMPARE(table->columnCount(), 5);
     QVERIFY(table->horizontalHeader()->isHidden());
     QVERIFY(table->verticalHeader()->isHidden());
-    QCOMPARE(table->verticalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    QCOMPARE(table->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     const QHeaderView *header = table->horizontalHeader();
     QCOMPARE(header->sectionResizeMode(0), QHeaderView::Fixed);
     QCOMPARE(header->sectionResizeMode(1), QHeaderView::Stretch);
@@ -625,7 +626,7 @@ void TestDeviceTableView::columnResizeIsDeferredToEventLoop()
     QVERIFY(table->columnWidth(4) > 3);
 }
 
-void TestDeviceTableView::shownTableSizesRowsOncePerPass()
+void TestDeviceTableView::shownTableSizesRowsAddedAtOnce()
 {
     table->resize(600, 400);
     table->show();
@@ -635,16 +636,12 @@ void TestDeviceTableView::shownTableSizesRowsOncePerPass()
     DeviceInfo *wide = NewRecord(QStringLiteral("10.15.100.200"));
     QVERIFY(view->AddDeviceToTable(wide));
 
-    // After the pass the table sizes itself as configured again.
-    QTRY_COMPARE_WITH_TIMEOUT(table->horizontalHeader()->sectionResizeMode(2), QHeaderView::Fixed, 2000);
-    QCOMPARE(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
-    QCOMPARE(table->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
-    QCOMPARE(table->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch);
-    QCOMPARE(table->horizontalHeader()->sectionResizeMode(4), QHeaderView::Fixed);
-    QCOMPARE(table->verticalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
-    QVERIFY(table->columnWidth(2) > QFontMetrics(table->font()).horizontalAdvance(wide->ip));
-    const int lastRow = table->rowCount() - 1;
-    QVERIFY(table->rowHeight(lastRow) >= table->cellWidget(lastRow, 3)->sizeHint().height());
+    // One pass after the additions, every column and row fits its contents.
+    QTRY_VERIFY_WITH_TIMEOUT(table->columnWidth(2) > QFontMetrics(table->font()).horizontalAdvance(wide->ip), 2000);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column : {0, 3, 4})
+            QVERIFY(table->rowHeight(row) >= table->cellWidget(row, column)->sizeHint().height());
+    }
 }
 
 void TestDeviceTableView::addressColumnNarrowsWhenWidestRowGoes()
@@ -658,6 +655,21 @@ void TestDeviceTableView::addressColumnNarrowsWhenWidestRowGoes()
     QVERIFY(view->RemoveRow(wide));
     QTRY_VERIFY_WITH_TIMEOUT(table->columnWidth(2) < wideWidth, 2000);
     QVERIFY(table->columnWidth(2) > QFontMetrics(table->font()).horizontalAdvance(QStringLiteral("10.0.0.1")));
+}
+
+void TestDeviceTableView::sizesFollowTheTableFont()
+{
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    const int row = AddRow(QStringLiteral("fd00:1234:5678:9abc:def0:1234:5678:9abc"));
+    const QString ip = view->RecordAt(row)->ip;
+    QTRY_VERIFY_WITH_TIMEOUT(table->columnWidth(2) > QFontMetrics(table->font()).horizontalAdvance(ip), 2000);
+    QFont large = table->font();
+    large.setPointSize(large.pointSize() * 3);
+    table->setFont(large);
+    QTRY_VERIFY_WITH_TIMEOUT(table->columnWidth(2) > QFontMetrics(large).horizontalAdvance(ip), 2000);
+    for (int column : {0, 3, 4})
+        QVERIFY(table->rowHeight(row) >= table->cellWidget(row, column)->sizeHint().height());
 }
 
 void TestDeviceTableView::rowToolTipFollowsRecord()
