@@ -38,7 +38,7 @@ bool WindowHosts::ConnectVhui(DeviceInfo info)
     return window.fdControl->ConnectVhui(std::move(info));
 }
 
-void WindowHosts::ResizeColumns()
+void WindowHosts::ResizeColumns(QProgressBar *bar)
 {
-    window.tableView->ScheduleResizeColumns();
+    window.tableView->RefitRowOf(bar);
 }

@@ -437,7 +437,7 @@ void DeviceTableView::CatchUpBarText(QProgressBar *bar)
     if (!info || (info->state != OccupiedBySelf && info->state != OccupiedByOther))
         return;
     if (UpdateTimeBar(bar, OccupancyTexts().Countdown(*info, bar->value()), bar->value()))
-        ScheduleResizeColumns();
+        RefitRow(row);
 }
 
 void DeviceTableView::ShowConnectToolTip(int row)
@@ -726,6 +726,15 @@ void DeviceTableView::ScheduleResizeColumns()
     SizeSoon();
 }
 
+void DeviceTableView::RefitRowOf(const QObject *cellWidget)
+{
+    const int row = RowOfCellWidget(cellWidget);
+    if (row >= 0)
+        RefitRow(row);
+    else
+        ScheduleResizeColumns();
+}
+
 void DeviceTableView::RefitRow(int row)
 {
     rowsToFit.append(QPersistentModelIndex(table->model()->index(row, IconColumn)));
@@ -789,8 +798,11 @@ void DeviceTableView::MeasureChangedRows()
     }
 }
 
-// What each cell asks for, as the table measures a cell for its row or column: the larger
-// of its item's need (through the delegate) and its cell widget's, within the widget's bounds.
+// What each cell asks for, as the table measures a cell for its row or column: a cell
+// widget's need within its bounds, or else its item's need, through the delegate. (The
+// table would take the larger of both for a cell widget too; the cell widgets cover items
+// without text, and asking the delegate makes the view put its drawing options together
+// anew for each cell.)
 DeviceTableView::RowNeeds DeviceTableView::MeasureRow(int row) const
 {
     static_assert(std::tuple_size<decltype(RowNeeds::widths)>::value == ColumnCount, "a width per column");
@@ -800,10 +812,10 @@ DeviceTableView::RowNeeds DeviceTableView::MeasureRow(int row) const
     RowNeeds needs;
     const int columns = qMin(int(ColumnCount), table->columnCount());
     for (int column = 0; column < columns; ++column) {
-        QSize need = view->sizeHintForIndex(table->model()->index(row, column));
-        if (const QWidget *widget = table->cellWidget(row, column))
-            need = need.expandedTo(
-                widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize()));
+        const QWidget *widget = table->cellWidget(row, column);
+        const QSize need = widget
+                               ? widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize())
+                               : view->sizeHintForIndex(table->model()->index(row, column));
         needs.widths[column] = need.width() + grid;
         needs.height = qMax(needs.height, need.height() + grid);
     }

@@ -107,6 +107,8 @@ public:
     // the event loop are served once, at its end. This one measures every row again; a row
     // the view redraws is measured by itself.
     void ScheduleResizeColumns();
+    // The same for the one row of the cell widget (every row when it is in none).
+    void RefitRowOf(const QObject *cellWidget);
     void ResizeColumnsToContents();
     // Called after each column sizing, when the texts' needs may have changed.
     void SetColumnsResizedCallback(std::function<void()> callback);

@@ -240,5 +240,5 @@ void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
         }
     }
     if (widthChanged)
-        host.ResizeColumns();
+        host.ResizeColumns(bar);
 }

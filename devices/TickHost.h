@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QProgressBar;
+
 class TickHost
 {
 public:
@@ -16,6 +18,7 @@ public:
     virtual void UpdateDeviceToTable(const QString &strIp) = 0;
     // Tells the USB client to use the server's device; true when it does.
     virtual bool ConnectVhui(DeviceInfo info) = 0;
-    // Fits the table's columns to their contents (may be deferred to the end of the event-loop pass).
-    virtual void ResizeColumns() = 0;
+    // Fits the table to the new width of the bar's text (may be deferred to the end of the
+    // event-loop pass).
+    virtual void ResizeColumns(QProgressBar *bar) = 0;
 };

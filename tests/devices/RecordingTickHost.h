@@ -43,7 +43,7 @@ public:
             onAttach();
         return attachResult;
     }
-    void ResizeColumns() override { ++resizes; }
+    void ResizeColumns(QProgressBar *) override { ++resizes; }
 
     // The actions sent, in order, for one address.
     std::vector<int> ActionsTo(const QString &ip) const

@@ -123,7 +123,7 @@ bool ReceivePathHarness::ConnectVhui(DeviceInfo info)
     return true;
 }
 
-void ReceivePathHarness::ResizeColumns()
+void ReceivePathHarness::ResizeColumns(QProgressBar *bar)
 {
-    view->ScheduleResizeColumns();
+    view->RefitRowOf(bar);
 }

@@ -46,7 +46,7 @@ public:
     void DisConnectVhui(DeviceInfo info) override;
     void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp) override;
     bool ConnectVhui(DeviceInfo info) override;
-    void ResizeColumns() override;
+    void ResizeColumns(QProgressBar *bar) override;
 
 private:
     void ResetRecords();
