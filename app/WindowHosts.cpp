@@ -9,10 +9,13 @@ QString WindowHosts::CurrentLocalIp() const
     return window.currentLocalIp;
 }
 
-void WindowHosts::UpdateDeviceToTable(const QString &strIp)
+void WindowHosts::UpdateDeviceToTable(const DeviceInfo &info)
 {
-    window.tableView->UpdateDeviceToTable(strIp);
-    window.ConnectIfAwaitedFree(strIp);
+    // Most replies of a poll change nothing the row shows; finding the row of each of a
+    // thousand of them a poll adds up.
+    if (info.refreshRow)
+        window.tableView->UpdateDeviceToTable(info.ip);
+    window.ConnectIfAwaitedFree(info.ip);
 }
 
 void WindowHosts::SendUdp(int iAction, const DeviceInfo &info)

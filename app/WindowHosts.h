@@ -12,7 +12,7 @@ public:
     explicit WindowHosts(ZarnVirtualUSB &mainWindow) : window(mainWindow) {}
 
     QString CurrentLocalIp() const override;
-    void UpdateDeviceToTable(const QString &strIp) override;
+    void UpdateDeviceToTable(const DeviceInfo &info) override;
     void SendUdp(int iAction, const DeviceInfo &info) override;
     void DisConnectVhui(DeviceInfo info) override;
     void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp) override;

@@ -26,7 +26,7 @@ class QuietHost : public ReplyHost
 {
 public:
     QString CurrentLocalIp() const override { return QStringLiteral("127.0.0.1"); }
-    void UpdateDeviceToTable(const QString &) override {}
+    void UpdateDeviceToTable(const DeviceInfo &) override {}
     void SendUdp(int, const DeviceInfo &) override {}
     void DisConnectVhui(DeviceInfo) override {}
     void ShowDisconnectedBy(const QString &, const QString &, const QString &) override {}

@@ -59,7 +59,7 @@ bool PeriodicTicks::PollFrom(DeviceRegistry::iterator first, const OutOfTime &ou
             if (++info.missedPolls >= 2) {
                 info.refreshRow = true;
                 info.state = Offline;
-                host.UpdateDeviceToTable(info.ip);
+                host.UpdateDeviceToTable(info);
                 host.SendUdp(Login, info);
                 info.missedPolls = 0;
             }

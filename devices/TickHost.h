@@ -14,8 +14,8 @@ public:
     virtual ~TickHost() = default;
 
     virtual void SendUdp(int iAction, const DeviceInfo &info) = 0;
-    // Redraws the row of strIp from its record (when its refreshRow is set).
-    virtual void UpdateDeviceToTable(const QString &strIp) = 0;
+    // Redraws the record's row from it (when its refreshRow is set).
+    virtual void UpdateDeviceToTable(const DeviceInfo &info) = 0;
     // Tells the USB client to use the server's device; true when it does.
     virtual bool ConnectVhui(DeviceInfo info) = 0;
     // Fits the table to the new width of the bar's text (may be deferred to the end of the

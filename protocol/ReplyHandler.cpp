@@ -193,7 +193,7 @@ void ReplyHandler::HandleLogin(DeviceInfo &info, const QJsonObject &data)
         info.state = LoginFailed;
         ZINFO() << QStringLiteral("Device %1 login failed").arg(info.ip);
     }
-    host.UpdateDeviceToTable(info.ip);
+    host.UpdateDeviceToTable(info);
 }
 
 void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
@@ -238,7 +238,7 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
         info.attached = false;
     }
     info.awaitingReply = false;
-    host.UpdateDeviceToTable(info.ip);
+    host.UpdateDeviceToTable(info);
 }
 
 void ReplyHandler::HandleDisconnect(DeviceInfo &info, const QJsonObject &data)
@@ -255,7 +255,7 @@ void ReplyHandler::HandleDisconnect(DeviceInfo &info, const QJsonObject &data)
                  << ",Result:" << zarnlog::peerText(StringMember(data, QLatin1String("Result")));
         ZINFO() << QStringLiteral("Disconnect device %1 failed").arg(info.ip);
     }
-    host.UpdateDeviceToTable(info.ip);
+    host.UpdateDeviceToTable(info);
     info.selfUnlimited = false;
     // Polling pauses while the server settles a release it made. A refused release
     // changed nothing there; pausing for it would keep the state from ever being asked
@@ -275,7 +275,7 @@ void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const QJsonObject &da
         deferred.push_back({DeferredEffect::Detach, info, {}, {}});
         info.attached = false;
         ZINFO() << QStringLiteral("Force disconnect other device %1 succeed").arg(info.ip);
-        host.UpdateDeviceToTable(info.ip);
+        host.UpdateDeviceToTable(info);
         info.selfUnlimited = false;
     } else if (!byIp.isEmpty() && !HeldOrJustHeld(info)) {
         // Anyone can send this notice; it means something only for a device held here.
@@ -290,7 +290,7 @@ void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const QJsonObject &da
         ZINFO() << line;
         info.state = Offline;
         ZINFO() << line;
-        host.UpdateDeviceToTable(info.ip);
+        host.UpdateDeviceToTable(info);
         info.otherUnlimited = false;
         info.selfUnlimited = false;
         // The server gave the device to the other computer: our USB client lets go of it,

@@ -12,8 +12,8 @@ public:
 
     // The IPv4 text chosen in the address box: decides who holds a device.
     virtual QString CurrentLocalIp() const = 0;
-    // Redraws the row of strIp from its record (when its refreshRow is set).
-    virtual void UpdateDeviceToTable(const QString &strIp) = 0;
+    // Redraws the record's row from it (when its refreshRow is set).
+    virtual void UpdateDeviceToTable(const DeviceInfo &info) = 0;
     virtual void SendUdp(int iAction, const DeviceInfo &info) = 0;
 
     // Called only after the registry lock is released: these may open modal

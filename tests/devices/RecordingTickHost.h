@@ -30,11 +30,11 @@ public:
         std::unique_lock<QMutex> probe(registryLock, std::try_to_lock);
         sent.push_back({iAction, info.ip, !probe.owns_lock()});
     }
-    void UpdateDeviceToTable(const QString &strIp) override
+    void UpdateDeviceToTable(const DeviceInfo &info) override
     {
-        redraws << strIp;
+        redraws << info.ip;
         if (view)
-            view->UpdateDeviceToTable(strIp);
+            view->UpdateDeviceToTable(info.ip);
     }
     bool ConnectVhui(DeviceInfo info) override
     {

@@ -97,9 +97,9 @@ QString ReceivePathHarness::CurrentLocalIp() const
     return QLatin1String(kLocalIp);
 }
 
-void ReceivePathHarness::UpdateDeviceToTable(const QString &strIp)
+void ReceivePathHarness::UpdateDeviceToTable(const DeviceInfo &info)
 {
-    view->UpdateDeviceToTable(strIp);
+    view->UpdateDeviceToTable(info.ip);
 }
 
 void ReceivePathHarness::SendUdp(int iAction, const DeviceInfo &info)

@@ -41,7 +41,7 @@ public:
     const QStringList &Calls() const { return calls; }
 
     QString CurrentLocalIp() const override;
-    void UpdateDeviceToTable(const QString &strIp) override;
+    void UpdateDeviceToTable(const DeviceInfo &info) override;
     void SendUdp(int iAction, const DeviceInfo &info) override;
     void DisConnectVhui(DeviceInfo info) override;
     void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp) override;

@@ -23,9 +23,9 @@ public:
     std::function<void()> onDetach;   // stands in for a modal box spinning the event loop
 
     QString CurrentLocalIp() const override { return localIp; }
-    void UpdateDeviceToTable(const QString &strIp) override
+    void UpdateDeviceToTable(const DeviceInfo &info) override
     {
-        calls << QStringLiteral("update %1 %2").arg(strIp, LockText());
+        calls << QStringLiteral("update %1 %2").arg(info.ip, LockText());
     }
     void SendUdp(int iAction, const DeviceInfo &info) override
     {
