@@ -743,7 +743,6 @@ void DeviceTableView::RefitRow(int row)
 
 void DeviceTableView::SizeSoon()
 {
-    columnNeeds.clear();
     if (!resizeTimer.isActive())
         resizeTimer.start();
 }
@@ -755,11 +754,11 @@ void DeviceTableView::ResizeColumnsToContents()
         return;
     MeasureChangedRows();
     // The stretched columns share out the room the others leave: only the others are sized.
-    columnNeeds = ColumnNeeds();
+    const QVector<int> needs = ColumnNeeds();
     QHeaderView *header = table->horizontalHeader();
-    for (int column = 0; column < columnNeeds.size(); ++column) {
+    for (int column = 0; column < needs.size(); ++column) {
         if (header->sectionResizeMode(column) != QHeaderView::Stretch)
-            header->resizeSection(column, qMax(columnNeeds.at(column), header->sectionSizeHint(column)));
+            header->resizeSection(column, qMax(needs.at(column), header->sectionSizeHint(column)));
     }
     if (columnsResized)
         columnsResized();
@@ -843,8 +842,7 @@ int DeviceTableView::RequiredWidth() const
 {
     if (!table)
         return 0;
-    if (columnNeeds.size() != table->columnCount())
-        columnNeeds = ColumnNeeds();
+    const QVector<int> columnNeeds = ColumnNeeds();
     const QHeaderView *header = table->horizontalHeader();
     // The table's style sheet frames its (hidden) header too, which narrows the room it shares out.
     int width = 2 * table->frameWidth() + 2 * header->frameWidth();

@@ -113,7 +113,7 @@ public:
     // Called after each column sizing, when the texts' needs may have changed.
     void SetColumnsResizedCallback(std::function<void()> callback);
     // The table's width at which every column gets the room its contents ask for
-    // (measured by the last column sizing while no row changed since).
+    // (the rows' needs as the last sizing measured them).
     int RequiredWidth() const;
 
 private:
@@ -186,8 +186,6 @@ private:
     QList<Wait> waits;
     QTimer resizeTimer;
     std::function<void()> columnsResized;
-    // Each column's need from the last sizing; emptied when a row changes or goes.
-    mutable QVector<int> columnNeeds;
     // Rows redrawn since the last sizing (a row redrawn twice is listed twice), or all of them.
     QVector<QPersistentModelIndex> rowsToFit;
     bool measureAllRows = true;
