@@ -64,9 +64,12 @@ EnvelopeCodec::Decoded EnvelopeCodec::Decode(const QByteArray &payload) const
     out.parsed = true;
     const QJsonObject top = doc.object();
     out.memberCount = top.size();
-    if (top.contains(QLatin1String("Action")) && top.contains(QLatin1String("Data"))) {
-        out.action = JsonIntegerOrZero(top.value(QLatin1String("Action")));
-        out.data = top.value(QLatin1String("Data")).toObject();
+    // One look-up per member: each is a search through the object's keys.
+    const QJsonValue action = top.value(QLatin1String("Action"));
+    const QJsonValue data = top.value(QLatin1String("Data"));
+    if (!action.isUndefined() && !data.isUndefined()) {
+        out.action = JsonIntegerOrZero(action);
+        out.data = data.toObject();
     }
     return out;
 }

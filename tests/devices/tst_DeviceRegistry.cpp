@@ -20,6 +20,7 @@ private Q_SLOTS:
     void recordsStayPutAcrossInserts();
     void getOrInsertAddsDefaultRecordOnlyWhenAbsent();
     void findAndErase();
+    void findFollowsRecordsErasedInAWalk();
     void pointerTravelsThroughVariant();
     void registryCannotBeCopied();
 };
@@ -131,6 +132,26 @@ void TestDeviceRegistry::findAndErase()
     QVERIFY(!registry.find(QStringLiteral("10.0.0.1")));
     QVERIFY(registry.find(QStringLiteral("10.0.0.2")));
     QCOMPARE(registry.size(), std::size_t(1));
+}
+
+// Records dropped while walking the registry are gone for look-ups too, and an address
+// added again finds its new record.
+void TestDeviceRegistry::findFollowsRecordsErasedInAWalk()
+{
+    DeviceRegistry registry;
+    for (const char *ip : {"10.0.0.1", "10.0.0.2", "10.0.0.3"})
+        registry.getOrInsert(QString::fromLatin1(ip)).saved = ip[7] == '2';
+    for (auto it = registry.begin(); it != registry.end();)
+        it = it->second.saved ? std::next(it) : registry.erase(it);
+
+    QVERIFY(!registry.find(QStringLiteral("10.0.0.1")));
+    QVERIFY(!registry.contains(QStringLiteral("10.0.0.3")));
+    QVERIFY(registry.find(QStringLiteral("10.0.0.2")));
+
+    DeviceInfo &again = registry.getOrInsert(QStringLiteral("10.0.0.1"));
+    QCOMPARE(registry.find(QStringLiteral("10.0.0.1")), &again);
+    QCOMPARE(again.saved, false);
+    QCOMPARE(registry.size(), std::size_t(2));
 }
 
 void TestDeviceRegistry::pointerTravelsThroughVariant()
