@@ -35,7 +35,7 @@ void RequestSender::SendUdp(int iAction, const DeviceInfo &info, const QString &
     ZTRACE() << iAction << info.ip;
     if (const EncodedRequests *cached = Reusable(iAction, info, strLocalIp)) {
         LogOutgoingRequest(iAction, info);
-        socket->writeDatagram(cached->Payload(iAction), cached->destination, serverPort);
+        Write(cached->Payload(iAction), cached->destination);
         return;
     }
     QJsonObject data;
@@ -50,6 +50,35 @@ void RequestSender::SendUdp(int iAction, const DeviceInfo &info, const QString &
     if (!ParseServerAddress(info.ip, &destination))
         return;
     Remember(iAction, info, strLocalIp, payload, destination);
+    Write(payload, destination);
+}
+
+void RequestSender::OpenBatch()
+{
+    batchOpen = true;
+}
+
+void RequestSender::FlushBatch()
+{
+    batch.Send(socket);
+}
+
+void RequestSender::CloseBatch()
+{
+    FlushBatch();
+    batchOpen = false;
+}
+
+void RequestSender::Write(const QByteArray &payload, const QHostAddress &destination)
+{
+    if (batchOpen) {
+        if (batch.Add(payload, destination, serverPort))
+            return;
+        // Full, or a datagram it cannot take: those waiting go first, in order.
+        FlushBatch();
+        if (batch.Add(payload, destination, serverPort))
+            return;
+    }
     socket->writeDatagram(payload, destination, serverPort);
 }
 
@@ -85,6 +114,7 @@ void RequestSender::Remember(int iAction, const DeviceInfo &info, const QString 
 
 void RequestSender::Broadcast(const QByteArray &payload, const QString &strLocalIp)
 {
+    FlushBatch();
     const QVector<QHostAddress> targets = BroadcastTargets(entrySource(), strLocalIp);
     for (const QHostAddress &target : targets) {
         ZINFO() << QStringLiteral("QHostAddress::Address :%1").arg(target.toString());

@@ -4,6 +4,7 @@
 #include "core/ActionCode.h"
 #include "core/DeviceInfo.h"
 #include "protocol/BroadcastTargets.h"
+#include "protocol/DatagramSendBatch.h"
 #include "protocol/EnvelopeCodec.h"
 
 #include <QHash>
@@ -31,8 +32,16 @@ public:
     // an address text (no name resolution, so this never blocks).
     void SendUdp(int iAction, const DeviceInfo &info, const QString &strLocalIp);
 
+    // While a batch is open, requests to servers wait and go out several per system call:
+    // when as many wait as one call takes, at FlushBatch and at CloseBatch. A broadcast, or
+    // a request the batch cannot take, goes out at once after those that wait.
+    void OpenBatch();
+    void FlushBatch();
+    void CloseBatch();
+
 private:
     void Broadcast(const QByteArray &payload, const QString &strLocalIp);
+    void Write(const QByteArray &payload, const QHostAddress &destination);
 
     // The state query goes to every server every two seconds, and the login to every server
     // that fell silent: each is built and encoded once per server and sent again, to the
@@ -57,6 +66,8 @@ private:
 
     QHash<QString, EncodedRequests> encodedRequests;
     QUdpSocket *socket;
+    DatagramSendBatch batch;
+    bool batchOpen = false;
     quint16 serverPort;
     EntrySource entrySource;
     EnvelopeCodec codec;

@@ -55,8 +55,10 @@ void UdpTransport::OnDatagramsArrived()
 void UdpTransport::Send(int iAction, const DeviceInfo &info, const QString &strLocalIp)
 {
     requestSender->SendUdp(iAction, info, strLocalIp);
-    if (pollSending && ++pollSent % kPollSendsBetweenReads == 0)
+    if (pollSending && ++pollSent % kPollSendsBetweenReads == 0) {
+        requestSender->FlushBatch();
         TakeInPendingReplies();
+    }
 }
 
 void UdpTransport::TakeInPendingReplies()
@@ -98,7 +100,9 @@ void UdpTransport::Poll(const std::function<void()> &sendAll)
 {
     pollSending = true;
     pollSent = 0;
+    requestSender->OpenBatch();
     sendAll();
+    requestSender->CloseBatch();
     pollSending = false;
     ReadReplies();
 }

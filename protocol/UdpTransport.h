@@ -3,7 +3,8 @@
 // replies on the chosen local address. While a poll sends, the replies that arrive are
 // taken off the socket every few sends so a burst from many servers does not overflow it;
 // a socket whose replies stay unread from one watchdog tick to the next is replaced.
-// Where the system can, the waiting replies are read several with one call.
+// Where the system can, a poll's requests go out and the waiting replies are read several
+// with one call.
 
 #include "core/DeviceInfo.h"
 #include "protocol/DatagramBatch.h"
@@ -54,8 +55,8 @@ public:
     // One request to a server (or a search broadcast) from strLocalIp.
     void Send(int iAction, const DeviceInfo &info, const QString &strLocalIp);
 
-    // Runs sendAll, taking replies in every kPollSendsBetweenReads sends; then hands on
-    // every reply that has come.
+    // Runs sendAll with its requests sent in batches, taking replies in every
+    // kPollSendsBetweenReads sends; then hands on every reply that has come.
     void Poll(const std::function<void()> &sendAll);
 
     // Hands on the replies taken in during a poll, then every datagram waiting on the socket,

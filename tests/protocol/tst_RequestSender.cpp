@@ -191,6 +191,42 @@ private Q_SLOTS:
                                      QStringLiteral("I:%1").arg(size)}));
     }
 
+    // Requests sent in a batch reach the server whole and in the order they were sent, from a
+    // socket that only its first send binds, across more than one system call's worth, with
+    // a broadcast between them and the last ones going out when the batch closes.
+    void batchedRequestsArriveWholeAndInOrder()
+    {
+        ServerSocket server;
+        QVERIFY(server.IsBound());
+        const auto entries = [] {
+            return QVector<InterfaceAddressEntry>{
+                {QHostAddress(QStringLiteral("127.0.0.2")), QHostAddress(QHostAddress::LocalHost)}};
+        };
+        QUdpSocket unbound;
+        RequestSender sender(&unbound, server.Port(), entries);
+        const QVector<int> actions{Login, QueryState, Request, Disconnect, ForceDisconnect};
+        constexpr int kRequests = 2 * DatagramSendBatch::kCapacity + 7;
+        constexpr int kSearchAfter = DatagramSendBatch::kCapacity + 5;
+        sender.OpenBatch();
+        for (int i = 0; i < kRequests; ++i) {
+            DeviceInfo info = ServerRecord(QStringLiteral("127.0.0.1"));
+            info.userName = QStringLiteral("user-%1").arg(i);
+            sender.SendUdp(actions.at(i % actions.size()), info, kLocalIp);
+            if (i == kSearchAfter)
+                sender.SendUdp(Search, DeviceInfo(), QStringLiteral("127.0.0.2"));
+        }
+        sender.CloseBatch();
+
+        for (int i = 0; i < kRequests; ++i) {
+            const EnvelopeCodec::Decoded request = server.Next();
+            QVERIFY2(request.parsed, qPrintable(QStringLiteral("request %1").arg(i)));
+            QCOMPARE(request.action, actions.at(i % actions.size()));
+            QCOMPARE(request.data.value(QStringLiteral("UserName")).toString(), QStringLiteral("user-%1").arg(i));
+            if (i == kSearchAfter)
+                QCOMPARE(server.Next().action, int(Search));
+        }
+    }
+
     void searchWithoutMatchingEntrySendsNothing()
     {
         ServerSocket server;
