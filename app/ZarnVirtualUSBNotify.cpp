@@ -9,6 +9,7 @@
 #include "core/ZarnLog.h"
 #include "devices/DeviceTableView.h"
 #include "devices/DurationText.h"
+#include "devices/TimeBarUpdate.h"
 #include "dialogs/WarnTimeDialog.h"
 #include "settings/ConfigStore.h"
 
@@ -25,7 +26,7 @@ void ZarnVirtualUSB::TellAboutHolds()
         int secondsLeft = -1;
         if (!info.selfUnlimited) {
             const auto bar = mapTimeBar.find(info.ip);
-            secondsLeft = bar != mapTimeBar.end() && bar->second ? bar->second->value() : info.remainTime.toInt();
+            secondsLeft = bar != mapTimeBar.end() && bar->second ? TimeBarCount(bar->second) : info.remainTime.toInt();
         }
         holds.push_back({info.ip, info.device, secondsLeft});
     }

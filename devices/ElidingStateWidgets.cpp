@@ -134,14 +134,15 @@ QSize ElidingTimeBar::minimumSizeHint() const
 void ElidingTimeBar::SetCountsSeconds(bool countsSeconds)
 {
     secondsShown = countsSeconds;
+    counting = false;
 }
 
 // A countdown of a minute or more reads more easily as minutes and seconds.
 QString ElidingTimeBar::TimeLeftNote() const
 {
-    if (!secondsShown || minimum() == maximum() || value() < 60)
+    if (!secondsShown || minimum() == maximum() || Count() < 60)
         return QString();
-    return QCoreApplication::translate("ZarnVirtualUSB", "Time left: %1").arg(MinutesSeconds(value()));
+    return QCoreApplication::translate("ZarnVirtualUSB", "Time left: %1").arg(MinutesSeconds(Count()));
 }
 
 void ElidingTimeBar::changeEvent(QEvent *event)
@@ -165,8 +166,12 @@ bool ElidingTimeBar::event(QEvent *event)
 void ElidingTimeBar::showEvent(QShowEvent *event)
 {
     QProgressBar::showEvent(event);
-    if (textBehind) {
-        textBehind = false;
+    if (counting) {
+        counting = false;
+        // Painted with the next ordinary update, once the text has caught up too.
+        setUpdatesEnabled(false);
+        setValue(countBehind);
+        setUpdatesEnabled(true);
         Q_EMIT TextWanted();
     }
 }

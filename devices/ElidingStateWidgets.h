@@ -42,14 +42,24 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // Whether the value is a count of seconds (not the full bar of an unlimited hold).
+    // Whether the value is a count of seconds (not the full bar of an unlimited hold). Called
+    // as a new count starts, its range and value set next: a count kept out of sight ends.
     void SetCountsSeconds(bool countsSeconds);
     // "Time left: 8:20" for a countdown of a minute or more, else empty.
     QString TimeLeftNote() const;
 
-    // The countdown stepped only the value of this bar, out of sight: once shown again, the
-    // bar asks for the text of its value (TextWanted).
-    void SetTextBehind() { textBehind = true; }
+    // Out of sight, the countdown keeps its count here, not in the bar's value: setting the
+    // value reaches into the bar's private data, its range and its signal, a thousand bars
+    // a second, and the memory of a thousand rows does not stay in the processor's caches.
+    // Once shown, the bar takes the count as its value and asks for its text (TextWanted).
+    void CountOutOfSight(int count)
+    {
+        countBehind = count;
+        counting = true;
+    }
+    // What the bar counts: its value, or the count kept while it was out of sight.
+    int Count() const { return counting ? countBehind : value(); }
+    bool CountsOutOfSight() const { return counting; }
 
 Q_SIGNALS:
     void TextWanted();
@@ -67,7 +77,8 @@ private:
     int FullTextWidth() const;
 
     bool secondsShown = false;
-    bool textBehind = false;
+    bool counting = false; // out of sight: the count is countBehind
+    int countBehind = 0;
     mutable QString measuredText;
     mutable int measuredWidth = 0;
 };

@@ -197,22 +197,24 @@ void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
             return;
     }
 
+    // A bar whose row the table hid, far from its viewport, only counts: putting together a
+    // thousand texts a second would cost more than the rest of the tick, and the bar takes
+    // its count and text once the row is shown (a bar counting so goes on until then).
+    // Columns are sized again only when a bar's text got wider or narrower: sizing a table
+    // of many rows every second for every row would cost as much.
     QProgressBar *bar = walk.bar->second;
-    const int value = bar->value();
+    auto *eliding = qobject_cast<ElidingTimeBar *>(bar);
+    const bool outOfSight = eliding
+        && (eliding->CountsOutOfSight() || (eliding->parentWidget() && eliding->parentWidget()->isHidden()));
+    const int value = eliding ? eliding->Count() : bar->value();
     const int next = value - 1;
     if (value <= -10)
         return;
 
-    // A bar whose row the table hid, far from its viewport, gets only its value: putting
-    // together a thousand texts a second would cost more than the rest of the tick, and the
-    // text follows once the row is shown. Columns are sized again only when a bar's text got
-    // wider or narrower: sizing a table of many rows every second for every row would too.
-    auto *eliding = qobject_cast<ElidingTimeBar *>(bar);
-    const bool outOfSight = eliding && eliding->parentWidget() && eliding->parentWidget()->isHidden();
     bool widthChanged = false;
     const auto step = [&](int to) {
         if (outOfSight)
-            StepTimeBarOutOfSight(eliding, to);
+            eliding->CountOutOfSight(to);
         else
             widthChanged = UpdateTimeBar(bar, walk.texts.Countdown(*info, to), to);
     };

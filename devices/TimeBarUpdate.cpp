@@ -66,10 +66,8 @@ bool UpdateTimeBar(QProgressBar *bar, const QString &text, int value)
     return widthChanged;
 }
 
-void StepTimeBarOutOfSight(ElidingTimeBar *bar, int value)
+int TimeBarCount(const QProgressBar *bar)
 {
-    if (bar->value() == value)
-        return;
-    SetValueUnchecked(bar, value);
-    bar->SetTextBehind();
+    const auto *eliding = qobject_cast<const ElidingTimeBar *>(bar);
+    return eliding ? eliding->Count() : bar->value();
 }

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class ElidingTimeBar;
 class QProgressBar;
 
 // Gives the bar `text` and `value`. Nothing is painted at once (QProgressBar::setValue
@@ -13,6 +12,5 @@ class QProgressBar;
 // that can ask for other column widths.
 bool UpdateTimeBar(QProgressBar *bar, const QString &text, int value);
 
-// Gives a bar out of sight only its new value, at a fraction of UpdateTimeBar's cost; the
-// text follows once the bar is shown (ElidingTimeBar::TextWanted).
-void StepTimeBarOutOfSight(ElidingTimeBar *bar, int value);
+// The count a countdown bar stands at, shown or out of sight (ElidingTimeBar::Count).
+int TimeBarCount(const QProgressBar *bar);

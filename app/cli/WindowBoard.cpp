@@ -2,6 +2,7 @@
 
 #include "app/ZarnVirtualUSB.h"
 #include "devices/DeviceTableView.h"
+#include "devices/TimeBarUpdate.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,7 +36,7 @@ QList<ServerView> WindowBoard::Servers() const
             // The countdown as the row shows it.
             if (!server.unlimited) {
                 if (QProgressBar *bar = table.TimeBarAt(row))
-                    server.secondsLeft = qMax(0, bar->value());
+                    server.secondsLeft = qMax(0, TimeBarCount(bar));
             }
         }
         byRow.emplace(row, server);

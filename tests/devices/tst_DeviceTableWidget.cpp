@@ -6,6 +6,7 @@
 #include "devices/DeviceTableView.h"
 #include "devices/DeviceTableWidget.h"
 #include "devices/PeriodicTicks.h"
+#include "devices/TimeBarUpdate.h"
 #include "tests/devices/RecordingTickHost.h"
 
 #include <QHeaderView>
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void countdownLowersBarsOfHiddenRows();
     void barOfHiddenRowReadsItsCountOnceInView_data();
     void barOfHiddenRowReadsItsCountOnceInView();
+    void hiddenBarTakesTheCountOfARedraw();
+    void barCountsOnWhileItsWindowIsHidden();
     void columnsFitRowsOutsideViewport();
     void sizingUnchangedRowsResizesNoColumn();
     void redrawnRowTakesTheHeightOfItsContents_data();
@@ -205,7 +208,7 @@ void TestDeviceTableWidget::countdownLowersBarsOfHiddenRows()
 
     CountDownTwice();
     QCOMPARE(shownBar->value(), 118);
-    QCOMPARE(hiddenBar->value(), 118);
+    QCOMPARE(TimeBarCount(hiddenBar), 118);
 }
 
 void TestDeviceTableWidget::barOfHiddenRowReadsItsCountOnceInView_data()
@@ -227,10 +230,53 @@ void TestDeviceTableWidget::barOfHiddenRowReadsItsCountOnceInView()
     QVERIFY(!bar->isVisible());
 
     CountDownTwice();
-    QCOMPARE(bar->value(), 98);
+    QCOMPARE(TimeBarCount(bar), 98);
     BringLastRowIntoView(how);
     QVERIFY(bar->isVisible());
+    QCOMPARE(bar->value(), 98);
     QCOMPARE(bar->format(), QStringLiteral("PC-7 Occupied:98s"));
+    CountDownTwice();
+    QCOMPARE(bar->value(), 96);
+    QCOMPARE(bar->format(), QStringLiteral("PC-7 Occupied:96s"));
+}
+
+// In a hidden window (in the tray) the view may show a row's cells again without any of
+// them coming into sight: the bar goes on counting where it stands until it is seen.
+void TestDeviceTableWidget::barCountsOnWhileItsWindowIsHidden()
+{
+    AddRows(kRows, OccupiedByOther);
+    QProgressBar *bar = view->TimeBarAt(kRows - 1);
+    CountDownTwice();
+    table->hide();
+    bar->parentWidget()->show(); // as the view lays out the rows now in its viewport
+    QVERIFY(!bar->isVisible());
+    CountDownTwice();
+    QCOMPARE(TimeBarCount(bar), 116);
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QCOMPARE(bar->value(), 116);
+    QCOMPARE(bar->format(), QStringLiteral("PC-7 Occupied:116s"));
+}
+
+// A reply that redraws a hidden row starts its bar on the server's count: the count the
+// bar kept out of sight is over.
+void TestDeviceTableWidget::hiddenBarTakesTheCountOfARedraw()
+{
+    AddRows(kRows, OccupiedByOther);
+    QProgressBar *bar = view->TimeBarAt(kRows - 1);
+    CountDownTwice();
+    QCOMPARE(TimeBarCount(bar), 118);
+
+    DeviceInfo *last = view->RecordAt(kRows - 1);
+    last->remainTime = QStringLiteral("50");
+    last->refreshRow = true;
+    view->UpdateDeviceToTable(last->ip);
+    QCOMPARE(TimeBarCount(bar), 50);
+    CountDownTwice();
+    QCOMPARE(TimeBarCount(bar), 48);
+    BringLastRowIntoView(QStringLiteral("scroll"));
+    QCOMPARE(bar->value(), 48);
+    QCOMPARE(bar->format(), QStringLiteral("PC-7 Occupied:48s"));
 }
 
 // Columns are sized to every row's needs, seen or not, so they do not change width

@@ -5,6 +5,7 @@
 #include "app/cli/CommandSocket.h"
 #include "app/cli/WindowBoard.h"
 #include "devices/DeviceTableView.h"
+#include "devices/TimeBarUpdate.h"
 #include "settings/ConfigStore.h"
 
 #include <QComboBox>
@@ -83,7 +84,7 @@ QString SystemWindow::StateText(const QString &ip) const
 int SystemWindow::BarValue(const QString &ip) const
 {
     const int row = window->Table().RowOfIp(ip);
-    return row < 0 ? -1 : window->Table().TimeBarAt(row)->value();
+    return row < 0 ? -1 : TimeBarCount(window->Table().TimeBarAt(row));
 }
 
 int SystemWindow::State(const QString &ip)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,9 +22,17 @@
 namespace {
 
 const char kServerIp[] = "127.0.0.6";
-// A hold of eight seconds, told five seconds before its end.
-const char kConfig[] = "[127.0.0.6]\nip=127.0.0.6\ndevice=PS-Front-Desk\ntime=8\n"
-                       "[Settings]\nlanguage=0\nwarnBeforeEnd=5\n";
+// Servers added after the held one, none of them answering: enough rows to scroll it away.
+constexpr int kRowsToScrollAway = 40;
+
+// A hold of eight seconds, told five seconds before its end; `others` more servers below it.
+QByteArray ConfigText(int others)
+{
+    QByteArray text = "[127.0.0.6]\nip=127.0.0.6\ndevice=PS-Front-Desk\ntime=8\n";
+    for (int i = 1; i <= others; ++i)
+        text += QStringLiteral("[127.0.1.%1]\nip=127.0.1.%1\ndevice=Other-%1\n").arg(i).toLatin1();
+    return text + "[Settings]\nlanguage=0\nwarnBeforeEnd=5\n";
+}
 
 bool NotificationServiceRuns()
 {
@@ -55,6 +64,7 @@ class TestHoldNotifications : public QObject
 
 private Q_SLOTS:
     void desktopServiceTold();
+    void boxOffersExtendWithoutService_data();
     void boxOffersExtendWithoutService();
 
 private:
@@ -63,14 +73,23 @@ private:
         QTemporaryDir root;
         std::unique_ptr<WindowFixture> fixture;
     };
-    bool TakeDevice(HeldDevice &held);
+    // With scrolledAway, the hold's row is scrolled out of view below the rows of other
+    // servers (the countdown of a row out of sight is kept apart from its bar).
+    bool TakeDevice(HeldDevice &held, bool scrolledAway = false);
 };
 
+void TestHoldNotifications::boxOffersExtendWithoutService_data()
+{
+    QTest::addColumn<bool>("scrolledAway");
+    QTest::newRow("row in view") << false;
+    QTest::newRow("row scrolled out of view") << true;
+}
+
 // A window whose settings file asks for the short hold, holding the emulator's device.
-bool TestHoldNotifications::TakeDevice(HeldDevice &held)
+bool TestHoldNotifications::TakeDevice(HeldDevice &held, bool scrolledAway)
 {
     const QString dataDir = held.root.filePath(QStringLiteral("data"));
-    if (!WriteConfigFile(dataDir, kConfig))
+    if (!WriteConfigFile(dataDir, ConfigText(scrolledAway ? kRowsToScrollAway : 0)))
         return false;
     held.fixture = std::make_unique<WindowFixture>(QStringLiteral("127.0.0.1"), dataDir);
     WindowFixture &fixture = *held.fixture;
@@ -80,7 +99,18 @@ bool TestHoldNotifications::TakeDevice(HeldDevice &held)
     if (!QTest::qWaitFor([&] { return record->state == Free; }, 8000))
         return false;
     fixture.Window().Table().OperateButtonAt(0)->click();
-    return QTest::qWaitFor([&] { return record->state == OccupiedBySelf; }, 8000);
+    if (!QTest::qWaitFor([&] { return record->state == OccupiedBySelf; }, 8000))
+        return false;
+    if (scrolledAway) {
+        // Only a shown table lays its rows out (and hides the cells of those far from view).
+        fixture.Window().show();
+        if (!QTest::qWaitForWindowExposed(&fixture.Window()))
+            return false;
+        fixture.Table()->scrollToBottom();
+        const QWidget *cell = fixture.Window().Table().TimeBarAt(0)->parentWidget();
+        return QTest::qWaitFor([&] { return cell->isHidden(); }, 2000);
+    }
+    return true;
 }
 
 void TestHoldNotifications::desktopServiceTold()
@@ -107,8 +137,9 @@ void TestHoldNotifications::boxOffersExtendWithoutService()
 {
     if (NotificationServiceRuns())
         QSKIP("a notification service runs on this bus");
+    QFETCH(bool, scrolledAway);
     HeldDevice held;
-    QVERIFY(TakeDevice(held));
+    QVERIFY(TakeDevice(held, scrolledAway));
     WindowFixture &fixture = *held.fixture;
     QCOMPARE(LoggedRequests(fixture.Servers().StandardError(), QLatin1String(kServerIp), Request), 1);
 
