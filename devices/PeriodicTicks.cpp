@@ -199,9 +199,10 @@ void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
 
     // A bar whose row the table hid, far from its viewport, only counts: putting together a
     // thousand texts a second would cost more than the rest of the tick, and the bar takes
-    // its count and text once the row is shown (a bar counting so goes on until then).
-    // Columns are sized again only when a bar's text got wider or narrower: sizing a table
-    // of many rows every second for every row would cost as much.
+    // its count and text once it is shown. Until then it counts so, also where the view
+    // shows its row's cells in a window that is itself hidden. Columns are sized again only
+    // when a bar's text got wider or narrower: sizing a table of many rows every second for
+    // every row would cost as much.
     QProgressBar *bar = walk.bar->second;
     auto *eliding = qobject_cast<ElidingTimeBar *>(bar);
     const bool outOfSight = eliding
