@@ -18,15 +18,21 @@
 
 void ZarnVirtualUSB::TellAboutHolds()
 {
+    // The registry and the bar map both order by address: each record's bar is found by
+    // walking on in the bar map, with no search per record.
     std::vector<HoldWatch::Hold> holds;
+    holds.reserve(mapInfo.size());
+    auto bar = mapTimeBar.cbegin();
     for (const auto &entry : mapInfo) {
         const DeviceInfo &info = entry.second;
         if (!info.saved || info.state != OccupiedBySelf)
             continue;
         int secondsLeft = -1;
         if (!info.selfUnlimited) {
-            const auto bar = mapTimeBar.find(info.ip);
-            secondsLeft = bar != mapTimeBar.end() && bar->second ? TimeBarCount(bar->second) : info.remainTime.toInt();
+            while (bar != mapTimeBar.cend() && bar->first < entry.first)
+                ++bar;
+            const bool hasBar = bar != mapTimeBar.cend() && bar->first == entry.first && bar->second;
+            secondsLeft = hasBar ? TimeBarCount(bar->second) : info.remainTime.toInt();
         }
         holds.push_back({info.ip, info.device, secondsLeft});
     }

@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QString>
 
-#include <map>
+#include <utility>
 #include <vector>
 
 class HoldWatch
@@ -43,8 +43,12 @@ public:
     Event ForcedOff(const QString &ip, const QString &name, const QString &byName);
 
 private:
+    // (ip, name) pairs in address order: a thousand holds come every second, and a sorted
+    // list is built in one allocation and compared with the last one in one walk.
+    using Named = std::vector<std::pair<QString, QString>>;
+
     int warnSeconds = 60;
-    std::map<QString, QString> held; // ip -> name
+    Named held;
     QSet<QString> warned;
     QSet<QString> endIsKnown;
 };

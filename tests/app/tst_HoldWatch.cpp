@@ -48,6 +48,7 @@ class TestHoldWatch : public QObject
 private Q_SLOTS:
     void events_data();
     void events();
+    void eachOfManyHoldsToldAlone();
 };
 
 void TestHoldWatch::events_data()
@@ -79,6 +80,36 @@ void TestHoldWatch::events()
     HoldWatch watch;
     watch.SetWarnSeconds(warnSeconds);
     QCOMPARE(Run(watch, ticks), told);
+}
+
+// Among many holds, in any order: only the one that nears its end is warned about, and
+// only the ones that went are told as ended, each once, by the name they last had.
+void TestHoldWatch::eachOfManyHoldsToldAlone()
+{
+    HoldWatch watch;
+    watch.SetWarnSeconds(60);
+    const auto hold = [](int i, int secondsLeft, const char *name = "PS") {
+        return HoldWatch::Hold{QStringLiteral("10.0.0.%1").arg(i), QString::fromLatin1(name), secondsLeft};
+    };
+    const auto told = [](const std::vector<HoldWatch::Event> &events) {
+        QStringList lines;
+        for (const HoldWatch::Event &event : events)
+            lines << QStringLiteral("%1 %2 %3").arg(int(event.kind)).arg(event.ip, event.name);
+        return lines;
+    };
+    std::vector<HoldWatch::Hold> holds;
+    for (int i : {7, 3, 12, 25, 1})
+        holds.push_back(hold(i, 500));
+    holds.push_back(hold(12, 500, "PS-renamed")); // told twice: the last name counts
+    QVERIFY(watch.Observe(holds).empty());
+
+    holds = {hold(25, 500), hold(1, 500), hold(7, 40), hold(3, 500)};
+    QCOMPARE(told(watch.Observe(holds)), (QStringList{QStringLiteral("0 10.0.0.7 PS"),
+                                                      QStringLiteral("1 10.0.0.12 PS-renamed")}));
+    holds = {hold(1, 500), hold(7, 39)};
+    QCOMPARE(told(watch.Observe(holds)), (QStringList{QStringLiteral("1 10.0.0.25 PS"),
+                                                      QStringLiteral("1 10.0.0.3 PS")}));
+    QVERIFY(watch.Observe(holds).empty());
 }
 
 QTEST_APPLESS_MAIN(TestHoldWatch)
