@@ -19,6 +19,20 @@ namespace {
 
 const QString kWindowTitle = QStringLiteral("Halvane打印机服务器扫描工具 V1.0.25");
 
+// The time a file was last written, once it has rested for a few tenths of a second: a
+// program creates its settings file first and writes its contents a moment later.
+QDateTime SettledModificationTime(const QString &path)
+{
+    QDateTime last = QFileInfo(path).lastModified();
+    for (int quiet = 0, polls = 0; quiet < 3 && polls < 100; ++polls) {
+        QTest::qWait(100);
+        const QDateTime now = QFileInfo(path).lastModified();
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
 } // namespace
 
 class TestWholeProgram : public QObject
@@ -162,7 +176,7 @@ void TestWholeProgram::secondStartWarnsAndEnds()
     Start(first, home.filePath(QStringLiteral("first.log")));
     QVERIFY(WaitForWindow(first, home.filePath(QStringLiteral("first.log"))));
     QTRY_VERIFY(QFile::exists(ConfigPath()));
-    const QDateTime written = QFileInfo(ConfigPath()).lastModified();
+    const QDateTime written = SettledModificationTime(ConfigPath());
 
     const QString probeLog = home.filePath(QStringLiteral("second.log"));
     QProcess second;
