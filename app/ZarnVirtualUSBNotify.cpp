@@ -5,6 +5,7 @@
 #include "app/ZarnVirtualUSB.h"
 #include "app/notify/DesktopNotifications.h"
 #include "core/ActionCode.h"
+#include "core/SeekForward.h"
 #include "core/ServerLabel.h"
 #include "core/ZarnLog.h"
 #include "devices/DeviceTableView.h"
@@ -29,9 +30,7 @@ void ZarnVirtualUSB::TellAboutHolds()
             continue;
         int secondsLeft = -1;
         if (!info.selfUnlimited) {
-            while (bar != mapTimeBar.cend() && bar->first < entry.first)
-                ++bar;
-            const bool hasBar = bar != mapTimeBar.cend() && bar->first == entry.first && bar->second;
+            const bool hasBar = SeekForward(bar, mapTimeBar.cend(), entry.first) && bar->second;
             secondsLeft = hasBar ? TimeBarCount(bar->second) : info.remainTime.toInt();
         }
         holds.push_back({info.ip, info.device, secondsLeft});

@@ -1,5 +1,6 @@
 #include "devices/PeriodicTicks.h"
 
+#include "core/SeekForward.h"
 #include "core/ZarnLog.h"
 #include "devices/ElidingStateWidgets.h"
 #include "devices/OccupancyTexts.h"
@@ -83,19 +84,6 @@ struct PeriodicTicks::Walk
     bool attachedOne = false;
     std::optional<QString> firstDeferred; // the first device left for AttachPending
 };
-
-namespace {
-
-// Moves `it` on to the first key not before `key`; true when that is `key` itself.
-template <typename Iterator>
-bool SeekForward(Iterator &it, Iterator end, const QString &key)
-{
-    while (it != end && it->first < key)
-        ++it;
-    return it != end && it->first == key;
-}
-
-} // namespace
 
 bool PeriodicTicks::CountdownTick(const OutOfTime &outOfTime)
 {

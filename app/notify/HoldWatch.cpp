@@ -1,5 +1,7 @@
 #include "app/notify/HoldWatch.h"
 
+#include "core/SeekForward.h"
+
 #include <algorithm>
 
 namespace {
@@ -43,9 +45,7 @@ std::vector<HoldWatch::Event> HoldWatch::Observe(const std::vector<Hold> &holds)
     // The holds of the last tick that are gone now, in one walk over both lists.
     auto current = now.cbegin();
     for (const auto &entry : held) {
-        while (current != now.cend() && current->first < entry.first)
-            ++current;
-        if (current != now.cend() && current->first == entry.first)
+        if (SeekForward(current, now.cend(), entry.first))
             continue;
         warned.remove(entry.first);
         if (!endIsKnown.contains(entry.first))
