@@ -2,6 +2,7 @@
 
 #include "devices/RowHeader.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QScopedValueRollback>
 
@@ -29,9 +30,30 @@ QRect DeviceTableWidget::visualRect(const QModelIndex &index) const
 
 bool DeviceTableWidget::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    switch (event->type()) {
+    case QEvent::LanguageChange:
         return true;
+    case QEvent::ChildAdded:
+        // A cell widget is given to the viewport before it is first shown.
+        if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
+            child->installEventFilter(this);
+        break;
+    default:
+        break;
+    }
     return QTableWidget::viewportEvent(event);
+}
+
+bool DeviceTableWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched->parent() == viewport()) {
+        // The cells do not overlap, so their order changes nothing that is drawn.
+        if (event->type() == QEvent::Show)
+            static_cast<QWidget *>(watched)->raise();
+        else if (event->type() == QEvent::Hide)
+            static_cast<QWidget *>(watched)->lower();
+    }
+    return QTableWidget::eventFilter(watched, event);
 }
 
 void DeviceTableWidget::updateEditorGeometries()

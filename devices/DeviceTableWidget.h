@@ -6,6 +6,9 @@
 // passed over at once. Rows come back into view shown and in place whenever they
 // scroll, resize or move into it. The cell widgets themselves, their values and
 // size hints are left alone, so the rows' logic and the column sizing see every row.
+// The shown cell widgets are kept last among the viewport's children: Qt's repaint of
+// a widget walks every sibling after it, looking for one that covers it, and with the
+// hidden ones after them each bar repainted by the countdown would walk them all.
 // Its vertical header keeps the size of each row's label (devices/RowHeader.h).
 
 #include <QTableWidget>
@@ -26,6 +29,8 @@ protected:
     // the table's owner draws the rows anew (a slice at a time), and passed on the change
     // would reach the ten or so widgets of every row at once.
     bool viewportEvent(QEvent *event) override;
+    // Restacks a cell widget of the viewport as it is shown or hidden.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void updateEditorGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
 

@@ -53,6 +53,8 @@ private:
     // The cell widget drawn at the middle of the cell, as a click there would find it.
     QWidget *WidgetUnderCell(int row, int column) const;
     bool CellsShown(int row) const;
+    // Whether no hidden cell widget is stacked above a shown one on the viewport.
+    bool ShownCellsStackedLast() const;
 
     static constexpr int kRows = 50;
     static constexpr int kOperateColumn = 4;
@@ -142,10 +144,25 @@ bool TestDeviceTableWidget::CellsShown(int row) const
     return true;
 }
 
+bool TestDeviceTableWidget::ShownCellsStackedLast() const
+{
+    bool shownSeen = false;
+    for (const QObject *child : table->viewport()->children()) {
+        const auto *cell = qobject_cast<const QWidget *>(child);
+        if (!cell)
+            continue;
+        if (cell->isHidden() && shownSeen)
+            return false;
+        shownSeen = shownSeen || !cell->isHidden();
+    }
+    return shownSeen;
+}
+
 void TestDeviceTableWidget::rowsFarFromViewportHaveHiddenCells()
 {
     AddRows(kRows, Free);
     QVERIFY(CellsShown(0));
+    QVERIFY(ShownCellsStackedLast());
     QVERIFY(view->OperateButtonAt(0)->isVisible());
     QVERIFY(!table->cellWidget(kRows - 1, 0)->isVisible());
     QVERIFY(!table->cellWidget(kRows - 1, 3)->isVisible());
@@ -179,8 +196,14 @@ void TestDeviceTableWidget::rowBroughtIntoViewShowsItsCellsInPlace()
     QWidget *under = WidgetUnderCell(last, kOperateColumn);
     QVERIFY(under && (under == table->cellWidget(last, kOperateColumn)
                       || table->cellWidget(last, kOperateColumn)->isAncestorOf(under)));
-    if (how == QLatin1String("scroll"))
+    QVERIFY(ShownCellsStackedLast());
+    if (how == QLatin1String("scroll")) {
         QVERIFY(!CellsShown(0)); // scrolled far out of view
+        table->verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        QVERIFY(CellsShown(0));
+        QVERIFY(ShownCellsStackedLast());
+    }
 }
 
 void TestDeviceTableWidget::clickReachesButtonScrolledIntoView()
