@@ -29,7 +29,8 @@ protected:
     // the table's owner draws the rows anew (a slice at a time), and passed on the change
     // would reach the ten or so widgets of every row at once.
     bool viewportEvent(QEvent *event) override;
-    // Restacks a cell widget of the viewport as it is shown or hidden.
+    // Restacks a cell widget of the viewport as it is shown or hidden (the table watches
+    // each widget the viewport is given).
     bool eventFilter(QObject *watched, QEvent *event) override;
     void updateEditorGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
