@@ -52,11 +52,17 @@ QByteArray EnvelopeCodec::Encode(int action, const QJsonObject &data) const
     return json.toBase64();
 }
 
+QByteArray EnvelopeCodec::Unwrap(const QByteArray &payload) const
+{
+    QByteArray plain = QByteArray::fromBase64(payload);
+    scrambleInPlace(plain, key1, key2);
+    return plain;
+}
+
 EnvelopeCodec::Decoded EnvelopeCodec::Decode(const QByteArray &payload) const
 {
     Decoded out;
-    out.plain = QByteArray::fromBase64(payload);
-    scrambleInPlace(out.plain, key1, key2);
+    out.plain = Unwrap(payload);
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(out.plain, &error);
     if (error.error != QJsonParseError::NoError)

@@ -18,6 +18,9 @@ public:
     // The whole datagram payload for one message.
     QByteArray Encode(int action, const QJsonObject &data) const;
 
+    // The payload's plain text: Base64 decoded (leniently, see Decode) and unscrambled.
+    QByteArray Unwrap(const QByteArray &payload) const;
+
     struct Decoded
     {
         bool parsed = false;      // the unscrambled bytes were a JSON document

@@ -7,12 +7,14 @@
 #include <climits>
 #include <cmath>
 
-inline int JsonIntegerOrZero(const QJsonValue &value)
+inline int WholeIntOrZero(double d)
 {
-    if (!value.isDouble())
-        return 0;
-    const double d = value.toDouble();
     if (d != std::floor(d) || d < INT_MIN || d > INT_MAX)
         return 0;
     return int(d);
+}
+
+inline int JsonIntegerOrZero(const QJsonValue &value)
+{
+    return value.isDouble() ? WholeIntOrZero(value.toDouble()) : 0;
 }

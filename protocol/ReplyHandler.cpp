@@ -2,7 +2,6 @@
 
 #include "core/ZarnLog.h"
 #include "core/ActionCode.h"
-#include "protocol/JsonInteger.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -11,20 +10,9 @@
 
 namespace {
 
-bool HasText(const QJsonObject &data, QLatin1String key, QLatin1String text)
+bool IsSuccess(const ReplyReader &data)
 {
-    const QJsonValue value = data.value(key);
-    return value.isString() && value.toString() == text;
-}
-
-bool IsSuccess(const QJsonObject &data)
-{
-    return HasText(data, QLatin1String("Result"), QLatin1String("Success"));
-}
-
-QString StringMember(const QJsonObject &data, QLatin1String key)
-{
-    return data.value(key).toString();
+    return data.TextIs(QLatin1String("Result"), QLatin1String("Success"));
 }
 
 // Writes the dotted text of an IPv4 address into a reused buffer.
@@ -71,22 +59,24 @@ void ReplyHandler::HandleDatagram(const QByteArray &payload, const QHostAddress 
 {
     ZTRACE();
     SetSenderKey(sender);
-    const EnvelopeCodec::Decoded decoded = codec.Decode(payload);
-    if (!decoded.parsed) {
+    const QByteArray plain = codec.Unwrap(payload);
+    // The reader is reused: a nested call, from an event loop that a deferred effect spins,
+    // comes once this one has read all it needs (the effects keep copies).
+    if (!reader.Read(plain)) {
         int heldBack = 0;
         if (unreadableLines.allow(&heldBack)) {
-            ZINFO() << "Error :parsing json file-data:" << zarnlog::peerText(decoded.plain)
+            ZINFO() << "Error :parsing json file-data:" << zarnlog::peerText(plain)
                            + zarnlog::RepeatLimit::heldBackNote(heldBack);
             ZTRACE() << QCoreApplication::translate("ZarnVirtualUSB", "解析json文件错误！");
         }
         return;
     }
-    ZTRACE() << "object size:" << decoded.memberCount;
+    ZTRACE() << "object size:" << reader.MemberCount();
     {
         ZLOCK_BEFORE();
         QMutexLocker locker(&registryMutex);
         ZLOCK_AFTER();
-        Dispatch(decoded.action, decoded.data);
+        Dispatch(reader.Action(), reader);
     }
     RunDeferredEffects();
 }
@@ -103,7 +93,7 @@ void ReplyHandler::SetSenderKey(const QHostAddress &sender)
         senderKey.clear();
 }
 
-void ReplyHandler::Dispatch(int iAction, const QJsonObject &data)
+void ReplyHandler::Dispatch(int iAction, const ReplyReader &data)
 {
     ZTRACE() << iAction << senderKey;
     switch (iAction) {
@@ -141,7 +131,7 @@ void ReplyHandler::Dispatch(int iAction, const QJsonObject &data)
         break;
     case Request:
         // Its effect shows with the next state reply.
-        ZTRACE() << "Result:" << zarnlog::peerText(StringMember(data, QLatin1String("Result")));
+        ZTRACE() << "Result:" << zarnlog::peerText(data.Text(QLatin1String("Result")));
         break;
     case Disconnect:
         HandleDisconnect(*pInfo, data);
@@ -152,7 +142,7 @@ void ReplyHandler::Dispatch(int iAction, const QJsonObject &data)
     }
 }
 
-void ReplyHandler::HandleSearch(const QJsonObject &data)
+void ReplyHandler::HandleSearch(const ReplyReader &data)
 {
     ZTRACE();
     if (!searchOpen) {
@@ -174,14 +164,14 @@ void ReplyHandler::HandleSearch(const QJsonObject &data)
     }
     ++foundThisSearch;
     DeviceInfo &info = registry.getOrInsert(senderKey);
-    info.device = StringMember(data, QLatin1String("HostName"));
+    info.device = data.Text(QLatin1String("HostName"));
     info.ip = senderKey;
-    info.mac = StringMember(data, QLatin1String("Mac"));
-    info.csid = StringMember(data, QLatin1String("Csid"));
+    info.mac = data.Text(QLatin1String("Mac"));
+    info.csid = data.Text(QLatin1String("Csid"));
     ZINFO() << QStringLiteral("Search new Device %1").arg(info.ip);
 }
 
-void ReplyHandler::HandleLogin(DeviceInfo &info, const QJsonObject &data)
+void ReplyHandler::HandleLogin(DeviceInfo &info, const ReplyReader &data)
 {
     ZTRACE();
     info.refreshRow = true;
@@ -196,12 +186,11 @@ void ReplyHandler::HandleLogin(DeviceInfo &info, const QJsonObject &data)
     host.UpdateDeviceToTable(info);
 }
 
-void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
+void ReplyHandler::HandleQueryState(DeviceInfo &info, const ReplyReader &data)
 {
     ZTRACE();
-    const QJsonValue stateValue = data.value(QLatin1String("State"));
-    const bool hasState = !stateValue.isUndefined();
-    const int reported = JsonIntegerOrZero(stateValue);
+    const bool hasState = data.Has(QLatin1String("State"));
+    const int reported = data.IntegerOrZero(QLatin1String("State"));
     bool answered = true; // the reply says who has the device now
     if (hasState && reported == 0) {
         info.refreshRow = info.state != Free;
@@ -212,9 +201,9 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
             host.SendUdp(Request, info);
         }
     } else if (hasState && reported == 1) {
-        info.occupiedIp = StringMember(data, QLatin1String("OccupiedIp"));
-        info.occupiedCpuName = StringMember(data, QLatin1String("OccupiedCpuName"));
-        info.remainTime = StringMember(data, QLatin1String("RemainTime"));
+        info.occupiedIp = data.Text(QLatin1String("OccupiedIp"));
+        info.occupiedCpuName = data.Text(QLatin1String("OccupiedCpuName"));
+        info.remainTime = data.Text(QLatin1String("RemainTime"));
         const bool bySelf = info.occupiedIp == host.CurrentLocalIp();
         const qint32 occupied = bySelf ? OccupiedBySelf : OccupiedByOther;
         info.refreshRow = info.state != occupied;
@@ -224,7 +213,7 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
     } else if (hasState && reported == 2) {
         info.refreshRow = info.state != Busy;
         info.state = Busy;
-    } else if (HasText(data, QLatin1String("Result"), QLatin1String("Fail"))) {
+    } else if (data.TextIs(QLatin1String("Result"), QLatin1String("Fail"))) {
         info.refreshRow = info.state != LoginFailed;
         info.state = LoginFailed;
     } else {
@@ -241,7 +230,7 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const QJsonObject &data)
     host.UpdateDeviceToTable(info);
 }
 
-void ReplyHandler::HandleDisconnect(DeviceInfo &info, const QJsonObject &data)
+void ReplyHandler::HandleDisconnect(DeviceInfo &info, const ReplyReader &data)
 {
     ZTRACE();
     if (IsSuccess(data)) {
@@ -251,8 +240,8 @@ void ReplyHandler::HandleDisconnect(DeviceInfo &info, const QJsonObject &data)
         ZINFO() << QStringLiteral("Disconnect device %1 succeed").arg(info.ip);
     } else {
         ZTRACE() << "Func:" << "SlotMessageReceive" << ",Line:" << __LINE__;
-        ZTRACE() << "contains:" << data.contains(QLatin1String("Result"))
-                 << ",Result:" << zarnlog::peerText(StringMember(data, QLatin1String("Result")));
+        ZTRACE() << "contains:" << data.Has(QLatin1String("Result"))
+                 << ",Result:" << zarnlog::peerText(data.Text(QLatin1String("Result")));
         ZINFO() << QStringLiteral("Disconnect device %1 failed").arg(info.ip);
     }
     host.UpdateDeviceToTable(info);
@@ -264,11 +253,11 @@ void ReplyHandler::HandleDisconnect(DeviceInfo &info, const QJsonObject &data)
         info.pollPause = 2;
 }
 
-void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const QJsonObject &data)
+void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const ReplyReader &data)
 {
     ZTRACE();
-    const QString cpuName = StringMember(data, QLatin1String("CpuName"));
-    const QString byIp = StringMember(data, QLatin1String("Ip"));
+    const QString cpuName = data.Text(QLatin1String("CpuName"));
+    const QString byIp = data.Text(QLatin1String("Ip"));
     if (IsSuccess(data)) {
         // The answer to this computer's own force release.
         info.state = Offline;

@@ -7,10 +7,10 @@
 #include "core/DeviceRegistry.h"
 #include "protocol/EnvelopeCodec.h"
 #include "protocol/ReplyHost.h"
+#include "protocol/ReplyReader.h"
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QJsonObject>
 #include <QString>
 
 #include <vector>
@@ -55,12 +55,12 @@ private:
     };
 
     void SetSenderKey(const QHostAddress &sender);
-    void Dispatch(int iAction, const QJsonObject &data);
-    void HandleSearch(const QJsonObject &data);
-    void HandleLogin(DeviceInfo &info, const QJsonObject &data);
-    void HandleQueryState(DeviceInfo &info, const QJsonObject &data);
-    void HandleDisconnect(DeviceInfo &info, const QJsonObject &data);
-    void HandleForceDisconnect(DeviceInfo &info, const QJsonObject &data);
+    void Dispatch(int iAction, const ReplyReader &data);
+    void HandleSearch(const ReplyReader &data);
+    void HandleLogin(DeviceInfo &info, const ReplyReader &data);
+    void HandleQueryState(DeviceInfo &info, const ReplyReader &data);
+    void HandleDisconnect(DeviceInfo &info, const ReplyReader &data);
+    void HandleForceDisconnect(DeviceInfo &info, const ReplyReader &data);
     void RunDeferredEffects();
     bool HeldOrJustHeld(const DeviceInfo &info) const;
 
@@ -68,6 +68,7 @@ private:
     QMutex &registryMutex;
     ReplyHost &host;
     EnvelopeCodec codec;
+    ReplyReader reader;                   // reused: its parser keeps its buffers
     QString senderKey;                    // reused, so a reply costs no address text allocation
     std::vector<DeferredEffect> deferred; // reused between datagrams
 

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake g++ make pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools libsecret-1-dev
+  cmake g++ make pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools libsecret-1-dev rapidjson-dev
   # developing: the checkout, the translation update script
   git python3
   # manual page from --help

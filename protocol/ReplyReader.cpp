@@ -1,0 +1,238 @@
+#include "protocol/ReplyReader.h"
+
+#include "protocol/JsonInteger.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kAction = "Action";
+constexpr std::string_view kData = "Data";
+
+// Replies nest two levels; a deeper text is left to Qt's parser, which has its own limit.
+constexpr int kStreamingDepthLimit = 64;
+
+// Full precision: a number's double is the nearest one, as Qt's strtod gives it.
+constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag
+                                 | rapidjson::kParseFullPrecisionFlag;
+
+// The member of that name, const or not as the list is.
+template <typename Members>
+auto FindIn(Members &members, std::string_view key) -> decltype(members.data())
+{
+    const auto found = std::find_if(members.begin(), members.end(), [key](const auto &m) { return m.key == key; });
+    return found == members.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+// The parser's events for one text. The top level's member names, its last "Action"
+// value and the direct members of its last "Data" value are kept; the rest is passed over.
+class ReplyReader::Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler>
+{
+public:
+    explicit Handler(std::vector<Member> &dataMembers) : data(dataMembers) {}
+
+    void Reset()
+    {
+        depth = 0;
+        topKeys.clear();
+        topKey.clear();
+        memberKey.clear();
+        hasAction = hasData = actionIsNumber = collecting = false;
+        actionNumber = 0;
+        data.clear();
+    }
+
+    bool Null() { return Value(Member::Other, {}, 0); }
+    bool Bool(bool) { return Value(Member::Other, {}, 0); }
+    bool Int(int i) { return Value(Member::Number, {}, i); }
+    bool Uint(unsigned u) { return Value(Member::Number, {}, u); }
+    bool Int64(int64_t i) { return Value(Member::Number, {}, double(i)); }
+    bool Uint64(uint64_t u) { return Value(Member::Number, {}, double(u)); }
+    bool Double(double d) { return Value(Member::Number, {}, d); }
+    bool String(const char *text, rapidjson::SizeType length, bool)
+    {
+        return Value(Member::String, std::string_view(text, length), 0);
+    }
+
+    bool StartObject()
+    {
+        if (!Value(Member::Other, {}, 0) || ++depth > kStreamingDepthLimit)
+            return false;
+        if (depth == 2 && topKey == kData)
+            collecting = true;
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType)
+    {
+        if (depth-- == 2)
+            collecting = false;
+        return true;
+    }
+    bool StartArray() { return Value(Member::Other, {}, 0) && ++depth <= kStreamingDepthLimit; }
+    bool EndArray(rapidjson::SizeType)
+    {
+        --depth;
+        return true;
+    }
+
+    bool Key(const char *text, rapidjson::SizeType length, bool)
+    {
+        const std::string_view key(text, length);
+        if (depth == 1) {
+            topKey.assign(key);
+            if (std::find(topKeys.begin(), topKeys.end(), key) == topKeys.end())
+                topKeys.emplace_back(key);
+        } else if (depth == 2 && collecting) {
+            memberKey.assign(key);
+        }
+        return true;
+    }
+
+    int TopMemberCount() const { return int(topKeys.size()); }
+    int ActionOrZero() const
+    {
+        return hasAction && hasData && actionIsNumber ? WholeIntOrZero(actionNumber) : 0;
+    }
+
+private:
+    // A value at the current depth: the root (only an object or an array may be one),
+    // a top-level member's, or a member's of "Data".
+    bool Value(Member::Kind kind, std::string_view text, double number)
+    {
+        if (depth == 0)
+            return kind == Member::Other; // called by StartObject / StartArray only
+        if (depth == 1) {
+            if (topKey == kAction) {
+                hasAction = true;
+                actionIsNumber = kind == Member::Number;
+                actionNumber = number;
+            } else if (topKey == kData) {
+                hasData = true;
+                data.clear(); // the last "Data" counts, whatever came before it
+            }
+        } else if (depth == 2 && collecting) {
+            Member *member = FindIn(data, memberKey);
+            if (!member) {
+                data.emplace_back();
+                member = &data.back();
+                member->key = memberKey;
+            }
+            member->kind = kind;
+            member->text = kind == Member::String ? QString::fromUtf8(text.data(), int(text.size())) : QString();
+            member->number = number;
+        }
+        return true;
+    }
+
+    std::vector<Member> &data;
+    rapidjson::Reader reader;
+    int depth = 0;
+    std::vector<std::string> topKeys;
+    std::string topKey;
+    std::string memberKey;
+    bool hasAction = false;
+    bool hasData = false;
+    bool actionIsNumber = false;
+    bool collecting = false;
+    double actionNumber = 0;
+
+    friend class ReplyReader;
+};
+
+ReplyReader::ReplyReader() : handler(std::make_unique<Handler>(data)) {}
+
+ReplyReader::~ReplyReader() = default;
+
+bool ReplyReader::Read(const QByteArray &plain)
+{
+    if (ReadStreaming(plain))
+        return true;
+    return ReadWithQt(plain);
+}
+
+bool ReplyReader::ReadStreaming(const QByteArray &plain)
+{
+    handler->Reset();
+    rapidjson::MemoryStream stream(plain.constData(), size_t(plain.size()));
+    const rapidjson::ParseResult result = handler->reader.Parse<kParseFlags>(stream, *handler);
+    // The stream reads a zero byte as its end: a text with one in it is Qt's to judge.
+    if (result.IsError() || stream.Tell() != size_t(plain.size()))
+        return false;
+    memberCount = handler->TopMemberCount();
+    action = handler->ActionOrZero();
+    if (!handler->hasAction || !handler->hasData)
+        data.clear();
+    return true;
+}
+
+bool ReplyReader::ReadWithQt(const QByteArray &plain)
+{
+    memberCount = 0;
+    action = 0;
+    data.clear();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(plain, &error);
+    if (error.error != QJsonParseError::NoError)
+        return false;
+    const QJsonObject top = doc.object();
+    memberCount = top.size();
+    const QJsonValue actionValue = top.value(QLatin1String("Action"));
+    const QJsonValue dataValue = top.value(QLatin1String("Data"));
+    if (!actionValue.isUndefined() && !dataValue.isUndefined()) {
+        action = JsonIntegerOrZero(actionValue);
+        TakeData(dataValue.toObject());
+    }
+    return true;
+}
+
+void ReplyReader::TakeData(const QJsonObject &object)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        Member member;
+        member.key = it.key().toStdString();
+        const QJsonValue value = it.value();
+        if (value.isString()) {
+            member.kind = Member::String;
+            member.text = value.toString();
+        } else if (value.isDouble()) {
+            member.kind = Member::Number;
+            member.number = value.toDouble();
+        }
+        data.push_back(std::move(member));
+    }
+}
+
+const ReplyReader::Member *ReplyReader::Find(QLatin1String key) const
+{
+    return FindIn(data, std::string_view(key.data(), size_t(key.size())));
+}
+
+QString ReplyReader::Text(QLatin1String key) const
+{
+    const Member *member = Find(key);
+    return member && member->kind == Member::String ? member->text : QString();
+}
+
+bool ReplyReader::TextIs(QLatin1String key, QLatin1String text) const
+{
+    const Member *member = Find(key);
+    return member && member->kind == Member::String && member->text == text;
+}
+
+int ReplyReader::IntegerOrZero(QLatin1String key) const
+{
+    const Member *member = Find(key);
+    return member && member->kind == Member::Number ? WholeIntOrZero(member->number) : 0;
+}

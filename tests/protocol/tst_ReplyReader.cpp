@@ -1,0 +1,163 @@
+// The reply reader reads every text as Qt's JSON parser does: whether it is a document,
+// its top-level member count, its action, and each member of "Data" the handler asks
+// for. The cases are the servers' own replies and the texts where a streaming parser
+// and Qt's could part: repeated names, odd roots, encodings, zero bytes, nesting.
+
+#include "protocol/JsonInteger.h"
+#include "protocol/ReplyReader.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QtTest>
+
+class TestReplyReader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsAsQtReads_data();
+    void readsAsQtReads();
+    void readerIsReusedAcrossTexts();
+
+private:
+    // What a reading yields, written out so that a mismatch shows where it lies.
+    static QStringList QtReading(const QByteArray &text);
+    static QStringList ReaderReading(ReplyReader &reader, const QByteArray &text);
+};
+
+namespace {
+
+const char *const kKeys[] = {"State", "Result", "OccupiedIp", "OccupiedCpuName", "RemainTime", "HostName",
+                             "Mac", "Csid", "CpuName", "Ip", "Action", "Data", "a"};
+
+QByteArray Nested(int depth)
+{
+    return "{\"Action\":2,\"Data\":{\"State\":1,\"x\":" + QByteArray(depth, '[') + QByteArray(depth, ']') + "}}";
+}
+
+} // namespace
+
+QStringList TestReplyReader::QtReading(const QByteArray &text)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        return {QStringLiteral("no document")};
+    const QJsonObject top = doc.object();
+    const QJsonValue action = top.value(QLatin1String("Action"));
+    const QJsonValue data = top.value(QLatin1String("Data"));
+    const bool both = !action.isUndefined() && !data.isUndefined();
+    const QJsonObject members = both ? data.toObject() : QJsonObject();
+    QStringList out{QStringLiteral("members %1 action %2").arg(top.size()).arg(both ? JsonIntegerOrZero(action) : 0)};
+    for (const char *key : kKeys) {
+        const QJsonValue value = members.value(QLatin1String(key));
+        out << QStringLiteral("%1: has %2 text [%3] integer %4 success %5 fail %6")
+                   .arg(QLatin1String(key))
+                   .arg(!value.isUndefined())
+                   .arg(value.toString())
+                   .arg(JsonIntegerOrZero(value))
+                   .arg(value.isString() && value.toString() == QLatin1String("Success"))
+                   .arg(value.isString() && value.toString() == QLatin1String("Fail"));
+    }
+    return out;
+}
+
+QStringList TestReplyReader::ReaderReading(ReplyReader &reader, const QByteArray &text)
+{
+    if (!reader.Read(text))
+        return {QStringLiteral("no document")};
+    QStringList out{QStringLiteral("members %1 action %2").arg(reader.MemberCount()).arg(reader.Action())};
+    for (const char *key : kKeys) {
+        const QLatin1String name(key);
+        out << QStringLiteral("%1: has %2 text [%3] integer %4 success %5 fail %6")
+                   .arg(name)
+                   .arg(reader.Has(name))
+                   .arg(reader.Text(name))
+                   .arg(reader.IntegerOrZero(name))
+                   .arg(reader.TextIs(name, QLatin1String("Success")))
+                   .arg(reader.TextIs(name, QLatin1String("Fail")));
+    }
+    return out;
+}
+
+void TestReplyReader::readsAsQtReads_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    // The servers' replies, indented as they send them.
+    QTest::newRow("state: held by another computer")
+        << QByteArray("{\n    \"Action\": 2,\n    \"Data\": {\n        \"OccupiedCpuName\": \"PC-7\",\n"
+                      "        \"OccupiedIp\": \"10.0.0.9\",\n        \"RemainTime\": \"80\",\n        \"State\": 1\n    }\n}\n");
+    QTest::newRow("state: free") << QByteArray("{\"Action\": 2, \"Data\": {\"State\": 0}}");
+    QTest::newRow("login refused") << QByteArray("{\"Action\": 1, \"Data\": {\"Result\": \"Fail\"}}");
+    QTest::newRow("release done") << QByteArray("{\"Action\": 4, \"Data\": {\"Result\": \"Success\"}}");
+    QTest::newRow("result of another kind") << QByteArray("{\"Action\": 4, \"Data\": {\"Result\": [\"Success\"]}}");
+    QTest::newRow("search") << QByteArray("{\"Action\":0,\"Data\":{\"HostName\":\"Printer\",\"Mac\":\"aa:bb\",\"Csid\":\"7\"}}");
+    QTest::newRow("force disconnect notice")
+        << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\xe5\x8a\x9e\xe5\x85\xac\",\"Ip\":\"10.0.0.3\"}}");
+    // Names given twice: the last value counts, and the count is of distinct names.
+    QTest::newRow("member of Data twice") << QByteArray("{\"Action\":2,\"Data\":{\"State\":0,\"State\":1,\"State\":2}}");
+    QTest::newRow("Data twice") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1,\"Ip\":\"x\"},\"Data\":{\"State\":2}}");
+    QTest::newRow("Data twice, the last no object") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1},\"Data\":7}");
+    QTest::newRow("Action twice") << QByteArray("{\"Action\":2,\"Data\":{},\"Action\":\"3\"}");
+    QTest::newRow("top-level names twice") << QByteArray("{\"a\":1,\"Action\":2,\"a\":2,\"Data\":{\"a\":\"t\"},\"a\":3}");
+    // Actions and members of other types.
+    QTest::newRow("action a fraction") << QByteArray("{\"Action\":2.5,\"Data\":{\"State\":1.0}}");
+    QTest::newRow("action a string") << QByteArray("{\"Action\":\"2\",\"Data\":{\"State\":\"1\"}}");
+    QTest::newRow("action out of int range") << QByteArray("{\"Action\":4294967298,\"Data\":{\"State\":-2147483649}}");
+    QTest::newRow("numbers at the edges") << QByteArray("{\"Action\":-0,\"Data\":{\"State\":2.0000000000000001,\"a\":1e2}}");
+    QTest::newRow("without Data") << QByteArray("{\"Action\":2,\"State\":1}");
+    QTest::newRow("without Action") << QByteArray("{\"Data\":{\"State\":1,\"Result\":\"Success\"}}");
+    QTest::newRow("Data no object") << QByteArray("{\"Action\":2,\"Data\":[{\"State\":1}]}");
+    QTest::newRow("members of other kinds")
+        << QByteArray("{\"Action\":2,\"Data\":{\"State\":null,\"Result\":true,\"Ip\":{\"State\":1},\"Mac\":[\"a\"]}}");
+    QTest::newRow("nested Data inside Data") << QByteArray("{\"Action\":2,\"Data\":{\"Data\":{\"State\":1},\"State\":2}}");
+    // Roots.
+    QTest::newRow("root an array") << QByteArray("[{\"Action\":2,\"Data\":{\"State\":1}}]");
+    QTest::newRow("root a number") << QByteArray("2");
+    QTest::newRow("root a string") << QByteArray("\"Data\"");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("only spaces") << QByteArray(" \n\t\r");
+    QTest::newRow("text after the document") << QByteArray("{\"Action\":2,\"Data\":{}} x");
+    QTest::newRow("second document") << QByteArray("{\"Action\":2,\"Data\":{}}{}");
+    QTest::newRow("cut short") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1}");
+    // Encodings and bytes.
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"Action\":2,\"Data\":{\"State\":1}}");
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"Action\":2,\"Data\":{\"CpuName\":\"\xff\"}}");
+    QTest::newRow("raw control character") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"a\x01" "b\",\"Ip\":\"1\"}}");
+    QTest::newRow("unpaired surrogate escape") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ud800\",\"Ip\":\"1\"}}");
+    QTest::newRow("surrogate pair escape") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ud83d\\ude00\",\"Ip\":\"1\"}}");
+    QTest::newRow("escaped zero") << QByteArray("{\"Action\":2,\"Data\":{\"RemainTime\":\"1\\u00002\"}}");
+    QTest::newRow("zero byte after the document") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1}}\0", 32);
+    QTest::newRow("zero byte inside a string") << QByteArray("{\"Action\":2,\"Data\":{\"Ip\":\"1\0002\"}}", 31);
+    QTest::newRow("zero byte between members") << QByteArray("{\"Action\":2,\0\"Data\":{}}", 23);
+    // Nesting: deep for the streaming parser, then beyond Qt's own limit.
+    QTest::newRow("nested 100 deep") << Nested(100);
+    QTest::newRow("nested 2000 deep") << Nested(2000);
+}
+
+void TestReplyReader::readsAsQtReads()
+{
+    QFETCH(QByteArray, text);
+    ReplyReader reader;
+    QCOMPARE(ReaderReading(reader, text), QtReading(text));
+}
+
+void TestReplyReader::readerIsReusedAcrossTexts()
+{
+    // Nothing of one text is left in the reading of the next, whichever parser read it.
+    ReplyReader reader;
+    const QByteArray texts[] = {
+        "{\"Action\":2,\"Data\":{\"State\":1,\"OccupiedIp\":\"10.0.0.9\",\"RemainTime\":\"80\"}}",
+        "\xef\xbb\xbf{\"Action\":1,\"Data\":{\"Result\":\"Success\"}}",
+        "{\"Action\":2,\"Data\":{\"State\":0}}",
+        "{\"Action\":2,\"Data\":{\"State\":1}",
+        "{\"Action\":3}",
+        "{\"Action\":2,\"Data\":{\"State\":1,\"OccupiedIp\":\"10.0.0.9\",\"RemainTime\":\"79\"}}",
+    };
+    for (const QByteArray &text : texts)
+        QCOMPARE(ReaderReading(reader, text), QtReading(text));
+}
+
+QTEST_GUILESS_MAIN(TestReplyReader)
+#include "tst_ReplyReader.moc"
