@@ -54,21 +54,22 @@ public:
         data.clear();
     }
 
-    bool Null() { return Value(Member::Other, {}, 0); }
-    bool Bool(bool) { return Value(Member::Other, {}, 0); }
-    bool Int(int i) { return Value(Member::Number, {}, i); }
-    bool Uint(unsigned u) { return Value(Member::Number, {}, u); }
-    bool Int64(int64_t i) { return Value(Member::Number, {}, double(i)); }
-    bool Uint64(uint64_t u) { return Value(Member::Number, {}, double(u)); }
-    bool Double(double d) { return Value(Member::Number, {}, d); }
+    bool Null() { return Scalar(Member::Other, {}, 0); }
+    bool Bool(bool) { return Scalar(Member::Other, {}, 0); }
+    bool Int(int i) { return Scalar(Member::Number, {}, i); }
+    bool Uint(unsigned u) { return Scalar(Member::Number, {}, u); }
+    bool Int64(int64_t i) { return Scalar(Member::Number, {}, double(i)); }
+    bool Uint64(uint64_t u) { return Scalar(Member::Number, {}, double(u)); }
+    bool Double(double d) { return Scalar(Member::Number, {}, d); }
     bool String(const char *text, rapidjson::SizeType length, bool)
     {
-        return Value(Member::String, std::string_view(text, length), 0);
+        return Scalar(Member::String, std::string_view(text, length), 0);
     }
 
     bool StartObject()
     {
-        if (!Value(Member::Other, {}, 0) || ++depth > kStreamingDepthLimit)
+        Value(Member::Other, {}, 0);
+        if (++depth > kStreamingDepthLimit)
             return false;
         if (depth == 2 && topKey == kData)
             collecting = true;
@@ -80,7 +81,11 @@ public:
             collecting = false;
         return true;
     }
-    bool StartArray() { return Value(Member::Other, {}, 0) && ++depth <= kStreamingDepthLimit; }
+    bool StartArray()
+    {
+        Value(Member::Other, {}, 0);
+        return ++depth <= kStreamingDepthLimit;
+    }
     bool EndArray(rapidjson::SizeType)
     {
         --depth;
@@ -107,12 +112,17 @@ public:
     }
 
 private:
-    // A value at the current depth: the root (only an object or an array may be one),
-    // a top-level member's, or a member's of "Data".
-    bool Value(Member::Kind kind, std::string_view text, double number)
+    // Only an object or an array may be the root.
+    bool Scalar(Member::Kind kind, std::string_view text, double number)
     {
         if (depth == 0)
-            return kind == Member::Other; // called by StartObject / StartArray only
+            return false;
+        Value(kind, text, number);
+        return true;
+    }
+    // A value at the current depth: the root, a top-level member's or a member's of "Data".
+    void Value(Member::Kind kind, std::string_view text, double number)
+    {
         if (depth == 1) {
             if (topKey == kAction) {
                 hasAction = true;
@@ -133,7 +143,6 @@ private:
             member->text = kind == Member::String ? QString::fromUtf8(text.data(), int(text.size())) : QString();
             member->number = number;
         }
-        return true;
     }
 
     std::vector<Member> &data;

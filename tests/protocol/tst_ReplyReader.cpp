@@ -116,6 +116,8 @@ void TestReplyReader::readsAsQtReads_data()
     QTest::newRow("root an array") << QByteArray("[{\"Action\":2,\"Data\":{\"State\":1}}]");
     QTest::newRow("root a number") << QByteArray("2");
     QTest::newRow("root a string") << QByteArray("\"Data\"");
+    QTest::newRow("root null") << QByteArray("null");
+    QTest::newRow("root true") << QByteArray(" true ");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("only spaces") << QByteArray(" \n\t\r");
     QTest::newRow("text after the document") << QByteArray("{\"Action\":2,\"Data\":{}} x");
