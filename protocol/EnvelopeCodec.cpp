@@ -61,8 +61,13 @@ QByteArray EnvelopeCodec::Unwrap(const QByteArray &payload) const
 
 EnvelopeCodec::Decoded EnvelopeCodec::Decode(const QByteArray &payload) const
 {
+    return DecodePlain(Unwrap(payload));
+}
+
+EnvelopeCodec::Decoded EnvelopeCodec::DecodePlain(const QByteArray &plain)
+{
     Decoded out;
-    out.plain = Unwrap(payload);
+    out.plain = plain;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(out.plain, &error);
     if (error.error != QJsonParseError::NoError)

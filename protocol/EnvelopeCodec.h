@@ -31,6 +31,8 @@ public:
     };
     // Lenient: characters outside the Base64 alphabet are skipped.
     Decoded Decode(const QByteArray &payload) const;
+    // The same for a payload's plain text.
+    static Decoded DecodePlain(const QByteArray &plain);
 
 private:
     QByteArray key1;

@@ -1,9 +1,9 @@
 #include "protocol/ReplyReader.h"
 
+#include "protocol/EnvelopeCodec.h"
 #include "protocol/JsonInteger.h"
 
 #include <QByteArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -188,22 +188,12 @@ bool ReplyReader::ReadStreaming(const QByteArray &plain)
 
 bool ReplyReader::ReadWithQt(const QByteArray &plain)
 {
-    memberCount = 0;
-    action = 0;
+    const EnvelopeCodec::Decoded decoded = EnvelopeCodec::DecodePlain(plain);
+    memberCount = decoded.memberCount;
+    action = decoded.action;
     data.clear();
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(plain, &error);
-    if (error.error != QJsonParseError::NoError)
-        return false;
-    const QJsonObject top = doc.object();
-    memberCount = top.size();
-    const QJsonValue actionValue = top.value(QLatin1String("Action"));
-    const QJsonValue dataValue = top.value(QLatin1String("Data"));
-    if (!actionValue.isUndefined() && !dataValue.isUndefined()) {
-        action = JsonIntegerOrZero(actionValue);
-        TakeData(dataValue.toObject());
-    }
-    return true;
+    TakeData(decoded.data);
+    return decoded.parsed;
 }
 
 void ReplyReader::TakeData(const QJsonObject &object)

@@ -1,12 +1,12 @@
-// The reply reader reads every text as Qt's JSON parser does: whether it is a document,
-// its top-level member count, its action, and each member of "Data" the handler asks
-// for. The cases are the servers' own replies and the texts where a streaming parser
+// The reply reader reads every text as the envelope codec's decoding with Qt's JSON
+// parser does: whether it is a document, its top-level member count, its action, and
+// each member of "Data" the handler asks for. The cases are the servers' own replies and the texts where a streaming parser
 // and Qt's could part: repeated names, odd roots, encodings, zero bytes, nesting.
 
+#include "protocol/EnvelopeCodec.h"
 #include "protocol/JsonInteger.h"
 #include "protocol/ReplyReader.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QtTest>
@@ -40,16 +40,11 @@ QByteArray Nested(int depth)
 
 QStringList TestReplyReader::QtReading(const QByteArray &text)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError)
+    const EnvelopeCodec::Decoded decoded = EnvelopeCodec::DecodePlain(text);
+    if (!decoded.parsed)
         return {QStringLiteral("no document")};
-    const QJsonObject top = doc.object();
-    const QJsonValue action = top.value(QLatin1String("Action"));
-    const QJsonValue data = top.value(QLatin1String("Data"));
-    const bool both = !action.isUndefined() && !data.isUndefined();
-    const QJsonObject members = both ? data.toObject() : QJsonObject();
-    QStringList out{QStringLiteral("members %1 action %2").arg(top.size()).arg(both ? JsonIntegerOrZero(action) : 0)};
+    const QJsonObject &members = decoded.data;
+    QStringList out{QStringLiteral("members %1 action %2").arg(decoded.memberCount).arg(decoded.action)};
     for (const char *key : kKeys) {
         const QJsonValue value = members.value(QLatin1String(key));
         out << QStringLiteral("%1: has %2 text [%3] integer %4 success %5 fail %6")
