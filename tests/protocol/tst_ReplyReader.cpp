@@ -79,65 +79,72 @@ QStringList TestReplyReader::ReaderReading(ReplyReader &reader, const QByteArray
 void TestReplyReader::readsAsQtReads_data()
 {
     QTest::addColumn<QByteArray>("text");
+    // Empty, or a text that Qt reads as it reads this one: Qt 5.15's parser leaks the
+    // earlier value of a name given twice when that value is an object, so those rows
+    // ask Qt about the text with only the value it keeps. The reader must not leak.
+    QTest::addColumn<QByteArray>("readByQtAs");
     // The servers' replies, indented as they send them.
     QTest::newRow("state: held by another computer")
         << QByteArray("{\n    \"Action\": 2,\n    \"Data\": {\n        \"OccupiedCpuName\": \"PC-7\",\n"
-                      "        \"OccupiedIp\": \"10.0.0.9\",\n        \"RemainTime\": \"80\",\n        \"State\": 1\n    }\n}\n");
-    QTest::newRow("state: free") << QByteArray("{\"Action\": 2, \"Data\": {\"State\": 0}}");
-    QTest::newRow("login refused") << QByteArray("{\"Action\": 1, \"Data\": {\"Result\": \"Fail\"}}");
-    QTest::newRow("release done") << QByteArray("{\"Action\": 4, \"Data\": {\"Result\": \"Success\"}}");
-    QTest::newRow("result of another kind") << QByteArray("{\"Action\": 4, \"Data\": {\"Result\": [\"Success\"]}}");
-    QTest::newRow("search") << QByteArray("{\"Action\":0,\"Data\":{\"HostName\":\"Printer\",\"Mac\":\"aa:bb\",\"Csid\":\"7\"}}");
+                      "        \"OccupiedIp\": \"10.0.0.9\",\n        \"RemainTime\": \"80\",\n        \"State\": 1\n    }\n}\n") << QByteArray();
+    QTest::newRow("state: free") << QByteArray("{\"Action\": 2, \"Data\": {\"State\": 0}}") << QByteArray();
+    QTest::newRow("login refused") << QByteArray("{\"Action\": 1, \"Data\": {\"Result\": \"Fail\"}}") << QByteArray();
+    QTest::newRow("release done") << QByteArray("{\"Action\": 4, \"Data\": {\"Result\": \"Success\"}}") << QByteArray();
+    QTest::newRow("result of another kind") << QByteArray("{\"Action\": 4, \"Data\": {\"Result\": [\"Success\"]}}") << QByteArray();
+    QTest::newRow("search") << QByteArray("{\"Action\":0,\"Data\":{\"HostName\":\"Printer\",\"Mac\":\"aa:bb\",\"Csid\":\"7\"}}") << QByteArray();
     QTest::newRow("force disconnect notice")
-        << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\xe5\x8a\x9e\xe5\x85\xac\",\"Ip\":\"10.0.0.3\"}}");
+        << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\xe5\x8a\x9e\xe5\x85\xac\",\"Ip\":\"10.0.0.3\"}}") << QByteArray();
     // Names given twice: the last value counts, and the count is of distinct names.
-    QTest::newRow("member of Data twice") << QByteArray("{\"Action\":2,\"Data\":{\"State\":0,\"State\":1,\"State\":2}}");
-    QTest::newRow("Data twice") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1,\"Ip\":\"x\"},\"Data\":{\"State\":2}}");
-    QTest::newRow("Data twice, the last no object") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1},\"Data\":7}");
-    QTest::newRow("Action twice") << QByteArray("{\"Action\":2,\"Data\":{},\"Action\":\"3\"}");
-    QTest::newRow("top-level names twice") << QByteArray("{\"a\":1,\"Action\":2,\"a\":2,\"Data\":{\"a\":\"t\"},\"a\":3}");
+    QTest::newRow("member of Data twice") << QByteArray("{\"Action\":2,\"Data\":{\"State\":0,\"State\":1,\"State\":2}}") << QByteArray();
+    QTest::newRow("Data twice") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1,\"Ip\":\"x\"},\"Data\":{\"State\":2}}")
+                                 << QByteArray("{\"Action\":2,\"Data\":{\"State\":2}}");
+    QTest::newRow("Data twice, the last no object") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1},\"Data\":7}")
+                                                     << QByteArray("{\"Action\":2,\"Data\":7}");
+    QTest::newRow("Action twice") << QByteArray("{\"Action\":2,\"Data\":{},\"Action\":\"3\"}") << QByteArray();
+    QTest::newRow("top-level names twice") << QByteArray("{\"a\":1,\"Action\":2,\"a\":2,\"Data\":{\"a\":\"t\"},\"a\":3}") << QByteArray();
     // Actions and members of other types.
-    QTest::newRow("action a fraction") << QByteArray("{\"Action\":2.5,\"Data\":{\"State\":1.0}}");
-    QTest::newRow("action a string") << QByteArray("{\"Action\":\"2\",\"Data\":{\"State\":\"1\"}}");
-    QTest::newRow("action out of int range") << QByteArray("{\"Action\":4294967298,\"Data\":{\"State\":-2147483649}}");
-    QTest::newRow("numbers at the edges") << QByteArray("{\"Action\":-0,\"Data\":{\"State\":2.0000000000000001,\"a\":1e2}}");
-    QTest::newRow("without Data") << QByteArray("{\"Action\":2,\"State\":1}");
-    QTest::newRow("without Action") << QByteArray("{\"Data\":{\"State\":1,\"Result\":\"Success\"}}");
-    QTest::newRow("Data no object") << QByteArray("{\"Action\":2,\"Data\":[{\"State\":1}]}");
+    QTest::newRow("action a fraction") << QByteArray("{\"Action\":2.5,\"Data\":{\"State\":1.0}}") << QByteArray();
+    QTest::newRow("action a string") << QByteArray("{\"Action\":\"2\",\"Data\":{\"State\":\"1\"}}") << QByteArray();
+    QTest::newRow("action out of int range") << QByteArray("{\"Action\":4294967298,\"Data\":{\"State\":-2147483649}}") << QByteArray();
+    QTest::newRow("numbers at the edges") << QByteArray("{\"Action\":-0,\"Data\":{\"State\":2.0000000000000001,\"a\":1e2}}") << QByteArray();
+    QTest::newRow("without Data") << QByteArray("{\"Action\":2,\"State\":1}") << QByteArray();
+    QTest::newRow("without Action") << QByteArray("{\"Data\":{\"State\":1,\"Result\":\"Success\"}}") << QByteArray();
+    QTest::newRow("Data no object") << QByteArray("{\"Action\":2,\"Data\":[{\"State\":1}]}") << QByteArray();
     QTest::newRow("members of other kinds")
-        << QByteArray("{\"Action\":2,\"Data\":{\"State\":null,\"Result\":true,\"Ip\":{\"State\":1},\"Mac\":[\"a\"]}}");
-    QTest::newRow("nested Data inside Data") << QByteArray("{\"Action\":2,\"Data\":{\"Data\":{\"State\":1},\"State\":2}}");
+        << QByteArray("{\"Action\":2,\"Data\":{\"State\":null,\"Result\":true,\"Ip\":{\"State\":1},\"Mac\":[\"a\"]}}") << QByteArray();
+    QTest::newRow("nested Data inside Data") << QByteArray("{\"Action\":2,\"Data\":{\"Data\":{\"State\":1},\"State\":2}}") << QByteArray();
     // Roots.
-    QTest::newRow("root an array") << QByteArray("[{\"Action\":2,\"Data\":{\"State\":1}}]");
-    QTest::newRow("root a number") << QByteArray("2");
-    QTest::newRow("root a string") << QByteArray("\"Data\"");
-    QTest::newRow("root null") << QByteArray("null");
-    QTest::newRow("root true") << QByteArray(" true ");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("only spaces") << QByteArray(" \n\t\r");
-    QTest::newRow("text after the document") << QByteArray("{\"Action\":2,\"Data\":{}} x");
-    QTest::newRow("second document") << QByteArray("{\"Action\":2,\"Data\":{}}{}");
-    QTest::newRow("cut short") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1}");
+    QTest::newRow("root an array") << QByteArray("[{\"Action\":2,\"Data\":{\"State\":1}}]") << QByteArray();
+    QTest::newRow("root a number") << QByteArray("2") << QByteArray();
+    QTest::newRow("root a string") << QByteArray("\"Data\"") << QByteArray();
+    QTest::newRow("root null") << QByteArray("null") << QByteArray();
+    QTest::newRow("root true") << QByteArray(" true ") << QByteArray();
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("only spaces") << QByteArray(" \n\t\r") << QByteArray();
+    QTest::newRow("text after the document") << QByteArray("{\"Action\":2,\"Data\":{}} x") << QByteArray();
+    QTest::newRow("second document") << QByteArray("{\"Action\":2,\"Data\":{}}{}") << QByteArray();
+    QTest::newRow("cut short") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1}") << QByteArray();
     // Encodings and bytes.
-    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"Action\":2,\"Data\":{\"State\":1}}");
-    QTest::newRow("invalid UTF-8") << QByteArray("{\"Action\":2,\"Data\":{\"CpuName\":\"\xff\"}}");
-    QTest::newRow("raw control character") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"a\x01" "b\",\"Ip\":\"1\"}}");
-    QTest::newRow("unpaired surrogate escape") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ud800\",\"Ip\":\"1\"}}");
-    QTest::newRow("surrogate pair escape") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ud83d\\ude00\",\"Ip\":\"1\"}}");
-    QTest::newRow("escaped zero") << QByteArray("{\"Action\":2,\"Data\":{\"RemainTime\":\"1\\u00002\"}}");
-    QTest::newRow("zero byte after the document") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1}}\0", 32);
-    QTest::newRow("zero byte inside a string") << QByteArray("{\"Action\":2,\"Data\":{\"Ip\":\"1\0002\"}}", 31);
-    QTest::newRow("zero byte between members") << QByteArray("{\"Action\":2,\0\"Data\":{}}", 23);
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"Action\":2,\"Data\":{\"State\":1}}") << QByteArray();
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"Action\":2,\"Data\":{\"CpuName\":\"\xff\"}}") << QByteArray();
+    QTest::newRow("raw control character") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"a\x01" "b\",\"Ip\":\"1\"}}") << QByteArray();
+    QTest::newRow("unpaired surrogate escape") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ud800\",\"Ip\":\"1\"}}") << QByteArray();
+    QTest::newRow("surrogate pair escape") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ud83d\\ude00\",\"Ip\":\"1\"}}") << QByteArray();
+    QTest::newRow("escaped zero") << QByteArray("{\"Action\":2,\"Data\":{\"RemainTime\":\"1\\u00002\"}}") << QByteArray();
+    QTest::newRow("zero byte after the document") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1}}\0", 32) << QByteArray();
+    QTest::newRow("zero byte inside a string") << QByteArray("{\"Action\":2,\"Data\":{\"Ip\":\"1\0002\"}}", 31) << QByteArray();
+    QTest::newRow("zero byte between members") << QByteArray("{\"Action\":2,\0\"Data\":{}}", 23) << QByteArray();
     // Nesting: deep for the streaming parser, then beyond Qt's own limit.
-    QTest::newRow("nested 100 deep") << Nested(100);
-    QTest::newRow("nested 2000 deep") << Nested(2000);
+    QTest::newRow("nested 100 deep") << Nested(100) << QByteArray();
+    QTest::newRow("nested 2000 deep") << Nested(2000) << QByteArray();
 }
 
 void TestReplyReader::readsAsQtReads()
 {
     QFETCH(QByteArray, text);
+    QFETCH(QByteArray, readByQtAs);
     ReplyReader reader;
-    QCOMPARE(ReaderReading(reader, text), QtReading(text));
+    QCOMPARE(ReaderReading(reader, text), QtReading(readByQtAs.isEmpty() ? text : readByQtAs));
 }
 
 void TestReplyReader::readerIsReusedAcrossTexts()
