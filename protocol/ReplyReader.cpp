@@ -1,17 +1,13 @@
 #include "protocol/ReplyReader.h"
 
-#include "protocol/EnvelopeCodec.h"
 #include "protocol/JsonInteger.h"
 
 #include <QByteArray>
-#include <QJsonObject>
-#include <QJsonValue>
 
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -19,12 +15,12 @@ namespace {
 constexpr std::string_view kAction = "Action";
 constexpr std::string_view kData = "Data";
 
-// Replies nest two levels; a deeper text is left to Qt's parser, which has its own limit.
-constexpr int kStreamingDepthLimit = 64;
+// Qt's parser refuses a text nested deeper than this.
+constexpr int kDepthLimit = 1024;
 
-// Full precision: a number's double is the nearest one, as Qt's strtod gives it.
+// Numbers come as their text and are converted as Qt's parser converts them.
 constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag
-                                 | rapidjson::kParseFullPrecisionFlag;
+                                 | rapidjson::kParseNumbersAsStringsFlag;
 
 // The member of that name, const or not as the list is.
 template <typename Members>
@@ -56,11 +52,14 @@ public:
 
     bool Null() { return Scalar(Member::Other, {}, 0); }
     bool Bool(bool) { return Scalar(Member::Other, {}, 0); }
-    bool Int(int i) { return Scalar(Member::Number, {}, i); }
-    bool Uint(unsigned u) { return Scalar(Member::Number, {}, u); }
-    bool Int64(int64_t i) { return Scalar(Member::Number, {}, double(i)); }
-    bool Uint64(uint64_t u) { return Scalar(Member::Number, {}, double(u)); }
-    bool Double(double d) { return Scalar(Member::Number, {}, d); }
+    // The nearest double, as Qt reads a number; one too large or too small for a double
+    // (other than zero) makes the text no document, as in Qt.
+    bool RawNumber(const char *text, rapidjson::SizeType length, bool)
+    {
+        bool ok = false;
+        const double number = QByteArray::fromRawData(text, int(length)).toDouble(&ok);
+        return ok && Scalar(Member::Number, {}, number);
+    }
     bool String(const char *text, rapidjson::SizeType length, bool)
     {
         return Scalar(Member::String, std::string_view(text, length), 0);
@@ -69,7 +68,7 @@ public:
     bool StartObject()
     {
         Value(Member::Other, {}, 0);
-        if (++depth > kStreamingDepthLimit)
+        if (++depth > kDepthLimit)
             return false;
         if (depth == 2 && topKey == kData)
             collecting = true;
@@ -84,7 +83,7 @@ public:
     bool StartArray()
     {
         Value(Member::Other, {}, 0);
-        return ++depth <= kStreamingDepthLimit;
+        return ++depth <= kDepthLimit;
     }
     bool EndArray(rapidjson::SizeType)
     {
@@ -166,51 +165,25 @@ ReplyReader::~ReplyReader() = default;
 
 bool ReplyReader::Read(const QByteArray &plain)
 {
-    if (ReadStreaming(plain))
-        return true;
-    return ReadWithQt(plain);
-}
-
-bool ReplyReader::ReadStreaming(const QByteArray &plain)
-{
     handler->Reset();
-    rapidjson::MemoryStream stream(plain.constData(), size_t(plain.size()));
+    memberCount = 0;
+    action = 0;
+    // A UTF-8 byte order mark may open the text, as Qt's parser allows.
+    static const QByteArray byteOrderMark("\xef\xbb\xbf");
+    const int start = plain.startsWith(byteOrderMark) ? byteOrderMark.size() : 0;
+    const size_t length = size_t(plain.size() - start);
+    rapidjson::MemoryStream stream(plain.constData() + start, length);
     const rapidjson::ParseResult result = handler->reader.Parse<kParseFlags>(stream, *handler);
-    // The stream reads a zero byte as its end: a text with one in it is Qt's to judge.
-    if (result.IsError() || stream.Tell() != size_t(plain.size()))
+    // The stream reads a zero byte as its end: a text with one after the document is refused.
+    if (result.IsError() || stream.Tell() != length) {
+        data.clear();
         return false;
+    }
     memberCount = handler->TopMemberCount();
     action = handler->ActionOrZero();
     if (!handler->hasAction || !handler->hasData)
         data.clear();
     return true;
-}
-
-bool ReplyReader::ReadWithQt(const QByteArray &plain)
-{
-    const EnvelopeCodec::Decoded decoded = EnvelopeCodec::DecodePlain(plain);
-    memberCount = decoded.memberCount;
-    action = decoded.action;
-    data.clear();
-    TakeData(decoded.data);
-    return decoded.parsed;
-}
-
-void ReplyReader::TakeData(const QJsonObject &object)
-{
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        Member member;
-        member.key = it.key().toStdString();
-        const QJsonValue value = it.value();
-        if (value.isString()) {
-            member.kind = Member::String;
-            member.text = value.toString();
-        } else if (value.isDouble()) {
-            member.kind = Member::Number;
-            member.number = value.toDouble();
-        }
-        data.push_back(std::move(member));
-    }
 }
 
 const ReplyReader::Member *ReplyReader::Find(QLatin1String key) const

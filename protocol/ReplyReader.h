@@ -2,11 +2,14 @@
 // Reads one reply's envelope as the reply handler needs it: the number of top-level
 // members, the action, and the direct members of its "Data" object. Qt's JSON parser
 // builds a whole document for each reply, a thousand times a poll; this reader streams
-// the text through a SAX parser into a few reused members instead. It reads exactly
-// what QJsonDocument::fromJson reads: a text the streaming parser does not accept
-// (a byte order mark, a raw control character or an unpaired surrogate escape in a
-// string, deep nesting, ...) is read by Qt's parser instead, and a text Qt rejects is
-// rejected. Of a member name given twice, the last value counts, as in Qt.
+// the text through a SAX parser into a few reused members instead. It reads a text as
+// QJsonDocument::fromJson does (an object or an array at the top, valid UTF-8, a byte
+// order mark allowed, nesting up to 1,024 deep, numbers to the nearest double; of a name
+// given twice the last value counts), with three exceptions that only a broken or
+// hostile peer sends: it refuses a raw control character (a zero byte included) and an
+// unpaired surrogate escape in a string, and a zero written with an exponent over 308,
+// all of which Qt takes. Nor does it keep any memory of a text: Qt 5.15's parser leaks
+// the earlier value of a name given twice when that value is an object.
 
 #include <QLatin1String>
 #include <QString>
@@ -16,7 +19,6 @@
 #include <vector>
 
 class QByteArray;
-class QJsonObject;
 
 class ReplyReader
 {
@@ -26,7 +28,7 @@ public:
     ReplyReader(const ReplyReader &) = delete;
     ReplyReader &operator=(const ReplyReader &) = delete;
 
-    // False when the text is no JSON document (Qt's rules: an object or an array at the top).
+    // False when the text is no JSON document as described above.
     bool Read(const QByteArray &plain);
 
     // Of the last text read.
@@ -54,9 +56,6 @@ private:
     class Handler;
 
     const Member *Find(QLatin1String key) const;
-    bool ReadStreaming(const QByteArray &plain);
-    bool ReadWithQt(const QByteArray &plain);
-    void TakeData(const QJsonObject &data);
 
     std::unique_ptr<Handler> handler;
     int memberCount = 0;

@@ -1,7 +1,9 @@
-// The reply reader reads every text as the envelope codec's decoding with Qt's JSON
-// parser does: whether it is a document, its top-level member count, its action, and
-// each member of "Data" the handler asks for. The cases are the servers' own replies and the texts where a streaming parser
-// and Qt's could part: repeated names, odd roots, encodings, zero bytes, nesting.
+// The reply reader reads a text as the envelope codec's decoding with Qt's JSON parser
+// does: whether it is a document, its top-level member count, its action, and each
+// member of "Data" the handler asks for. The cases are the servers' own replies and the
+// texts where a streaming parser and Qt's could part: repeated names, odd roots,
+// encodings, numbers, zero bytes, nesting; and the three kinds of text that Qt takes and
+// the reader refuses.
 
 #include "protocol/EnvelopeCodec.h"
 #include "protocol/JsonInteger.h"
@@ -18,6 +20,8 @@ class TestReplyReader : public QObject
 private Q_SLOTS:
     void readsAsQtReads_data();
     void readsAsQtReads();
+    void refusesWhatOnlyQtTakes_data();
+    void refusesWhatOnlyQtTakes();
     void readerIsReusedAcrossTexts();
 
 private:
@@ -107,6 +111,10 @@ void TestReplyReader::readsAsQtReads_data()
     QTest::newRow("action a string") << QByteArray("{\"Action\":\"2\",\"Data\":{\"State\":\"1\"}}") << QByteArray();
     QTest::newRow("action out of int range") << QByteArray("{\"Action\":4294967298,\"Data\":{\"State\":-2147483649}}") << QByteArray();
     QTest::newRow("numbers at the edges") << QByteArray("{\"Action\":-0,\"Data\":{\"State\":2.0000000000000001,\"a\":1e2}}") << QByteArray();
+    QTest::newRow("numbers beyond a double") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1e999}}") << QByteArray();
+    QTest::newRow("numbers below a double") << QByteArray("{\"Action\":2,\"Data\":{\"State\":2.4e-324}}") << QByteArray();
+    QTest::newRow("zero with a huge negative exponent") << QByteArray("{\"Action\":2,\"Data\":{\"State\":0e-99999}}") << QByteArray();
+    QTest::newRow("long fraction of a whole number") << QByteArray("{\"Action\":3.0000000000000001,\"Data\":{\"State\":1.00000000000000000001e0}}") << QByteArray();
     QTest::newRow("without Data") << QByteArray("{\"Action\":2,\"State\":1}") << QByteArray();
     QTest::newRow("without Action") << QByteArray("{\"Data\":{\"State\":1,\"Result\":\"Success\"}}") << QByteArray();
     QTest::newRow("Data no object") << QByteArray("{\"Action\":2,\"Data\":[{\"State\":1}]}") << QByteArray();
@@ -127,15 +135,13 @@ void TestReplyReader::readsAsQtReads_data()
     // Encodings and bytes.
     QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"Action\":2,\"Data\":{\"State\":1}}") << QByteArray();
     QTest::newRow("invalid UTF-8") << QByteArray("{\"Action\":2,\"Data\":{\"CpuName\":\"\xff\"}}") << QByteArray();
-    QTest::newRow("raw control character") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"a\x01" "b\",\"Ip\":\"1\"}}") << QByteArray();
-    QTest::newRow("unpaired surrogate escape") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ud800\",\"Ip\":\"1\"}}") << QByteArray();
     QTest::newRow("surrogate pair escape") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ud83d\\ude00\",\"Ip\":\"1\"}}") << QByteArray();
     QTest::newRow("escaped zero") << QByteArray("{\"Action\":2,\"Data\":{\"RemainTime\":\"1\\u00002\"}}") << QByteArray();
     QTest::newRow("zero byte after the document") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1}}\0", 32) << QByteArray();
-    QTest::newRow("zero byte inside a string") << QByteArray("{\"Action\":2,\"Data\":{\"Ip\":\"1\0002\"}}", 31) << QByteArray();
     QTest::newRow("zero byte between members") << QByteArray("{\"Action\":2,\0\"Data\":{}}", 23) << QByteArray();
-    // Nesting: deep for the streaming parser, then beyond Qt's own limit.
-    QTest::newRow("nested 100 deep") << Nested(100) << QByteArray();
+    // Nesting up to Qt's limit and beyond it (the text's depth is the count plus two).
+    QTest::newRow("nested 1022 deep") << Nested(1022) << QByteArray();
+    QTest::newRow("nested 1023 deep") << Nested(1023) << QByteArray();
     QTest::newRow("nested 2000 deep") << Nested(2000) << QByteArray();
 }
 
@@ -147,9 +153,32 @@ void TestReplyReader::readsAsQtReads()
     QCOMPARE(ReaderReading(reader, text), QtReading(readByQtAs.isEmpty() ? text : readByQtAs));
 }
 
+// Raw control characters and unpaired surrogate escapes in strings, and a zero written
+// with an exponent beyond a double's: Qt takes them, the reader refuses them (no server
+// sends them, and Qt's parser would be a second path).
+void TestReplyReader::refusesWhatOnlyQtTakes_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("raw control character") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"a\x01" "b\",\"Ip\":\"1\"}}");
+    QTest::newRow("zero byte inside a string") << QByteArray("{\"Action\":2,\"Data\":{\"Ip\":\"1\0002\"}}", 32);
+    QTest::newRow("unpaired surrogate escape") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ud800\",\"Ip\":\"1\"}}");
+    QTest::newRow("zero with an exponent over 308") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":0e400}}");
+}
+
+void TestReplyReader::refusesWhatOnlyQtTakes()
+{
+    QFETCH(QByteArray, text);
+    QVERIFY(EnvelopeCodec::DecodePlain(text).parsed);
+    ReplyReader reader;
+    QVERIFY(!reader.Read(text));
+    QCOMPARE(reader.MemberCount(), 0);
+    QCOMPARE(reader.Action(), 0);
+    QVERIFY(!reader.Has(QLatin1String("CpuName")));
+}
+
 void TestReplyReader::readerIsReusedAcrossTexts()
 {
-    // Nothing of one text is left in the reading of the next, whichever parser read it.
+    // Nothing of one text is left in the reading of the next, read or refused.
     ReplyReader reader;
     const QByteArray texts[] = {
         "{\"Action\":2,\"Data\":{\"State\":1,\"OccupiedIp\":\"10.0.0.9\",\"RemainTime\":\"80\"}}",
@@ -157,10 +186,13 @@ void TestReplyReader::readerIsReusedAcrossTexts()
         "{\"Action\":2,\"Data\":{\"State\":0}}",
         "{\"Action\":2,\"Data\":{\"State\":1}",
         "{\"Action\":3}",
+        "{\"Action\":5,\"Data\":{\"CpuName\":\"a\x01" "b\"}}",
         "{\"Action\":2,\"Data\":{\"State\":1,\"OccupiedIp\":\"10.0.0.9\",\"RemainTime\":\"79\"}}",
     };
-    for (const QByteArray &text : texts)
-        QCOMPARE(ReaderReading(reader, text), QtReading(text));
+    for (const QByteArray &text : texts) {
+        ReplyReader fresh;
+        QCOMPARE(ReaderReading(reader, text), ReaderReading(fresh, text));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReplyReader)
