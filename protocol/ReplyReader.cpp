@@ -8,6 +8,7 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 namespace {
@@ -18,7 +19,8 @@ constexpr std::string_view kData = "Data";
 // Qt's parser refuses a text nested deeper than this.
 constexpr int kDepthLimit = 1024;
 
-// Numbers come as their text and are converted as Qt's parser converts them.
+// Numbers come as their text and are converted to the nearest double, whatever the
+// locale, as Qt's parser converts them.
 constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag
                                  | rapidjson::kParseNumbersAsStringsFlag;
 
@@ -52,13 +54,13 @@ public:
 
     bool Null() { return Scalar(Member::Other, {}, 0); }
     bool Bool(bool) { return Scalar(Member::Other, {}, 0); }
-    // The nearest double, as Qt reads a number; one too large or too small for a double
-    // (other than zero) makes the text no document, as in Qt.
+    // A number too large or too small for a double (other than zero) makes the text no
+    // document, as in Qt.
     bool RawNumber(const char *text, rapidjson::SizeType length, bool)
     {
-        bool ok = false;
-        const double number = QByteArray::fromRawData(text, int(length)).toDouble(&ok);
-        return ok && Scalar(Member::Number, {}, number);
+        double number = 0;
+        const auto [end, error] = std::from_chars(text, text + length, number);
+        return error == std::errc() && end == text + length && Scalar(Member::Number, {}, number);
     }
     bool String(const char *text, rapidjson::SizeType length, bool)
     {

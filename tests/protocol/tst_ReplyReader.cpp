@@ -113,6 +113,7 @@ void TestReplyReader::readsAsQtReads_data()
     QTest::newRow("numbers at the edges") << QByteArray("{\"Action\":-0,\"Data\":{\"State\":2.0000000000000001,\"a\":1e2}}") << QByteArray();
     QTest::newRow("numbers beyond a double") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1e999}}") << QByteArray();
     QTest::newRow("numbers below a double") << QByteArray("{\"Action\":2,\"Data\":{\"State\":2.4e-324}}") << QByteArray();
+    QTest::newRow("smallest double") << QByteArray("{\"Action\":2,\"Data\":{\"State\":4.9e-324,\"a\":-1e-400}}") << QByteArray();
     QTest::newRow("zero with a huge negative exponent") << QByteArray("{\"Action\":2,\"Data\":{\"State\":0e-99999}}") << QByteArray();
     QTest::newRow("long fraction of a whole number") << QByteArray("{\"Action\":3.0000000000000001,\"Data\":{\"State\":1.00000000000000000001e0}}") << QByteArray();
     QTest::newRow("without Data") << QByteArray("{\"Action\":2,\"State\":1}") << QByteArray();
