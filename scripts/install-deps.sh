@@ -16,6 +16,8 @@ packages=(
   xvfb xauth x11-utils dbus dbus-x11 gnome-keyring libsecret-tools iproute2 procps psmisc
   # a real desktop notification service and notification area for the tests
   notification-daemon trayer
+  # print queues: libcups to build against, a private scheduler and its client programs for the tests
+  libcups2-dev cups-daemon cups-client
   # Windows layer syntax check and test build, fuzzing and sanitizers
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
   # the Windows layers run under Wine

@@ -1,0 +1,199 @@
+#include "tests/printing/PrivateCupsd.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+constexpr int kClientTimeoutMs = 15000;
+
+bool WriteText(const QString &strPath, const QString &strText)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(strText.toUtf8()) == strText.toUtf8().size();
+}
+
+} // namespace
+
+PrivateCupsd::PrivateCupsd()
+{
+    hadServer = qEnvironmentVariableIsSet("CUPS_SERVER");
+    previousServer = qgetenv("CUPS_SERVER");
+    cupsd.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+PrivateCupsd::~PrivateCupsd()
+{
+    Stop();
+    if (hadServer)
+        qputenv("CUPS_SERVER", previousServer);
+    else
+        qunsetenv("CUPS_SERVER");
+}
+
+void PrivateCupsd::SetDevices(const QString &strControlSocket, const QString &strComputerIp)
+{
+    controlSocket = strControlSocket;
+    computerIp = strComputerIp;
+}
+
+QString PrivateCupsd::Socket() const
+{
+    return Path(QStringLiteral("cups.sock"));
+}
+
+// The scheduler's own folders; the programs it runs besides the backend are the system's.
+QString PrivateCupsd::WriteFiles()
+{
+    if (!dir.isValid())
+        return QStringLiteral("no temporary folder");
+    const QDir root(dir.path());
+    for (const char *sub : {"etc", "spool", "cache", "state", "tmp", "log", "bin/backend", "records"})
+        root.mkpath(QLatin1String(sub));
+    for (const char *sub : {"daemon", "filter", "notifier", "cgi-bin", "driver", "monitor"}) {
+        const QString system = QStringLiteral("/usr/lib/cups/") + QLatin1String(sub);
+        const QString link = Path(QStringLiteral("bin/") + QLatin1String(sub));
+        if (QFileInfo::exists(system) && !QFileInfo::exists(link))
+            QFile::link(system, link);
+    }
+    // A backend only its owner may run is run as root by cupsd, so it can write the
+    // records into this root-owned folder.
+    const QString backend = Path(QStringLiteral("bin/backend/standin"));
+    QFile::remove(backend);
+    if (!QFile::copy(QStringLiteral(ZARN_STANDIN_BACKEND), backend)
+        || !QFile::setPermissions(backend, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return QStringLiteral("cannot install the stand-in backend");
+
+    const QJsonObject standin{{QStringLiteral("control"), controlSocket},
+                              {QStringLiteral("computer"), computerIp},
+                              {QStringLiteral("records"), Path(QStringLiteral("records"))}};
+    QFile standinFile(Path(QStringLiteral("bin/standin.json")));
+    if (!standinFile.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || standinFile.write(QJsonDocument(standin).toJson()) < 0)
+        return QStringLiteral("cannot write standin.json");
+    standinFile.close();
+
+    const QString files = QStringLiteral("ServerRoot %1/etc\nRequestRoot %1/spool\nCacheDir %1/cache\n"
+                                         "StateDir %1/state\nTempDir %1/tmp\nServerBin %1/bin\n"
+                                         "DataDir /usr/share/cups\nErrorLog %1/log/error_log\n"
+                                         "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
+                                         "Printcap %1/state/printcap\nUser lp\nGroup lp\nSystemGroup root\n")
+                              .arg(dir.path());
+    // Raw queues (no driver), no sharing, no browsing, anyone on the socket may do anything;
+    // room for a thousand jobs in one queue.
+    const QString conf = QStringLiteral("Listen %1\nLogLevel info\nBrowsing Off\nBrowseLocalProtocols none\n"
+                                        "WebInterface No\nDefaultAuthType None\nMaxJobs 5000\n"
+                                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                        "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                             .arg(Socket());
+    if (!WriteText(Path(QStringLiteral("etc/cups-files.conf")), files) || !WriteText(Path(QStringLiteral("etc/cupsd.conf")), conf))
+        return QStringLiteral("cannot write the scheduler's configuration");
+    return QString();
+}
+
+bool PrivateCupsd::Answers() const
+{
+    const Run run = Client(QStringLiteral("lpstat"), {QStringLiteral("-r")});
+    return run.ok && run.output.contains(QStringLiteral("is running"));
+}
+
+QString PrivateCupsd::Start()
+{
+    const QString error = WriteFiles();
+    if (!error.isEmpty())
+        return error;
+    qputenv("CUPS_SERVER", Socket().toLocal8Bit());
+    cupsd.start(QStringLiteral("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), Path(QStringLiteral("etc/cupsd.conf")),
+                                          QStringLiteral("-s"), Path(QStringLiteral("etc/cups-files.conf"))});
+    if (!cupsd.waitForStarted(kStartTimeoutMs))
+        return QStringLiteral("cupsd does not start: %1").arg(cupsd.errorString());
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!Answers()) {
+        if (cupsd.state() == QProcess::NotRunning || deadline.hasExpired())
+            return QStringLiteral("cupsd does not answer on %1").arg(Socket());
+        QThread::msleep(50);
+    }
+    return QString();
+}
+
+void PrivateCupsd::Stop()
+{
+    if (cupsd.state() == QProcess::NotRunning)
+        return;
+    cupsd.terminate();
+    if (!cupsd.waitForFinished(kStartTimeoutMs)) {
+        cupsd.kill();
+        cupsd.waitForFinished(kStartTimeoutMs);
+    }
+}
+
+PrivateCupsd::Run PrivateCupsd::Client(const QString &strProgram, const QStringList &arguments, const QByteArray &input) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), Socket());
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(strProgram, arguments);
+    if (!process.waitForStarted(kClientTimeoutMs))
+        return {false, QStringLiteral("%1 does not start").arg(strProgram)};
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(kClientTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {false, QStringLiteral("%1 does not end").arg(strProgram)};
+    }
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    return {process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output};
+}
+
+QString PrivateCupsd::AddQueue(const QString &strQueue, const QString &strServerIp)
+{
+    const Run run = Client(QStringLiteral("lpadmin"), {QStringLiteral("-p"), strQueue, QStringLiteral("-E"), QStringLiteral("-v"),
+                                                       QStringLiteral("standin://") + strServerIp});
+    return run.ok ? QString() : QStringLiteral("lpadmin: ") + run.output;
+}
+
+QString PrivateCupsd::RemoveQueue(const QString &strQueue)
+{
+    const Run run = Client(QStringLiteral("lpadmin"), {QStringLiteral("-x"), strQueue});
+    return run.ok ? QString() : QStringLiteral("lpadmin -x: ") + run.output;
+}
+
+int PrivateCupsd::Print(const QString &strQueue, const QByteArray &text, QString *pError)
+{
+    // "request id is Q-12 (1 file(s))"
+    const Run run = Client(QStringLiteral("lp"), {QStringLiteral("-d"), strQueue}, text);
+    const QString prefix = QStringLiteral("request id is %1-").arg(strQueue);
+    const int at = run.output.indexOf(prefix);
+    const int job = at < 0 ? 0 : run.output.mid(at + prefix.size()).section(QLatin1Char(' '), 0, 0).toInt();
+    if ((!run.ok || job == 0) && pError)
+        *pError = QStringLiteral("lp: ") + run.output;
+    return run.ok ? job : 0;
+}
+
+QString PrivateCupsd::Cancel(const QString &strQueue, int iJob)
+{
+    const Run run = Client(QStringLiteral("cancel"), {QStringLiteral("%1-%2").arg(strQueue).arg(iJob)});
+    return run.ok ? QString() : QStringLiteral("cancel: ") + run.output;
+}
+
+QStringList PrivateCupsd::Printed() const
+{
+    return QDir(Path(QStringLiteral("records"))).entryList(QDir::Files, QDir::Name);
+}
+
+QByteArray PrivateCupsd::PrintedText(const QString &strQueue, int iJob) const
+{
+    QFile file(Path(QStringLiteral("records/%1-%2").arg(strQueue).arg(iJob)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
