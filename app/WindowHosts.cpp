@@ -15,7 +15,7 @@ void WindowHosts::UpdateDeviceToTable(const DeviceInfo &info)
     // thousand of them a poll adds up.
     if (info.refreshRow)
         window.tableView->UpdateDeviceToTable(info.ip);
-    window.ConnectIfAwaitedFree(info.ip);
+    window.operations->ReplySeen(info.ip);
 }
 
 void WindowHosts::SendUdp(int iAction, const DeviceInfo &info)
@@ -44,4 +44,29 @@ bool WindowHosts::ConnectVhui(DeviceInfo info)
 void WindowHosts::ResizeColumns(QProgressBar *bar)
 {
     window.tableView->RefitRowOf(bar);
+}
+
+void WindowHosts::TimeChosen(DeviceInfo &info)
+{
+    window.WriteMapInfoToConfigSetting(&info);
+}
+
+void WindowHosts::ReleasedByUser(const QString &strIp)
+{
+    window.holdWatch.ReleasedByUser(strIp);
+}
+
+void WindowHosts::EditServerAt(int row)
+{
+    window.EditServerAt(row);
+}
+
+void WindowHosts::GrantedWhenFree(const DeviceInfo &info)
+{
+    window.Tell({HoldWatch::Event::Granted, info.ip, info.device, 0, {}});
+}
+
+qint64 WindowHosts::NowMs() const
+{
+    return window.waitClock.elapsed();
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The main window as the reply handler and the periodic ticks see it.
+// The main window as the reply handler, the periodic ticks and the server operations see it.
 
+#include "app/ServerOperations.h"
 #include "devices/TickHost.h"
 #include "protocol/ReplyHost.h"
 
 class ZarnVirtualUSB;
 
-class WindowHosts final : public ReplyHost, public TickHost
+class WindowHosts final : public ReplyHost, public TickHost, public OperationsHost
 {
 public:
     explicit WindowHosts(ZarnVirtualUSB &mainWindow) : window(mainWindow) {}
@@ -18,6 +19,11 @@ public:
     void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp) override;
     bool ConnectVhui(DeviceInfo info) override;
     void ResizeColumns(QProgressBar *bar) override;
+    void TimeChosen(DeviceInfo &info) override;
+    void ReleasedByUser(const QString &strIp) override;
+    void EditServerAt(int row) override;
+    void GrantedWhenFree(const DeviceInfo &info) override;
+    qint64 NowMs() const override;
 
 private:
     ZarnVirtualUSB &window;

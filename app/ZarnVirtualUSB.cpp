@@ -3,6 +3,7 @@
 #include "app/ComputerNameText.h"
 #include "app/DataDirectory.h"
 #include "app/LocalAddresses.h"
+#include "app/ServerOperations.h"
 #include "app/WindowHosts.h"
 #include "core/RotatingLogFile.h"
 #include "app/notify/DesktopNotifications.h"
@@ -162,7 +163,9 @@ void ZarnVirtualUSB::InitData2()
     });
     tableView->Configure();
     tableView->SetColumnsResizedCallback([this] { FitWidthToTable(); });
-    tableView->SetWaitChosenCallback([this](const QString &strIp, bool bWanted) { SetConnectWhenFree(strIp, bWanted); });
+    operations = std::make_unique<ServerOperations>(mapInfo, mapMutex, *tableView, connectWhenFree, *hosts);
+    tableView->SetWaitChosenCallback(
+        [this](const QString &strIp, bool bWanted) { operations->SetConnectWhenFree(strIp, bWanted); });
     replyHandler = std::make_unique<ReplyHandler>(mapInfo, mapMutex, *hosts);
     ticks = std::make_unique<PeriodicTicks>(mapInfo, mapMutex, mapTimeBar, *hosts);
     pollSlices = std::make_unique<TimeSlices>(
@@ -239,35 +242,13 @@ void ZarnVirtualUSB::SlotCbbIpCurrentTextChange(const QString &strIp)
 
 void ZarnVirtualUSB::SlotBtnOperateClicked()
 {
-    QObject *button = sender();
-    const int row = tableView->RowOfOperateButton(button);
-    if (row < 0) {
-        ZTRACE() << "!!error";
-        return;
-    }
-    DeviceInfo *record = tableView->RecordAt(row);
+    const int row = tableView->RowOfOperateButton(sender());
+    const DeviceInfo *record = row < 0 ? nullptr : tableView->RecordAt(row);
     if (!record) {
         ZTRACE() << "!!error";
         return;
     }
-    record->time = QString::number(tableView->SpinBoxAt(row)->value());
-    int action = 0;
-    switch (record->state) {
-    case Free: action = Request; break;
-    case OccupiedBySelf:
-        action = Disconnect;
-        holdWatch.ReleasedByUser(record->ip);
-        break;
-    case OccupiedByOther: action = ForceDisconnect; break;
-    case LoginFailed:
-        // Nothing can be taken before the server accepts the account: let the user fix it.
-        EditServerAt(row);
-        return;
-    default: return;
-    }
-    SendUdp(action, *record);
-    // The button stays disabled, saying what it waits for, until the answer redraws the row.
-    tableView->ShowWaiting(row, action == Request ? tr("Requesting…") : tr("Releasing…"), waitClock.elapsed());
+    operations->Operate(record->ip);
 }
 
 void ZarnVirtualUSB::ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp)
@@ -299,8 +280,7 @@ void ZarnVirtualUSB::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    connectWhenFree.clear();
-    requestedWhenFree.clear();
+    connectWhenFree.CancelAll();
     if (!closing) {
         closing = true;
         ReleaseAllHeld();

@@ -2,6 +2,7 @@
 // The program's main window: owns the device registry, the table, the UDP transport,
 // the Add Device dialog, the USB client process and channel, and the timers.
 
+#include "app/ConnectWhenFree.h"
 #include "app/ELanguage.h"
 #include "app/WindowWidthFit.h"
 #include "app/notify/HoldWatch.h"
@@ -38,6 +39,7 @@ class PipeTransport;
 class QActionGroup;
 class QTranslator;
 class ReplyHandler;
+class ServerOperations;
 class UdpTransport;
 class WindowHosts;
 
@@ -60,7 +62,10 @@ public:
 
     void InitData2();
 
-    // What the window shows and holds, for the program's own checks and tests.
+    // Taking, giving back and freeing servers, for every caller (valid after InitData2).
+    ServerOperations &Operations() { return *operations; }
+
+    // What the window shows and holds, for tests only.
     DeviceRegistry &Registry() { return mapInfo; }
     QString CurrentLocalIp() const { return currentLocalIp; }
     ELanguage CurrentLanguage() const { return currentLanguage; }
@@ -124,9 +129,6 @@ private:
     void Tell(const HoldWatch::Event &event);
     // A new request for the same time, for a hold about to end.
     void ExtendHold(const QString &strIp);
-    // "Connect when free": the choice of a row, and the request once a reply shows it free.
-    void SetConnectWhenFree(const QString &strIp, bool bWanted);
-    void ConnectIfAwaitedFree(const QString &strIp);
     // The notification-area icon, where the desktop has a notification area.
     void CreateTrayIcon();
     void ShowHoldsInTray(const std::vector<HoldWatch::Hold> &holds);
@@ -180,9 +182,9 @@ private:
     bool closing = false;
     HoldWatch holdWatch;
     std::unique_ptr<DesktopNotifications> notifications;
-    // Servers to request as soon as they are free, and those requested so, until granted.
-    QSet<QString> connectWhenFree;
-    QSet<QString> requestedWhenFree;
+    // Servers to request as soon as they are free.
+    ConnectWhenFree connectWhenFree;
+    std::unique_ptr<ServerOperations> operations;
     QSystemTrayIcon *trayIcon = nullptr;
     bool closeToTray = false;
     // Set by the icon's Quit: the close that follows ends the program.

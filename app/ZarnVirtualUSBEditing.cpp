@@ -105,7 +105,7 @@ void ZarnVirtualUSB::DeleteRow(int row, const QString &ip)
     if (mapInfo.erase(ip))
         settings->RemoveServer(ip);
     tableView->RemoveRow(row);
-    SetConnectWhenFree(ip, false);
+    connectWhenFree.Cancel(ip);
 }
 
 void ZarnVirtualUSB::SlotTbwDeviceDoubleClicked(const QModelIndex &index)

@@ -86,45 +86,6 @@ void ZarnVirtualUSB::ExtendHold(const QString &strIp)
     SendUdp(Request, *record);
 }
 
-void ZarnVirtualUSB::SetConnectWhenFree(const QString &strIp, bool bWanted)
-{
-    ZINFO() << "Connect when free" << strIp << (bWanted ? "on" : "off");
-    requestedWhenFree.remove(strIp);
-    if (bWanted)
-        connectWhenFree.insert(strIp);
-    else
-        connectWhenFree.remove(strIp);
-}
-
-// Runs after each reply's redraw of a row (possibly with the registry lock held: it only
-// sends and tells, as the reply handler itself does).
-void ZarnVirtualUSB::ConnectIfAwaitedFree(const QString &strIp)
-{
-    if (!connectWhenFree.contains(strIp) && !requestedWhenFree.contains(strIp))
-        return;
-    DeviceInfo *record = mapInfo.find(strIp);
-    const int row = tableView->RowOfIp(strIp);
-    if (!record || row < 0) {
-        SetConnectWhenFree(strIp, false);
-        return;
-    }
-    if (connectWhenFree.contains(strIp) && record->state == Free) {
-        connectWhenFree.remove(strIp);
-        requestedWhenFree.insert(strIp);
-        record->time = QString::number(tableView->SpinBoxAt(row)->value());
-        SendUdp(Request, *record);
-        tableView->ShowWaiting(row, tr("Requesting…"), waitClock.elapsed());
-    } else if (requestedWhenFree.contains(strIp) && record->state == OccupiedBySelf) {
-        requestedWhenFree.remove(strIp);
-        tableView->SetWaitChecked(row, false);
-        Tell({HoldWatch::Event::Granted, strIp, record->device, 0, {}});
-    } else if (requestedWhenFree.contains(strIp) && record->state == OccupiedByOther) {
-        // Another computer was quicker: wait for the next chance.
-        requestedWhenFree.remove(strIp);
-        connectWhenFree.insert(strIp);
-    }
-}
-
 void ZarnVirtualUSB::SlotWarnTimeTriggered()
 {
     WarnTimeDialog dialog(holdWatch.WarnSeconds(), this);

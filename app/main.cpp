@@ -48,7 +48,7 @@ int main(int argc, char *argv[])
     Splash splash;
     splash.exec();
     window.InitData2();
-    WindowBoard board(window);
+    WindowBoard board(window.Operations());
     CommandServer commands(board, CommandSocketPath());
     commands.Listen();
     window.show();

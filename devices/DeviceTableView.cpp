@@ -672,6 +672,13 @@ QProgressBar *DeviceTableView::TimeBarAt(int row) const
     return WidgetsAt(row).timeBar;
 }
 
+std::optional<int> DeviceTableView::SecondsLeftAt(int row) const
+{
+    if (const QProgressBar *bar = TimeBarAt(row))
+        return TimeBarCount(bar);
+    return std::nullopt;
+}
+
 QLabel *DeviceTableView::StateLabelAt(int row) const
 {
     return WidgetsAt(row).stateLabel;

@@ -32,6 +32,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QObject;
@@ -79,6 +80,8 @@ public:
     QSpinBox *SpinBoxAt(int row) const;
     QPushButton *OperateButtonAt(int row) const;
     QProgressBar *TimeBarAt(int row) const;
+    // The seconds the row's countdown stands at, shown or out of sight; none without a bar.
+    std::optional<int> SecondsLeftAt(int row) const;
     QLabel *StateLabelAt(int row) const;
     QLabel *IconLabelAt(int row) const;
     bool RemoveRow(int row);

@@ -56,22 +56,28 @@ CommandDispatcher::CommandDispatcher(ServerBoard &serverBoard, QObject *parent)
 
 void CommandDispatcher::Run(const CommandRequest &request, QObject *context, const Reply &reply)
 {
+    const std::optional<QList<ServerView>> servers = board.Servers();
+    if (!servers) {
+        // The window is inside a box that holds its servers: the command runs once it is closed.
+        QTimer::singleShot(kWaitCheckMs, context, [=] { Run(request, context, reply); });
+        return;
+    }
     switch (request.kind) {
     case CommandKind::List: {
         CommandResponse response;
-        response.servers = board.Servers();
+        response.servers = *servers;
         reply(response);
         return;
     }
-    case CommandKind::DisconnectAll: RunDisconnectAll(request, context, reply); return;
+    case CommandKind::DisconnectAll: RunDisconnectAll(*servers, request, context, reply); return;
     case CommandKind::Connect:
-    case CommandKind::Disconnect: RunOnOne(request, context, reply); return;
+    case CommandKind::Disconnect: RunOnOne(*servers, request, context, reply); return;
     }
 }
 
-void CommandDispatcher::RunOnOne(const CommandRequest &request, QObject *context, const Reply &reply)
+void CommandDispatcher::RunOnOne(const QList<ServerView> &servers, const CommandRequest &request, QObject *context,
+                                 const Reply &reply)
 {
-    const QList<ServerView> servers = board.Servers();
     const ServerMatch match = MatchServer(servers, request.target);
     if (match.index < 0) {
         reply(Failure(ExitUsage, match.ambiguous ? QStringLiteral("ambiguous-name") : QStringLiteral("unknown-name"),
@@ -82,7 +88,7 @@ void CommandDispatcher::RunOnOne(const CommandRequest &request, QObject *context
     if (request.kind == CommandKind::Connect) {
         // A device held here already needs no click (the button would release it).
         if (server.state == Free)
-            board.ClickOperate(server.address, request.seconds);
+            board.Take(server.address, request.seconds);
         else if (server.state != OccupiedBySelf)
             return reply(Refusal(server));
         Finish({server.address}, Goal::Attached, request, context, reply);
@@ -90,19 +96,20 @@ void CommandDispatcher::RunOnOne(const CommandRequest &request, QObject *context
     }
     if (server.state != OccupiedBySelf)
         return reply(Refusal(server));
-    board.ClickOperate(server.address, -1);
+    board.GiveBack(server.address);
     Finish({server.address}, Goal::Released, request, context, reply);
 }
 
-void CommandDispatcher::RunDisconnectAll(const CommandRequest &request, QObject *context, const Reply &reply)
+void CommandDispatcher::RunDisconnectAll(const QList<ServerView> &servers, const CommandRequest &request,
+                                         QObject *context, const Reply &reply)
 {
     QStringList held;
-    for (const ServerView &server : board.Servers()) {
+    for (const ServerView &server : servers) {
         if (server.state == OccupiedBySelf)
             held << server.address;
     }
     for (const QString &address : held)
-        board.ClickOperate(address, -1);
+        board.GiveBack(address);
     Finish(held, Goal::Released, request, context, reply);
 }
 
@@ -142,7 +149,10 @@ void CommandDispatcher::Finish(const QStringList &addresses, Goal goal, const Co
 
 std::optional<CommandResponse> CommandDispatcher::Outcome(const QStringList &addresses, Goal goal) const
 {
-    const QList<ServerView> servers = board.Servers();
+    const std::optional<QList<ServerView>> current = board.Servers();
+    if (!current)
+        return std::nullopt;
+    const QList<ServerView> &servers = *current;
     bool reached = true;
     for (const QString &address : addresses) {
         const ServerView *server = Find(servers, address);
@@ -166,7 +176,7 @@ std::optional<CommandResponse> CommandDispatcher::Outcome(const QStringList &add
 
 QList<ServerView> CommandDispatcher::ViewsOf(const QStringList &addresses) const
 {
-    const QList<ServerView> servers = board.Servers();
+    const QList<ServerView> servers = board.Servers().value_or(QList<ServerView>());
     QList<ServerView> views;
     for (const QString &address : addresses) {
         if (const ServerView *server = Find(servers, address))

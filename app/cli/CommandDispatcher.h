@@ -1,7 +1,7 @@
 #pragma once
 // Carries out one command on the window's rows, the way a user would: a command is
-// refused when the row's state offers no button for it; otherwise the row's button is
-// clicked. A waiting command is answered once the devices are attached (or released)
+// refused when the row's state offers no button for it; otherwise the row's operation
+// runs. A waiting command is answered once the devices are attached (or released)
 // here, once a row shows that the server refused, or when its time limit is over.
 
 #include "app/cli/CommandMessages.h"
@@ -30,8 +30,10 @@ public:
 private:
     enum class Goal { Attached, Released };
 
-    void RunOnOne(const CommandRequest &request, QObject *context, const Reply &reply);
-    void RunDisconnectAll(const CommandRequest &request, QObject *context, const Reply &reply);
+    void RunOnOne(const QList<ServerView> &servers, const CommandRequest &request, QObject *context,
+                  const Reply &reply);
+    void RunDisconnectAll(const QList<ServerView> &servers, const CommandRequest &request, QObject *context,
+                          const Reply &reply);
     void Finish(const QStringList &addresses, Goal goal, const CommandRequest &request, QObject *context,
                 const Reply &reply);
     // The answer once every row has reached the goal or one cannot any more; nullopt while waiting.

@@ -1,19 +1,25 @@
 #pragma once
-// The window's rows as commands reach them: what each row shows, and its operate button.
+// The window's servers as commands reach them: what each row shows, and the operations
+// a user's click on a row runs.
 
 #include "app/cli/CommandMessages.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class ServerBoard
 {
 public:
     virtual ~ServerBoard() = default;
 
-    // The added servers, from the top row down.
-    virtual QList<ServerView> Servers() const = 0;
-    // What a user does on the row of `address`: with `seconds` >= 0 first sets the row's
-    // occupancy time to it, then clicks the row's operate button.
-    virtual void ClickOperate(const QString &address, int seconds) = 0;
+    // The added servers, from the top row down; nullopt while the window cannot tell now
+    // (its registry is held further up the stack, inside a box): ask again shortly.
+    virtual std::optional<QList<ServerView>> Servers() const = 0;
+    // Requests the device of `address`; with `seconds` >= 0 that becomes its occupancy
+    // time first, as the user's choice on the row would.
+    virtual void Take(const QString &address, int seconds) = 0;
+    // Asks the server of `address` to take its device back from this computer.
+    virtual void GiveBack(const QString &address) = 0;
 };

@@ -1,61 +1,42 @@
 #include "app/cli/WindowBoard.h"
 
-#include "app/ZarnVirtualUSB.h"
-#include "devices/DeviceTableView.h"
-#include "devices/TimeBarUpdate.h"
+#include "app/ServerOperations.h"
 
-#include <QProgressBar>
-#include <QPushButton>
-#include <QSpinBox>
-
-#include <map>
-
-WindowBoard::WindowBoard(ZarnVirtualUSB &mainWindow)
-    : window(mainWindow)
+WindowBoard::WindowBoard(ServerOperations &serverOperations)
+    : operations(serverOperations)
 {
 }
 
-QList<ServerView> WindowBoard::Servers() const
+std::optional<QList<ServerView>> WindowBoard::Servers() const
 {
-    DeviceTableView &table = window.Table();
-    std::map<int, ServerView> byRow;
-    for (const auto &[address, record] : window.Registry()) {
-        const int row = table.RowOfIp(address);
-        if (!record.saved || row < 0)
-            continue;
-        ServerView server;
-        server.name = record.device;
-        server.address = record.ip;
-        server.state = record.state;
-        server.attached = record.attached;
-        const bool occupied = record.state == OccupiedBySelf || record.state == OccupiedByOther;
-        if (occupied) {
-            server.holderName = record.occupiedCpuName;
-            server.holderAddress = record.occupiedIp;
-            server.unlimited = record.state == OccupiedBySelf ? record.selfUnlimited : record.otherUnlimited;
-            // The countdown as the row shows it.
-            if (!server.unlimited) {
-                if (QProgressBar *bar = table.TimeBarAt(row))
-                    server.secondsLeft = qMax(0, TimeBarCount(bar));
-            }
-        }
-        byRow.emplace(row, server);
-    }
+    const std::optional<std::vector<ServerStatus>> statuses = operations.Servers();
+    if (!statuses)
+        return std::nullopt;
     QList<ServerView> servers;
-    for (const auto &[row, server] : byRow)
+    servers.reserve(int(statuses->size()));
+    for (const ServerStatus &status : *statuses) {
+        ServerView server;
+        server.name = status.name;
+        server.address = status.address;
+        server.state = status.state;
+        server.holderName = status.holderName;
+        server.holderAddress = status.holderAddress;
+        server.secondsLeft = status.secondsLeft;
+        server.unlimited = status.unlimited;
+        server.attached = status.attached;
         servers << server;
+    }
     return servers;
 }
 
-void WindowBoard::ClickOperate(const QString &address, int seconds)
+// The dispatcher has checked the row's state; what the operations refuse besides (a click
+// still waiting for its answer) the dispatcher's wait sees in the rows that follow.
+void WindowBoard::Take(const QString &address, int seconds)
 {
-    DeviceTableView &table = window.Table();
-    const int row = table.RowOfIp(address);
-    if (row < 0)
-        return;
-    // Setting the box runs the window's own handler, which stores the time as a user's edit does.
-    if (seconds >= 0)
-        table.SpinBoxAt(row)->setValue(seconds);
-    // A disabled button (a request is on its way) ignores the click, as it does the mouse's.
-    table.OperateButtonAt(row)->click();
+    operations.Take(address, seconds >= 0 ? seconds : ServerOperations::kRowTime);
+}
+
+void WindowBoard::GiveBack(const QString &address)
+{
+    operations.GiveBack(address);
 }

@@ -1,20 +1,20 @@
 #pragma once
-// The main window's rows as the command line reaches them: the texts and countdown a
-// row shows, and its own time box and operate button, so a command does exactly what
-// the user's click on that row does.
+// The main window's servers as the command line reaches them: the window's own server
+// operations, so a command does exactly what the user's click on that row does.
 
 #include "app/cli/ServerBoard.h"
 
-class ZarnVirtualUSB;
+class ServerOperations;
 
 class WindowBoard : public ServerBoard
 {
 public:
-    explicit WindowBoard(ZarnVirtualUSB &window);
+    explicit WindowBoard(ServerOperations &operations);
 
-    QList<ServerView> Servers() const override;
-    void ClickOperate(const QString &address, int seconds) override;
+    std::optional<QList<ServerView>> Servers() const override;
+    void Take(const QString &address, int seconds) override;
+    void GiveBack(const QString &address) override;
 
 private:
-    ZarnVirtualUSB &window;
+    ServerOperations &operations;
 };

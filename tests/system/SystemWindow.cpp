@@ -35,7 +35,7 @@ SystemWindow::SystemWindow(const QString &localIp)
     auto *box = window->findChild<QComboBox *>(QStringLiteral("cbbIp"));
     if (box->findText(localIp) >= 0)
         box->setCurrentText(localIp);
-    board = std::make_unique<WindowBoard>(*window);
+    board = std::make_unique<WindowBoard>(window->Operations());
     commands = std::make_unique<CommandServer>(*board, CommandSocketPath());
     commands->Listen();
     window->show();
