@@ -114,7 +114,8 @@ ServerOperations::Result ServerOperations::ForceFreeAt(DeviceInfo &record, int r
     return Result::Done;
 }
 
-ServerOperations::Result ServerOperations::Take(const QString &strIp, int seconds)
+template<typename Action>
+ServerOperations::Result ServerOperations::OnServer(const QString &strIp, Action action)
 {
     const std::unique_lock<QMutex> lock(registryLock, std::try_to_lock);
     if (!lock.owns_lock())
@@ -122,29 +123,22 @@ ServerOperations::Result ServerOperations::Take(const QString &strIp, int second
     const Target target = Find(strIp);
     if (!target.record || target.refusal != Result::Done)
         return target.refusal;
-    return TakeAt(*target.record, target.row, seconds);
+    return action(*target.record, target.row);
+}
+
+ServerOperations::Result ServerOperations::Take(const QString &strIp, int seconds)
+{
+    return OnServer(strIp, [this, seconds](DeviceInfo &record, int row) { return TakeAt(record, row, seconds); });
 }
 
 ServerOperations::Result ServerOperations::GiveBack(const QString &strIp)
 {
-    const std::unique_lock<QMutex> lock(registryLock, std::try_to_lock);
-    if (!lock.owns_lock())
-        return Result::RegistryBusy;
-    const Target target = Find(strIp);
-    if (!target.record || target.refusal != Result::Done)
-        return target.refusal;
-    return GiveBackAt(*target.record, target.row);
+    return OnServer(strIp, [this](DeviceInfo &record, int row) { return GiveBackAt(record, row); });
 }
 
 ServerOperations::Result ServerOperations::ForceFree(const QString &strIp)
 {
-    const std::unique_lock<QMutex> lock(registryLock, std::try_to_lock);
-    if (!lock.owns_lock())
-        return Result::RegistryBusy;
-    const Target target = Find(strIp);
-    if (!target.record || target.refusal != Result::Done)
-        return target.refusal;
-    return ForceFreeAt(*target.record, target.row);
+    return OnServer(strIp, [this](DeviceInfo &record, int row) { return ForceFreeAt(record, row); });
 }
 
 ServerOperations::Result ServerOperations::SetConnectWhenFree(const QString &strIp, bool wanted)

@@ -6,6 +6,7 @@
 // it was done or why not. GUI thread only, like the window that holds it.
 
 #include "core/DeviceInfo.h"
+#include "core/ServerStatus.h"
 
 #include <QString>
 
@@ -34,20 +35,6 @@ public:
     virtual void GrantedWhenFree(const DeviceInfo &info) = 0;
     // Any steady clock, for the rows' waits.
     virtual qint64 NowMs() const = 0;
-};
-
-// One added server as its row shows it.
-struct ServerStatus
-{
-    QString name;
-    QString address;
-    int state = Offline;
-    QString holderName; // the computer that holds the device; empty when none does
-    QString holderAddress;
-    int secondsLeft = -1; // the row's countdown; -1 when none runs
-    bool unlimited = false;
-    bool attached = false; // the device is in use by this computer's USB client
-    bool connectWhenFree = false;
 };
 
 class ServerOperations
@@ -105,6 +92,10 @@ private:
         Result refusal = Result::Done;
     };
     Target Find(const QString &strIp) const;
+    // Runs action(record, row) under the registry lock on a server that has a row and
+    // waits for no answer; else says why not.
+    template<typename Action>
+    Result OnServer(const QString &strIp, Action action);
     static Result StateRefusal(int state);
     void Send(int iAction, DeviceInfo &record, int row);
     // The row's time box into the record, as a click on the row does.

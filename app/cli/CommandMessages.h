@@ -6,6 +6,7 @@
 
 #include "app/cli/CommandExit.h"
 #include "core/DeviceInfo.h"
+#include "core/ServerStatus.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -27,17 +28,7 @@ struct CommandRequest
 };
 
 // One row of the window as the command line sees it.
-struct ServerView
-{
-    QString name;
-    QString address;
-    int state = Offline;
-    QString holderName;    // the computer that holds the device; empty when none does
-    QString holderAddress;
-    int secondsLeft = -1;  // the row's countdown; -1 when none runs
-    bool unlimited = false;
-    bool attached = false; // the device is in use by this computer's USB client
-};
+using ServerView = ServerStatus;
 
 struct CommandResponse
 {

@@ -12,21 +12,7 @@ std::optional<QList<ServerView>> WindowBoard::Servers() const
     const std::optional<std::vector<ServerStatus>> statuses = operations.Servers();
     if (!statuses)
         return std::nullopt;
-    QList<ServerView> servers;
-    servers.reserve(int(statuses->size()));
-    for (const ServerStatus &status : *statuses) {
-        ServerView server;
-        server.name = status.name;
-        server.address = status.address;
-        server.state = status.state;
-        server.holderName = status.holderName;
-        server.holderAddress = status.holderAddress;
-        server.secondsLeft = status.secondsLeft;
-        server.unlimited = status.unlimited;
-        server.attached = status.attached;
-        servers << server;
-    }
-    return servers;
+    return QList<ServerView>(statuses->begin(), statuses->end());
 }
 
 // The dispatcher has checked the row's state; what the operations refuse besides (a click
