@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <cups/cups.h>
+
 namespace {
 
 constexpr int kStartTimeoutMs = 15000;
@@ -179,6 +181,22 @@ int PrivateCupsd::Print(const QString &strQueue, const QByteArray &text, QString
     if ((!run.ok || job == 0) && pError)
         *pError = QStringLiteral("lp: ") + run.output;
     return run.ok ? job : 0;
+}
+
+int PrivateCupsd::PrintMany(const QString &strQueue, int iCount)
+{
+    const QString file = Path(QStringLiteral("page.txt"));
+    if (!WriteText(file, QStringLiteral("page\n")))
+        return 0;
+    http_t *http = httpConnect2(Socket().toLocal8Bit().constData(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
+                                kClientTimeoutMs, nullptr);
+    if (!http)
+        return 0;
+    int submitted = 0;
+    for (int i = 0; i < iCount; ++i)
+        submitted += cupsPrintFile2(http, strQueue.toUtf8().constData(), file.toLocal8Bit().constData(), "page", 0, nullptr) > 0;
+    httpClose(http);
+    return submitted;
 }
 
 QString PrivateCupsd::Cancel(const QString &strQueue, int iJob)

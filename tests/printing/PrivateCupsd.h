@@ -35,6 +35,8 @@ public:
     QString RemoveQueue(const QString &strQueue);
     // lp: submits strText to the queue; returns the job id, 0 on failure (with *pError).
     int Print(const QString &strQueue, const QByteArray &text, QString *pError = nullptr);
+    // Submits iCount jobs at once through libcups (quicker than as many lp runs); how many went in.
+    int PrintMany(const QString &strQueue, int iCount);
     // cancel: the job leaves the queue.
     QString Cancel(const QString &strQueue, int iJob);
 
