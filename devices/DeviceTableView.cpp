@@ -267,6 +267,7 @@ QWidget *DeviceTableView::NewOperateCell(QPushButton *&button)
     waitButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     waitButton->hide();
     QObject::connect(waitButton, &QPushButton::toggled, waitButton, [this, waitButton](bool wanted) {
+        ShowWaitToolTip(waitButton);
         const int row = RowOfCellWidget(waitButton);
         const DeviceInfo *info = row >= 0 ? RecordAt(row) : nullptr;
         if (info && waitChosen)
@@ -291,7 +292,17 @@ void DeviceTableView::SetWaitChecked(int row, bool checked)
     if (QPushButton *waitButton = WaitButtonAt(row)) {
         const QSignalBlocker quiet(waitButton);
         waitButton->setChecked(checked);
+        ShowWaitToolTip(waitButton);
     }
+}
+
+// Whether the wait is on shows in the button's look (the window's style sheet) and its tooltip.
+void DeviceTableView::ShowWaitToolTip(QPushButton *waitButton)
+{
+    waitButton->setToolTip(
+        waitButton->isChecked()
+            ? QCoreApplication::translate("ZarnVirtualUSB", "Waiting to take the printer as soon as it is free. Click to cancel.")
+            : QCoreApplication::translate("ZarnVirtualUSB", "Take the printer as soon as the other computer lets it go."));
 }
 
 bool DeviceTableView::SetState(QLabel *label, int iState)
@@ -396,6 +407,7 @@ bool DeviceTableView::SetTimeState(int row, int state)
     FitButtonWidth(w.button);
     if (w.waitButton) {
         w.waitButton->setText(QCoreApplication::translate("ZarnVirtualUSB", "Connect when free"));
+        ShowWaitToolTip(w.waitButton);
         FitButtonWidth(w.waitButton);
         w.waitButton->setVisible(state == OccupiedByOther);
     }

@@ -159,6 +159,7 @@ private:
     int RowOfCellWidget(const QObject *widget) const;
     void SetRowToolTip(int row, const RowWidgets &w, const QString &toolTip);
     void FitButtonWidth(QPushButton *button);
+    static void ShowWaitToolTip(QPushButton *waitButton);
     void ForgetWait(int row);
     void ForgetRows(int first, int last);
     // Marks the row's contents as changed, so that the next sizing measures it.

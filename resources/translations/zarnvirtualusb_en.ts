@@ -631,6 +631,14 @@
         <source>Quit</source>
         <translation>Quit</translation>
     </message>
+    <message>
+        <source>Waiting to take the printer as soon as it is free. Click to cancel.</source>
+        <translation>Waiting to take the printer as soon as it is free. Click to cancel.</translation>
+    </message>
+    <message>
+        <source>Take the printer as soon as the other computer lets it go.</source>
+        <translation>Take the printer as soon as the other computer lets it go.</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

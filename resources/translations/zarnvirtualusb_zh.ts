@@ -631,6 +631,14 @@
         <source>Quit</source>
         <translation>退出</translation>
     </message>
+    <message>
+        <source>Waiting to take the printer as soon as it is free. Click to cancel.</source>
+        <translation>正在等待，打印机一空闲就连接。点击取消。</translation>
+    </message>
+    <message>
+        <source>Take the printer as soon as the other computer lets it go.</source>
+        <translation>其他计算机释放打印机后立即连接。</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

@@ -195,13 +195,16 @@ void TestWindowOperate::buttonActsOnItsOwnRow()
 void TestWindowOperate::connectWhenFree_data()
 {
     QTest::addColumn<bool>("cancelled");
-    QTest::newRow("taken when free") << false;
-    QTest::newRow("cancelled by a second click") << true;
+    QTest::addColumn<bool>("otherWinsFirst");
+    QTest::newRow("taken when free") << false << false;
+    QTest::newRow("cancelled by a second click") << true << false;
+    QTest::newRow("taken after another computer wins it first") << false << true;
 }
 
 void TestWindowOperate::connectWhenFree()
 {
     QFETCH(bool, cancelled);
+    QFETCH(bool, otherWinsFirst);
     ProtocolWindow fixture(kLocalIp);
     std::unique_ptr<OtherComputer> holder = HeldByOther(fixture);
     QVERIFY(holder);
@@ -210,14 +213,33 @@ void TestWindowOperate::connectWhenFree()
     QPushButton *wait = fixture.Window().Table().WaitButtonAt(fixture.Row(kServerIp));
     QVERIFY(wait && wait->isVisible());
     QCOMPARE(wait->text(), QStringLiteral("Connect when free"));
+    const QColor offColour = wait->grab().toImage().pixelColor(wait->width() / 2, 4);
     wait->click();
     QVERIFY(wait->isChecked());
-    if (cancelled)
+    // Armed shows: the button looks pressed in, and its tooltip says so and how to cancel.
+    QCOMPARE(wait->toolTip(), QStringLiteral("Waiting to take the printer as soon as it is free. Click to cancel."));
+    QVERIFY(wait->grab().toImage().pixelColor(wait->width() / 2, 4) != offColour);
+    if (cancelled) {
         wait->click();
+        QCOMPARE(wait->toolTip(), QStringLiteral("Take the printer as soon as the other computer lets it go."));
+        QCOMPARE(wait->grab().toImage().pixelColor(wait->width() / 2, 4), offColour);
+    }
 
     // The other computer lets go; the next poll finds the device free.
     other.Send(Disconnect, {});
     QCOMPARE(other.Next().data.value(QStringLiteral("Result")).toString(), QStringLiteral("Success"));
+    if (otherWinsFirst) {
+        // A third computer takes it before this one's poll sees it free, then holds it a while.
+        OtherComputer third(fixture, kServerIp, QStringLiteral("127.0.0.5"));
+        third.Send(Request, {{QStringLiteral("UserTime"), QStringLiteral("300")}});
+        QCOMPARE(third.Next().data.value(QStringLiteral("Result")).toString(), QStringLiteral("Success"));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.Record(kServerIp)->occupiedIp, QStringLiteral("127.0.0.5"), 6000);
+        QTest::qWait(2500); // a poll or more with the device held by the third computer
+        QVERIFY(ServerState(fixture).contains(QStringLiteral("holder=127.0.0.5")));
+        QVERIFY(wait->isVisible() && wait->isChecked());
+        third.Send(Disconnect, {});
+        QCOMPARE(third.Next().data.value(QStringLiteral("Result")).toString(), QStringLiteral("Success"));
+    }
     if (cancelled) {
         QVERIFY(fixture.WaitForState(kServerIp, Free));
         QTest::qWait(2500); // a poll or more with the device free
@@ -227,6 +249,8 @@ void TestWindowOperate::connectWhenFree()
     }
     QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf, 8000));
     QVERIFY(ServerState(fixture).contains(QStringLiteral("holder=127.0.0.1")));
+    // And it is here: the USB client uses the device.
+    QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains(QStringLiteral("hub=127.0.0.1")), 4000);
     QVERIFY(!wait->isVisible());
     QVERIFY(!wait->isChecked());
     // Told it is ours: without a notification service on this bus, by a box.
