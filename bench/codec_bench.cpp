@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     record.ip = ServerAddress(0);
     record.saved = true;
     QJsonObject request;
-    BuildRequest(QueryState, record, QStringLiteral("127.0.0.1"), QStringLiteral("PC-BENCH"), &request);
+    BuildRequest(QueryState, RequestInputs::Of(record, QStringLiteral("127.0.0.1"), QStringLiteral("PC-BENCH")), &request);
     const QJsonObject reply{{QStringLiteral("State"), 1},
                             {QStringLiteral("OccupiedIp"), QStringLiteral("10.77.9.9")},
                             {QStringLiteral("OccupiedCpuName"), QStringLiteral("PC-7")},

@@ -5,33 +5,32 @@
 
 namespace {
 
-void PutAddressing(const QString &strLocalIp, const QString &strCpuName, QJsonObject *pData)
+void PutAddressing(const RequestInputs &inputs, QJsonObject *pData)
 {
-    pData->insert(QStringLiteral("Ip"), strLocalIp);
-    pData->insert(QStringLiteral("CpuName"), strCpuName);
+    pData->insert(QStringLiteral("Ip"), inputs.localIp);
+    pData->insert(QStringLiteral("CpuName"), inputs.cpuName);
 }
 
-void PutAccount(const DeviceInfo &info, QJsonObject *pData)
+void PutAccount(const RequestInputs &inputs, QJsonObject *pData)
 {
-    pData->insert(QStringLiteral("UserName"), info.userName);
-    pData->insert(QStringLiteral("PassWord"), info.password);
+    pData->insert(QStringLiteral("UserName"), inputs.userName);
+    pData->insert(QStringLiteral("PassWord"), inputs.password);
 }
 
 // A time of "0" goes out as "-1", the servers' form of "without limit".
-QString UserTimeOf(const DeviceInfo &info)
+QString UserTimeOf(const RequestInputs &inputs)
 {
-    return info.time == QLatin1String("0") ? QStringLiteral("-1") : info.time;
+    return inputs.time == QLatin1String("0") ? QStringLiteral("-1") : inputs.time;
 }
 
 } // namespace
 
-bool BuildRequest(int iAction, const DeviceInfo &info, const QString &strLocalIp,
-                  const QString &strCpuName, QJsonObject *pData)
+bool BuildRequest(int iAction, const RequestInputs &inputs, QJsonObject *pData)
 {
     *pData = QJsonObject();
     if (iAction == Search) {
         ZINFO() << "Search device";
-        PutAddressing(strLocalIp, strCpuName, pData);
+        PutAddressing(inputs, pData);
         return true;
     }
     if (iAction < Login || iAction > ForceDisconnect) {
@@ -41,35 +40,30 @@ bool BuildRequest(int iAction, const DeviceInfo &info, const QString &strLocalIp
     }
     // A request is logged before the address check, so an empty address shows in the log.
     if (iAction == Request)
-        ZINFO() << QStringLiteral("Request device : %1").arg(info.ip);
-    if (info.ip.isEmpty()) {
+        ZINFO() << QStringLiteral("Request device : %1").arg(inputs.ip);
+    if (inputs.ip.isEmpty()) {
         ZTRACE() << "must have ip";
         return false;
     }
-    // Every other request carries the account: never one with a stand-in password.
-    if (info.passwordUnavailable) {
-        ZTRACE() << "password unavailable, not sent";
-        return false;
-    }
-    LogOutgoingRequest(iAction, info);
+    LogOutgoingRequest(iAction, inputs.ip);
     if (iAction == Request)
-        pData->insert(QStringLiteral("UserTime"), UserTimeOf(info));
-    PutAddressing(strLocalIp, strCpuName, pData);
-    PutAccount(info, pData);
+        pData->insert(QStringLiteral("UserTime"), UserTimeOf(inputs));
+    PutAddressing(inputs, pData);
+    PutAccount(inputs, pData);
     return true;
 }
 
-void LogOutgoingRequest(int iAction, const DeviceInfo &info)
+void LogOutgoingRequest(int iAction, const QString &strIp)
 {
     switch (iAction) {
     case Login:
-        ZINFO() << QStringLiteral("Login device : %1").arg(info.ip);
+        ZINFO() << QStringLiteral("Login device : %1").arg(strIp);
         break;
     case Disconnect:
-        ZINFO() << QStringLiteral("Disconnect device : %1").arg(info.ip);
+        ZINFO() << QStringLiteral("Disconnect device : %1").arg(strIp);
         break;
     case ForceDisconnect:
-        ZINFO() << QStringLiteral("Force Disconnect device : %1").arg(info.ip);
+        ZINFO() << QStringLiteral("Force Disconnect device : %1").arg(strIp);
         break;
     default: // QueryState is sent every two seconds and not logged; Request logs before its checks
         break;

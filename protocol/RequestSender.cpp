@@ -33,24 +33,39 @@ RequestSender::RequestSender(QUdpSocket *pSocket, quint16 iServerPort, EntrySour
 void RequestSender::SendUdp(int iAction, const DeviceInfo &info, const QString &strLocalIp)
 {
     ZTRACE() << iAction << info.ip;
-    if (const EncodedRequests *cached = Reusable(iAction, info, strLocalIp)) {
-        LogOutgoingRequest(iAction, info);
+    // Every request but the search carries the account: never one with a stand-in password.
+    if (iAction != Search && info.passwordUnavailable) {
+        ZTRACE() << "password unavailable, not sent";
+        return;
+    }
+    Send(iAction, RequestInputs::Of(info, strLocalIp, cpuName));
+}
+
+void RequestSender::Send(int iAction, const RequestInputs &inputs)
+{
+    if (const EncodedRequests *cached = Reusable(iAction, inputs)) {
+        LogOutgoingRequest(iAction, inputs.ip);
         Write(cached->Payload(iAction), cached->destination);
         return;
     }
     QJsonObject data;
-    if (!BuildRequest(iAction, info, strLocalIp, cpuName, &data))
+    if (!BuildRequest(iAction, inputs, &data))
         return;
     const QByteArray payload = codec.Encode(iAction, data);
-    if (info.ip.isEmpty()) {
-        Broadcast(payload, strLocalIp);
+    if (inputs.ip.isEmpty()) {
+        Broadcast(payload, inputs.localIp);
         return;
     }
     QHostAddress destination;
-    if (!ParseServerAddress(info.ip, &destination))
+    if (!ParseServerAddress(inputs.ip, &destination))
         return;
-    Remember(iAction, info, strLocalIp, payload, destination);
+    Remember(iAction, inputs, payload, destination);
     Write(payload, destination);
+}
+
+void RequestSender::ReadCpuName()
+{
+    cpuName = QHostInfo::localHostName();
 }
 
 void RequestSender::OpenBatch()
@@ -83,20 +98,18 @@ void RequestSender::Write(const QByteArray &payload, const QHostAddress &destina
 }
 
 // Only requests BuildRequest made and sent are remembered, so a match is one it would make
-// again, to an address already checked; a withheld password is never reused.
-const RequestSender::EncodedRequests *RequestSender::Reusable(int iAction, const DeviceInfo &info,
-                                                              const QString &strLocalIp) const
+// again, to an address already checked.
+const RequestSender::EncodedRequests *RequestSender::Reusable(int iAction, const RequestInputs &inputs) const
 {
-    if (!IsReusable(iAction) || info.passwordUnavailable)
+    if (!IsReusable(iAction))
         return nullptr;
-    const auto cached = encodedRequests.constFind(info.ip);
-    if (cached == encodedRequests.constEnd() || cached->userName != info.userName
-        || cached->password != info.password || cached->localIp != strLocalIp)
+    const auto cached = encodedRequests.constFind(inputs.ip);
+    if (cached == encodedRequests.constEnd() || cached->inputs != inputs)
         return nullptr;
     return cached->Payload(iAction).isEmpty() ? nullptr : &*cached;
 }
 
-void RequestSender::Remember(int iAction, const DeviceInfo &info, const QString &strLocalIp, const QByteArray &payload,
+void RequestSender::Remember(int iAction, const RequestInputs &inputs, const QByteArray &payload,
                              const QHostAddress &destination)
 {
     if (!IsReusable(iAction))
@@ -104,11 +117,11 @@ void RequestSender::Remember(int iAction, const DeviceInfo &info, const QString 
     // Addresses come only from added servers; the bound guards against a caller that
     // asks ever new ones.
     constexpr int kMaxRemembered = 4096;
-    if (encodedRequests.size() >= kMaxRemembered && !encodedRequests.contains(info.ip))
+    if (encodedRequests.size() >= kMaxRemembered && !encodedRequests.contains(inputs.ip))
         encodedRequests.clear();
-    EncodedRequests &cached = encodedRequests[info.ip];
-    if (cached.userName != info.userName || cached.password != info.password || cached.localIp != strLocalIp)
-        cached = EncodedRequests{info.userName, info.password, strLocalIp, destination, {}, {}};
+    EncodedRequests &cached = encodedRequests[inputs.ip];
+    if (cached.inputs != inputs)
+        cached = EncodedRequests{inputs, destination, {}, {}};
     cached.Payload(iAction) = payload;
 }
 

@@ -6,6 +6,7 @@
 #include "protocol/BroadcastTargets.h"
 #include "protocol/DatagramSendBatch.h"
 #include "protocol/EnvelopeCodec.h"
+#include "protocol/RequestInputs.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -28,9 +29,16 @@ public:
                            EnvelopeCodec envelopeCodec = EnvelopeCodec());
 
     // Unicast to info.ip when it is set, else broadcast on the interface of
-    // strLocalIp. Sends nothing when BuildRequest refuses or info.ip is not
-    // an address text (no name resolution, so this never blocks).
+    // strLocalIp. Sends nothing when BuildRequest refuses, info.ip is not
+    // an address text (no name resolution, so this never blocks), or the
+    // record's password waits for the secret store.
     void SendUdp(int iAction, const DeviceInfo &info, const QString &strLocalIp);
+    // The same for a request built from exactly these inputs.
+    void Send(int iAction, const RequestInputs &inputs);
+
+    // Takes this computer's name anew for the requests that follow (each names it), so a
+    // renamed computer shows its new name at the servers; the poll calls it once a tick.
+    void ReadCpuName();
 
     // While a batch is open, requests to servers wait and go out several per system call:
     // when as many wait as one call takes, at FlushBatch and at CloseBatch. A broadcast, or
@@ -45,13 +53,10 @@ private:
 
     // The state query goes to every server every two seconds, and the login to every server
     // that fell silent: each is built and encoded once per server and sent again, to the
-    // address parsed then, while the record fields and the local address that BuildRequest
-    // reads for it stay the same.
+    // address parsed then, while the inputs BuildRequest read for it stay the same.
     struct EncodedRequests
     {
-        QString userName;
-        QString password;
-        QString localIp;
+        RequestInputs inputs;
         QHostAddress destination;
         QByteArray query; // empty until made
         QByteArray login;
@@ -60,8 +65,8 @@ private:
         const QByteArray &Payload(int iAction) const { return iAction == Login ? login : query; }
     };
     static bool IsReusable(int iAction) { return iAction == QueryState || iAction == Login; }
-    const EncodedRequests *Reusable(int iAction, const DeviceInfo &info, const QString &strLocalIp) const;
-    void Remember(int iAction, const DeviceInfo &info, const QString &strLocalIp, const QByteArray &payload,
+    const EncodedRequests *Reusable(int iAction, const RequestInputs &inputs) const;
+    void Remember(int iAction, const RequestInputs &inputs, const QByteArray &payload,
                   const QHostAddress &destination);
 
     QHash<QString, EncodedRequests> encodedRequests;
@@ -71,6 +76,6 @@ private:
     quint16 serverPort;
     EntrySource entrySource;
     EnvelopeCodec codec;
-    // Taken once: every request names this computer.
+    // Every request names this computer: the name as ReadCpuName last took it.
     QString cpuName;
 };

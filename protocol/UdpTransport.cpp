@@ -100,6 +100,7 @@ void UdpTransport::Poll(const std::function<void()> &sendAll)
 {
     pollSending = true;
     pollSent = 0;
+    requestSender->ReadCpuName();
     requestSender->OpenBatch();
     sendAll();
     requestSender->CloseBatch();

@@ -56,7 +56,8 @@ public:
     void Send(int iAction, const DeviceInfo &info, const QString &strLocalIp);
 
     // Runs sendAll with its requests sent in batches, taking replies in every
-    // kPollSendsBetweenReads sends; then hands on every reply that has come.
+    // kPollSendsBetweenReads sends; then hands on every reply that has come. The computer's
+    // name is taken anew for each poll.
     void Poll(const std::function<void()> &sendAll);
 
     // Hands on the replies taken in during a poll, then every datagram waiting on the socket,

@@ -2,9 +2,9 @@
 
 #include <QNetworkDatagram>
 
-ServerSocket::ServerSocket()
+ServerSocket::ServerSocket(const QHostAddress &address)
 {
-    socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    socket.bind(address, 0);
 }
 
 EnvelopeCodec::Decoded ServerSocket::Next()

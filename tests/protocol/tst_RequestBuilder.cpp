@@ -99,35 +99,16 @@ private Q_SLOTS:
 
         LogRecorder recorder;
         QJsonObject built{{QStringLiteral("stale"), 1}};
-        QCOMPARE(BuildRequest(action, Record(ip, time), kLocalIp, kCpuName, &built), send);
+        QCOMPARE(BuildRequest(action, RequestInputs::Of(Record(ip, time), kLocalIp, kCpuName), &built), send);
         QCOMPARE(built, data);
         QCOMPARE(recorder.Messages(), log);
         QVERIFY(!recorder.AnyLineContains(kPassword));
     }
 
-    // A stored password the secret store could not give is no password: no request that
-    // carries the account is built for its server, whatever the record holds meanwhile.
-    void nothingWithoutItsPassword_data()
-    {
-        QTest::addColumn<int>("action");
-        for (int action : {int(Login), int(QueryState), int(Request), int(Disconnect), int(ForceDisconnect)})
-            QTest::addRow("action %d", action) << action;
-    }
-    void nothingWithoutItsPassword()
-    {
-        QFETCH(int, action);
-        DeviceInfo waiting = Record(QStringLiteral("10.0.0.9"));
-        waiting.password = DefaultDevicePassword();
-        waiting.passwordUnavailable = true;
-        QJsonObject built{{QStringLiteral("stale"), 1}};
-        QVERIFY(!BuildRequest(action, waiting, kLocalIp, kCpuName, &built));
-        QCOMPARE(built, QJsonObject());
-    }
-
     void searchFromDefaultRecord()
     {
         QJsonObject built;
-        QVERIFY(BuildRequest(Search, DeviceInfo(), kLocalIp, kCpuName, &built));
+        QVERIFY(BuildRequest(Search, RequestInputs::Of(DeviceInfo(), kLocalIp, kCpuName), &built));
         QCOMPARE(built.keys(), (QStringList{QStringLiteral("CpuName"), QStringLiteral("Ip")}));
     }
 };

@@ -5,14 +5,36 @@
 #include "ServerRecord.h"
 #include "ServerSocket.h"
 #include "core/ActionCode.h"
+#include "protocol/RequestBuilder.h"
 #include "protocol/RequestSender.h"
 
 #include <QHostInfo>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <utility>
+#include <vector>
+
 namespace {
 const QString kLocalIp = QStringLiteral("192.168.1.20");
+
+constexpr std::size_t kInputFields = std::tuple_size<decltype(RequestInputs().Fields())>::value;
+
+template <std::size_t... Index>
+RequestInputs WithField(RequestInputs inputs, const RequestInputs &from, std::size_t field,
+                        std::index_sequence<Index...>)
+{
+    const auto to = inputs.Fields();
+    const auto source = from.Fields();
+    ((field == Index ? void(std::get<Index>(to) = std::get<Index>(source)) : void()), ...);
+    return inputs;
+}
+
+// inputs with its input number `field` taken from `from`.
+RequestInputs WithField(const RequestInputs &inputs, const RequestInputs &from, std::size_t field)
+{
+    return WithField(inputs, from, field, std::make_index_sequence<kInputFields>());
+}
 } // namespace
 
 class TestRequestSender : public QObject
@@ -59,64 +81,75 @@ private Q_SLOTS:
             QCOMPARE(request.data.value(QStringLiteral("UserTime")).toString(), QStringLiteral("-1"));
     }
 
-    // The state query and the login of a server are made once and sent again while they
-    // stay the same: a new local address, password or account must reach the server all
-    // the same, and a login sent again is logged again.
-    void repeatedRequestFollowsItsInputs_data()
+    // The state query and the login of a server are made once and sent again while their
+    // inputs stay the same. A change of any one input reaches the server all the same: what
+    // it gets is what the builder makes of the new inputs, and a login sent again is logged
+    // again. The inputs are walked from RequestInputs itself, so a new one needs no new row.
+    void repeatedRequestFollowsEachInput_data()
     {
         QTest::addColumn<int>("action");
-        QTest::addColumn<QString>("localIp");
-        QTest::addColumn<QString>("userName");
-        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("field");
         for (const int action : {int(QueryState), int(Login)}) {
-            const QByteArray name = action == Login ? "login, " : "query, ";
-            QTest::newRow((name + "unchanged").constData()) << action << kLocalIp << QStringLiteral("alice") << QStringLiteral("pw-1");
-            QTest::newRow((name + "local address").constData())
-                << action << QStringLiteral("192.168.1.21") << QStringLiteral("alice") << QStringLiteral("pw-1");
-            QTest::newRow((name + "password").constData()) << action << kLocalIp << QStringLiteral("alice") << QStringLiteral("pw-2");
-            QTest::newRow((name + "account").constData()) << action << kLocalIp << QStringLiteral("bob") << QStringLiteral("pw-1");
+            for (int field = 0; field < int(kInputFields); ++field)
+                QTest::addRow("%s, input %d", action == Login ? "login" : "query", field) << action << field;
         }
     }
-    void repeatedRequestFollowsItsInputs()
+    void repeatedRequestFollowsEachInput()
     {
         QFETCH(int, action);
-        QFETCH(QString, localIp);
-        QFETCH(QString, userName);
-        QFETCH(QString, password);
-        ServerSocket server;
+        QFETCH(int, field);
+        // Any address of its own: a changed server address still reaches it.
+        ServerSocket server{QHostAddress(QHostAddress::AnyIPv4)};
         QVERIFY(server.IsBound());
         RequestSender sender(&sendSocket, server.Port());
-        if (action == Login) {
-            for (int i = 0; i < 3; ++i)
-                QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(" Login device : 127\\.0\\.0\\.1$")));
-        }
-        DeviceInfo info = ServerRecord(QStringLiteral("127.0.0.1"));
-        sender.SendUdp(action, info, kLocalIp);
-        // The other request of the same server, in between, is one of its own.
-        sender.SendUdp(action == Login ? int(QueryState) : int(Login), info, kLocalIp);
-        sender.SendUdp(action, info, kLocalIp);
-        info.userName = userName;
-        info.password = password;
-        sender.SendUdp(action, info, localIp);
-        sender.SendUdp(action == Login ? int(QueryState) : int(Login), info, localIp);
+        const RequestInputs first{QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("pw-1"),
+                                  QStringLiteral("0"), kLocalIp, QStringLiteral("PC-1")};
+        const RequestInputs other{QStringLiteral("127.0.0.2"), QStringLiteral("bob"), QStringLiteral("pw-2"),
+                                  QStringLiteral("30"), QStringLiteral("192.168.1.21"), QStringLiteral("PC-2")};
+        const RequestInputs changed = WithField(first, other, field);
+        QVERIFY(changed != first);
 
-        const auto fields = [](const QString &ip, const QString &user, const QString &pw) {
-            return QStringList{ip, user, pw}.join(QLatin1Char(' '));
-        };
-        const QString first = fields(kLocalIp, QStringLiteral("alice"), QStringLiteral("pw-1"));
-        const QString last = fields(localIp, userName, password);
-        const int other = action == Login ? int(QueryState) : int(Login);
-        const std::vector<std::pair<int, QString>> wanted{{action, first}, {other, first}, {action, first},
-                                                             {action, last}, {other, last}};
-        for (const auto &want : wanted) {
+        LogRecorder recorder;
+        const int otherAction = action == Login ? int(QueryState) : int(Login);
+        const std::vector<std::pair<int, RequestInputs>> sent{
+            {action, first}, {otherAction, first}, {action, first}, {action, changed}, {otherAction, changed}};
+        for (const auto &request : sent)
+            sender.Send(request.first, request.second);
+        QCOMPARE(recorder.Messages().filter(QStringLiteral("Login device : ")).size(), action == Login ? 3 : 2);
+
+        for (const auto &want : sent) {
+            QJsonObject built;
+            QVERIFY(BuildRequest(want.first, want.second, &built));
             const EnvelopeCodec::Decoded request = server.Next();
             QVERIFY(request.parsed);
             QCOMPARE(request.action, want.first);
-            QCOMPARE(fields(request.data.value(QStringLiteral("Ip")).toString(),
-                            request.data.value(QStringLiteral("UserName")).toString(),
-                            request.data.value(QStringLiteral("PassWord")).toString()),
-                     want.second);
+            QCOMPARE(request.data, built);
         }
+    }
+
+    // A stored password the secret store could not give is no password: no request that
+    // carries the account goes to its server, whatever the record holds meanwhile.
+    void nothingWithoutItsPassword_data()
+    {
+        QTest::addColumn<int>("action");
+        for (int action : {int(Login), int(QueryState), int(Request), int(Disconnect), int(ForceDisconnect)})
+            QTest::addRow("action %d", action) << action;
+    }
+    void nothingWithoutItsPassword()
+    {
+        QFETCH(int, action);
+        ServerSocket server;
+        QVERIFY(server.IsBound());
+        RequestSender sender(&sendSocket, server.Port());
+        DeviceInfo waiting = ServerRecord(QStringLiteral("127.0.0.1"));
+        waiting.password = DefaultDevicePassword();
+        waiting.passwordUnavailable = true;
+        sender.SendUdp(action, waiting, kLocalIp);
+        SendMarker(sender);
+        const EnvelopeCodec::Decoded first = server.Next();
+        QVERIFY(first.parsed);
+        QCOMPARE(first.action, int(QueryState));
+        QCOMPARE(first.data.value(QStringLiteral("PassWord")).toString(), QStringLiteral("pw-1"));
     }
 
     // A query sent before is not sent again once the record's password waits for the

@@ -4,12 +4,17 @@
 #include "tests/support/LogRecorder.h"
 #include "ServerRecord.h"
 #include "core/ActionCode.h"
+#include "protocol/EnvelopeCodec.h"
 #include "protocol/UdpTransport.h"
 
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include <sched.h>
+#include <unistd.h>
 
 namespace {
 const QString kLoopback = QStringLiteral("127.0.0.1");
@@ -71,6 +76,27 @@ private Q_SLOTS:
     {
         transport.reset();
         host.close();
+    }
+
+    // Every request names this computer, and a renamed computer is named anew from the next
+    // poll on, not only after a restart. The test renames the computer in a namespace of its
+    // own (root only), so the machine's own name stays.
+    void pollNamesTheComputerAsItIsNow()
+    {
+        if (unshare(CLONE_NEWUTS) != 0)
+            QSKIP("renaming the computer needs a namespace of its own (run as root)");
+        const auto nameAtHost = [this]() -> QString {
+            transport->Poll([this] { SendQueries(1); });
+            if (!QTest::qWaitFor([this] { return host.hasPendingDatagrams(); }))
+                return QStringLiteral("(no request)");
+            const EnvelopeCodec::Decoded request = EnvelopeCodec().Decode(host.receiveDatagram().data());
+            return request.data.value(QStringLiteral("CpuName")).toString();
+        };
+        const QByteArray renamed = "zarn-renamed-pc";
+        QVERIFY(QHostInfo::localHostName().toUtf8() != renamed);
+        QCOMPARE(nameAtHost(), QHostInfo::localHostName());
+        QCOMPARE(sethostname(renamed.constData(), size_t(renamed.size())), 0);
+        QCOMPARE(nameAtHost(), QString::fromUtf8(renamed));
     }
 
     // Replies that came during a poll are taken off the socket at every 32nd send and
