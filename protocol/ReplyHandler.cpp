@@ -130,8 +130,7 @@ void ReplyHandler::Dispatch(int iAction, const ReplyReader &data)
         HandleQueryState(*pInfo, data);
         break;
     case Request:
-        // Its effect shows with the next state reply.
-        ZTRACE() << "Result:" << zarnlog::peerText(data.Text(QLatin1String("Result")));
+        HandleRequest(*pInfo, data);
         break;
     case Disconnect:
         HandleDisconnect(*pInfo, data);
@@ -192,6 +191,7 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const ReplyReader &data)
     const bool hasState = data.Has(QLatin1String("State"));
     const int reported = data.IntegerOrZero(QLatin1String("State"));
     bool answered = true; // the reply says who has the device now
+    bool askedAgain = false;
     if (hasState && reported == 0) {
         info.refreshRow = info.state != Free;
         info.state = Free;
@@ -199,6 +199,7 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const ReplyReader &data)
         if (info.selfUnlimited) {
             info.time = QStringLiteral("-1");
             host.SendUdp(Request, info);
+            askedAgain = true;
         }
     } else if (hasState && reported == 1) {
         info.occupiedIp = data.Text(QLatin1String("OccupiedIp"));
@@ -221,12 +222,29 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const ReplyReader &data)
     }
     // The server no longer gives the device to this computer (its time ran out before our
     // release arrived, it restarted, another computer has it now): the USB client must drop
-    // it too, whatever the row showed in between (Offline after missed polls, say).
-    if (answered && info.state != OccupiedBySelf && info.attached) {
+    // it too, whatever the row showed in between (Offline after missed polls, say). A device
+    // asked for again stays with the USB client meanwhile, so a job printing on it goes on:
+    // the answer to that request decides (another holder, a refusal).
+    if (answered && !askedAgain && info.state != OccupiedBySelf && info.attached) {
         deferred.push_back({DeferredEffect::Detach, info, {}, {}});
         info.attached = false;
     }
     info.awaitingReply = false;
+    host.UpdateDeviceToTable(info);
+}
+
+void ReplyHandler::HandleRequest(DeviceInfo &info, const ReplyReader &data)
+{
+    ZTRACE() << "Result:" << zarnlog::peerText(data.Text(QLatin1String("Result")));
+    // A granted request shows with the next state reply. A device held here without limit and
+    // asked for again is still with the USB client: refused, it goes (and is asked for again
+    // while the server reports it free, as before).
+    if (IsSuccess(data) || !info.selfUnlimited || info.state != Free || !info.attached)
+        return;
+    ZINFO() << QStringLiteral("Device %1 not granted again").arg(info.ip);
+    info.refreshRow = true;
+    deferred.push_back({DeferredEffect::Detach, info, {}, {}});
+    info.attached = false;
     host.UpdateDeviceToTable(info);
 }
 

@@ -59,6 +59,7 @@ private:
     void HandleSearch(const ReplyReader &data);
     void HandleLogin(DeviceInfo &info, const ReplyReader &data);
     void HandleQueryState(DeviceInfo &info, const ReplyReader &data);
+    void HandleRequest(DeviceInfo &info, const ReplyReader &data);
     void HandleDisconnect(DeviceInfo &info, const ReplyReader &data);
     void HandleForceDisconnect(DeviceInfo &info, const ReplyReader &data);
     void RunDeferredEffects();

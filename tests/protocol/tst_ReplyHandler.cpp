@@ -147,9 +147,16 @@ private Q_SLOTS:
                                               << Expect{Free, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("State 0 again") << Start{Free, false, false} << int(QueryState) << StateData(0)
                                        << Expect{Free, false, false, false, false, false, 0, t, {kUpdate, kDetach}};
-        QTest::newRow("State 0 after unlimited own: re-request")
+        // A device held here without limit is asked for again and stays attached meanwhile.
+        QTest::newRow("State 0 after unlimited own: re-request, still attached")
             << Start{OccupiedBySelf, true, false} << int(QueryState) << StateData(0)
-            << Expect{Free, true, false, true, false, false, 0, QStringLiteral("-1"), {kReRequest, kUpdate, kDetach}};
+            << Expect{Free, true, false, true, false, true, 0, QStringLiteral("-1"), {kReRequest, kUpdate}};
+        QTest::newRow("State 0 again while asked again: asked again, still attached")
+            << Start{Free, true, false} << int(QueryState) << StateData(0)
+            << Expect{Free, false, false, true, false, true, 0, QStringLiteral("-1"), {kReRequest, kUpdate}};
+        QTest::newRow("asked again, another computer has it: detached")
+            << Start{Free, true, false} << int(QueryState) << StateData(1, other)
+            << Expect{OccupiedByOther, true, false, true, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("State as string counts as 0") << Start{Offline, false, false} << int(QueryState)
                                                      << StateData(QStringLiteral("1"), self)
                                                      << Expect{Free, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
@@ -215,6 +222,15 @@ private Q_SLOTS:
         QTest::newRow("request reply changes nothing") << Start{Free, false, false} << int(Request)
                                                        << Result(QStringLiteral("Success"))
                                                        << Expect{Free, true, true, false, false, true, 0, t, {}};
+        QTest::newRow("refused request changes nothing") << Start{Free, false, false} << int(Request)
+                                                         << Result(QStringLiteral("Fail"))
+                                                         << Expect{Free, true, true, false, false, true, 0, t, {}};
+        QTest::newRow("asked again and granted: still attached") << Start{Free, true, false} << int(Request)
+                                                                 << Result(QStringLiteral("Success"))
+                                                                 << Expect{Free, true, true, true, false, true, 0, t, {}};
+        QTest::newRow("asked again and refused: detached")
+            << Start{Free, true, false} << int(Request) << Result(QStringLiteral("Fail"))
+            << Expect{Free, true, true, true, false, false, 0, t, {kUpdate, kDetach}};
 
         QTest::newRow("release success: detached after unlock")
             << Start{OccupiedBySelf, true, false} << int(Disconnect) << Result(QStringLiteral("Success"))

@@ -84,9 +84,16 @@ QString Emulator::Execute(const QString &line)
         const VirtualServer *server = Find(words.at(1));
         return server ? server->Describe() : QStringLiteral("ERROR no server at %1").arg(words.at(1));
     }
+    if (command == QLatin1String("end") && words.size() == 2) {
+        VirtualServer *server = Find(words.at(1));
+        if (!server)
+            return QStringLiteral("ERROR no server at %1").arg(words.at(1));
+        server->EndHold();
+        return QStringLiteral("OK");
+    }
     if (command == QLatin1String("search-replies") || command == QLatin1String("force-notices"))
         return unsolicited.Execute(words);
-    return QStringLiteral("ERROR unknown command (behaviour <ip> <name> [ms], state <ip>, hub <ip> <change>, "
+    return QStringLiteral("ERROR unknown command (behaviour <ip> <name> [ms], state <ip>, end <ip>, hub <ip> <change>, "
                           "search-replies <to-ip> <from-ip> <count> [per-second], "
                           "force-notices <to-ip> <from-ip> <count> [cpu-name], quit)");
 }

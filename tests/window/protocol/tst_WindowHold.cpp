@@ -66,6 +66,7 @@ class TestWindowHold : public QObject
 private Q_SLOTS:
     void answerAfterOfflineDetaches_data();
     void answerAfterOfflineDetaches();
+    void heldWithoutLimitStaysAttachedWhileAskedAgain();
     void closingGivesTheDeviceBack_data();
     void closingGivesTheDeviceBack();
     void deletingAHeldServerAsksAndReleases_data();
@@ -120,6 +121,37 @@ void TestWindowHold::answerAfterOfflineDetaches()
     QVERIFY(fixture.WaitForState(kServerIp, state, 8000));
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.Record(kServerIp)->attached, 3000);
     QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, QStringLiteral("hub")), QStringLiteral("-"), 3000);
+}
+
+// A device held here without limit that its server reports free (its own clock ended the
+// hold, or it restarted) is asked for again at once, and the USB client keeps it meanwhile:
+// a job printing on it goes on instead of losing its printer for a second or more.
+void TestWindowHold::heldWithoutLimitStaysAttachedWhileAskedAgain()
+{
+    ProtocolWindow fixture(kLocalIp);
+    HoldDevice(fixture, -1);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.Record(kServerIp)->selfUnlimited, 4000);
+    QCOMPARE(fixture.Servers().Control(QStringLiteral("end 127.0.0.2")), QStringLiteral("OK"));
+
+    QStringList hubUsers;
+    bool seenFree = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 8000) {
+        const QString user = ServerField(fixture, QStringLiteral("hub"));
+        if (hubUsers.isEmpty() || hubUsers.last() != user)
+            hubUsers << user;
+        const DeviceInfo *record = fixture.Record(kServerIp);
+        seenFree = seenFree || record->state == Free;
+        if (seenFree && record->state == OccupiedBySelf)
+            break;
+        QTest::qWait(20);
+    }
+    QVERIFY(seenFree);
+    QCOMPARE(fixture.Record(kServerIp)->state, int(OccupiedBySelf));
+    QCOMPARE(ServerField(fixture, QStringLiteral("holder")), kLocalIp);
+    QVERIFY(fixture.Record(kServerIp)->attached);
+    QCOMPARE(hubUsers, QStringList{kLocalIp});
 }
 
 void TestWindowHold::closingGivesTheDeviceBack_data()
