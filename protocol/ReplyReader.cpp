@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
@@ -23,6 +22,100 @@ constexpr int kDepthLimit = 1024;
 // locale, as Qt's parser converts them.
 constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag
                                  | rapidjson::kParseNumbersAsStringsFlag;
+
+// The text for the parser, with every raw control character inside a string (a zero byte
+// included) handed on as its \u escape: Qt's parser takes them there, RapidJSON's refuses
+// them, and a server's name may hold a tab. Outside strings nothing changes, so a control
+// character there is still no JSON, and a zero byte still ends the text. Tell() counts the
+// text's own bytes.
+class ControlEscapingStream
+{
+public:
+    using Ch = char;
+
+    ControlEscapingStream(const char *text, size_t length) : begin(text), at(text), end(text + length) { Prepare(); }
+
+    Ch Peek() const { return escaping() ? escape[escaped] : at < end ? *at : '\0'; }
+    Ch Take()
+    {
+        const Ch c = Peek();
+        if (escaping()) {
+            if (++escaped == kEscapeLength) {
+                ++at;
+                Prepare();
+            }
+        } else if (at < end) {
+            Follow(*at++);
+            Prepare();
+        }
+        return c;
+    }
+    size_t Tell() const { return size_t(at - begin); }
+
+    // Never written to: the parser reads from a copy of the text only in place.
+    Ch *PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    size_t PutEnd(Ch *) { return 0; }
+
+private:
+    static constexpr int kEscapeLength = 6; // \u00XX
+
+    bool escaping() const { return escaped < kEscapeLength; }
+    // Whether the next byte opens, ends or escapes within a string.
+    void Follow(char c)
+    {
+        if (!inString)
+            inString = c == '"';
+        else if (afterBackslash)
+            afterBackslash = false;
+        else if (c == '\\')
+            afterBackslash = true;
+        else if (c == '"')
+            inString = false;
+    }
+    void Prepare()
+    {
+        escaped = kEscapeLength;
+        if (!inString || afterBackslash || at >= end || static_cast<unsigned char>(*at) >= 0x20)
+            return;
+        static const char kHex[] = "0123456789abcdef";
+        const auto byte = static_cast<unsigned char>(*at);
+        escape[4] = kHex[byte >> 4];
+        escape[5] = kHex[byte & 0xf];
+        escaped = 0;
+    }
+
+    const char *begin;
+    const char *at;
+    const char *end;
+    bool inString = false;
+    bool afterBackslash = false;
+    char escape[kEscapeLength] = {'\\', 'u', '0', '0', '0', '0'};
+    int escaped = kEscapeLength;
+};
+
+// A string's text. A lone low surrogate escape ("\udc00") reaches here in the three bytes
+// UTF-8 would give it, which are no UTF-8 (the parser checked the text's own bytes, so only
+// an escape writes them); it is kept as that one UTF-16 unit, as Qt keeps it.
+QString TextOf(std::string_view utf8)
+{
+    QString text;
+    size_t from = 0;
+    for (size_t at = utf8.find('\xed'); at != std::string_view::npos; at = utf8.find('\xed', at + 1)) {
+        if (at + 2 >= utf8.size() || static_cast<unsigned char>(utf8[at + 1]) < 0xa0)
+            continue;
+        const auto second = static_cast<unsigned char>(utf8[at + 1]);
+        const auto third = static_cast<unsigned char>(utf8[at + 2]);
+        text += QString::fromUtf8(utf8.data() + from, int(at - from));
+        text += QChar(ushort(0xd000 | ((second & 0x3f) << 6) | (third & 0x3f)));
+        from = at + 3;
+        at += 2;
+    }
+    if (from == 0)
+        return QString::fromUtf8(utf8.data(), int(utf8.size()));
+    return text + QString::fromUtf8(utf8.data() + from, int(utf8.size() - from));
+}
 
 // The member of that name, const or not as the list is.
 template <typename Members>
@@ -141,7 +234,7 @@ private:
                 member->key = memberKey;
             }
             member->kind = kind;
-            member->text = kind == Member::String ? QString::fromUtf8(text.data(), int(text.size())) : QString();
+            member->text = kind == Member::String ? TextOf(text) : QString();
             member->number = number;
         }
     }
@@ -174,7 +267,7 @@ bool ReplyReader::Read(const QByteArray &plain)
     static const QByteArray byteOrderMark("\xef\xbb\xbf");
     const int start = plain.startsWith(byteOrderMark) ? byteOrderMark.size() : 0;
     const size_t length = size_t(plain.size() - start);
-    rapidjson::MemoryStream stream(plain.constData() + start, length);
+    ControlEscapingStream stream(plain.constData() + start, length);
     const rapidjson::ParseResult result = handler->reader.Parse<kParseFlags>(stream, *handler);
     // The stream reads a zero byte as its end: a text with one after the document is refused.
     if (result.IsError() || stream.Tell() != length) {

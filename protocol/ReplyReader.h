@@ -5,11 +5,13 @@
 // the text through a SAX parser into a few reused members instead. It reads a text as
 // QJsonDocument::fromJson does (an object or an array at the top, valid UTF-8, a byte
 // order mark allowed, nesting up to 1,024 deep, numbers to the nearest double; of a name
-// given twice the last value counts), with three exceptions that only a broken or
-// hostile peer sends: it refuses a raw control character (a zero byte included) and an
-// unpaired surrogate escape in a string, and a zero written with an exponent over 308,
-// all of which Qt takes. Nor does it keep any memory of a text: Qt 5.15's parser leaks
-// the earlier value of a name given twice when that value is an object.
+// given twice the last value counts; raw control characters, a zero byte included, taken
+// inside strings). Of the surrogate escapes, a pair reads as its character and a lone low
+// one ("\udc00") as that one UTF-16 unit, as in Qt. Two exceptions only a broken or
+// hostile peer sends: it refuses a high surrogate escape that no low one follows, and a
+// zero written with an exponent over 308, both of which Qt takes. Nor does it keep any
+// memory of a text: Qt 5.15's parser leaks the earlier value of a name given twice when
+// that value is an object.
 
 #include <QLatin1String>
 #include <QString>

@@ -136,7 +136,20 @@ void TestReplyReader::readsAsQtReads_data()
     // Encodings and bytes.
     QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"Action\":2,\"Data\":{\"State\":1}}") << QByteArray();
     QTest::newRow("invalid UTF-8") << QByteArray("{\"Action\":2,\"Data\":{\"CpuName\":\"\xff\"}}") << QByteArray();
+    // Raw control characters inside strings, as a server's name with a tab may hold them.
+    QTest::newRow("raw tab and newline in a string")
+        << QByteArray("{\"Action\":0,\"Data\":{\"HostName\":\"PS\tFront\nDesk\",\"Mac\":\"aa\"}}") << QByteArray();
+    QTest::newRow("raw control character in a string")
+        << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"a\x01" "b\x1f\",\"Ip\":\"1\"}}") << QByteArray();
+    QTest::newRow("zero byte inside a string") << QByteArray("{\"Action\":2,\"Data\":{\"Ip\":\"1\0002\"}}", 32) << QByteArray();
+    QTest::newRow("control character after an escaped quote")
+        << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"a\\\"\tb\\\\\",\"Ip\":\"\x02\"}}") << QByteArray();
+    QTest::newRow("control character in a name") << QByteArray("{\"Action\":2,\"Data\":{\"St\tate\":1,\"State\":2}}") << QByteArray();
+    QTest::newRow("control character outside strings") << QByteArray("{\"Action\":2,\x01\"Data\":{}}") << QByteArray();
+    // Surrogate escapes: a pair is its character, a lone low one stays that one UTF-16 unit.
     QTest::newRow("surrogate pair escape") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ud83d\\ude00\",\"Ip\":\"1\"}}") << QByteArray();
+    QTest::newRow("lone low surrogate escape")
+        << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"a\\udc00b\\udfff\",\"Ip\":\"\\udc01\"}}") << QByteArray();
     QTest::newRow("escaped zero") << QByteArray("{\"Action\":2,\"Data\":{\"RemainTime\":\"1\\u00002\"}}") << QByteArray();
     QTest::newRow("zero byte after the document") << QByteArray("{\"Action\":2,\"Data\":{\"State\":1}}\0", 32) << QByteArray();
     QTest::newRow("zero byte between members") << QByteArray("{\"Action\":2,\0\"Data\":{}}", 23) << QByteArray();
@@ -154,15 +167,16 @@ void TestReplyReader::readsAsQtReads()
     QCOMPARE(ReaderReading(reader, text), QtReading(readByQtAs.isEmpty() ? text : readByQtAs));
 }
 
-// Raw control characters and unpaired surrogate escapes in strings, and a zero written
-// with an exponent beyond a double's: Qt takes them, the reader refuses them (no server
-// sends them, and Qt's parser would be a second path).
+// A high surrogate escape without its low one ("\\ud800" alone, before another escape or
+// before a low one's text reversed), and a zero written with an exponent beyond a double's:
+// Qt takes them, the reader refuses them (no server sends them).
 void TestReplyReader::refusesWhatOnlyQtTakes_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("raw control character") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"a\x01" "b\",\"Ip\":\"1\"}}");
-    QTest::newRow("zero byte inside a string") << QByteArray("{\"Action\":2,\"Data\":{\"Ip\":\"1\0002\"}}", 32);
-    QTest::newRow("unpaired surrogate escape") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ud800\",\"Ip\":\"1\"}}");
+    QTest::newRow("lone high surrogate escape") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ud800\",\"Ip\":\"1\"}}");
+    QTest::newRow("high surrogate before another escape")
+        << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ud800\\u0041\",\"Ip\":\"1\"}}");
+    QTest::newRow("surrogate pair reversed") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":\"\\ude00\\ud83d\",\"Ip\":\"1\"}}");
     QTest::newRow("zero with an exponent over 308") << QByteArray("{\"Action\":5,\"Data\":{\"CpuName\":0e400}}");
 }
 
