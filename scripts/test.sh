@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Windows layer syntax check, the unit, widget
+# Builds everything and runs every test: the check that every deliberate fault still
+# applies, the Windows layer syntax check, the unit, widget
 # and window tests, the Windows layers under Wine (skipped where Wine cannot start), the
 # system tests (network namespaces; skipped without root), the Debian package and its
 # checks, then the tests again under AddressSanitizer/UBSan and a short fuzzing run of the
@@ -11,6 +12,9 @@ build="${BUILD_DIR:-$root/build}"
 
 echo "== build"
 BUILD_DIR="$build" "$root/scripts/build.sh"
+
+echo "== deliberate faults: each still applies"
+"$root/scripts/check-mutations-apply.sh"
 
 echo "== Windows layer: mingw-w64 syntax check"
 "$root/scripts/check-windows-files.sh"
