@@ -1,7 +1,9 @@
 // The log file keeps to its cap by rotating, and receives the framework's messages
-// from every thread.
+// from every thread. A link or a file of another put under its name is never written
+// through, and a folder that does not let it rotate stops it at its cap.
 
 #include "core/RotatingLogFile.h"
+#include "tests/support/PermissionChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,16 +11,59 @@
 #include <QThread>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What reached the handler that was installed before the log file's.
+QStringList g_handedOn;
+QtMessageHandler g_outerHandler = nullptr;
+
+void RecordHandedOn(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    g_handedOn << message;
+    if (g_outerHandler)
+        g_outerHandler(type, context, message);
+}
+
+} // namespace
+
 class TestRotatingLogFile : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void keepsToCapAndRotates_data();
     void keepsToCapAndRotates();
     void lineLongerThanCapIsCut();
     void messagesOfEveryThreadReachFile();
+    void plantedNameIsNotWrittenThrough_data();
+    void plantedNameIsNotWrittenThrough();
+    void fileOfAnotherUserIsRefused();
+    void openFileIsClosedToOthers();
+    void stopIsSaidOnce();
+    void readOnlyFolderKeepsToCap();
+    void plantedOldFileLinkIsNotFollowed();
 };
+
+void TestRotatingLogFile::initTestCase()
+{
+    g_outerHandler = qInstallMessageHandler(RecordHandedOn);
+}
 
 void TestRotatingLogFile::keepsToCapAndRotates_data()
 {
@@ -84,6 +129,142 @@ void TestRotatingLogFile::messagesOfEveryThreadReachFile()
     QCOMPARE(lines.size(), 1 + 50 + 1); // the last split is the empty rest
     QVERIFY(lines.first().endsWith(" info from the main thread"));
     QVERIFY(lines.at(50).endsWith(" warning from a worker 49"));
+}
+
+void TestRotatingLogFile::plantedNameIsNotWrittenThrough_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("link to a file of the user") << "symlink";
+    QTest::newRow("link to a missing file") << "dangling symlink";
+    QTest::newRow("second name of a file of the user") << "hard link";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+}
+
+void TestRotatingLogFile::plantedNameIsNotWrittenThrough()
+{
+    QFETCH(QString, planted);
+    QTemporaryDir dir;
+    const QString path = RotatingLogFile::PathIn(dir.path());
+    const QString target = dir.filePath(QStringLiteral("bashrc"));
+    const QByteArray original("export PATH=/usr/bin\n");
+    if (planted != QLatin1String("dangling symlink"))
+        QVERIFY(WriteFile(target, original));
+    if (planted.endsWith(QLatin1String("symlink")))
+        QVERIFY(QFile::link(target, path));
+    else if (planted == QLatin1String("hard link"))
+        QCOMPARE(link(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+    else if (planted == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    RotatingLogFile log(path);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!log.Append(QStringLiteral("a line that must not land in the target")));
+    QVERIFY(log.Stopped() != RotatingLogFile::Stop::None);
+    if (planted == QLatin1String("dangling symlink"))
+        QVERIFY(!QFileInfo::exists(target));
+    else
+        QCOMPARE(FileBytes(target), original);
+    // The planted name is left as it was for the user to see.
+    QCOMPARE(QFileInfo(path).isSymLink(), planted.endsWith(QLatin1String("symlink")));
+}
+
+void TestRotatingLogFile::fileOfAnotherUserIsRefused()
+{
+    if (geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    QTemporaryDir dir;
+    const QString path = RotatingLogFile::PathIn(dir.path());
+    QVERIFY(WriteFile(path, "theirs\n"));
+    QCOMPARE(chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    RotatingLogFile log(path);
+    QVERIFY(!log.Append(QStringLiteral("mine")));
+    QCOMPARE(log.Stopped(), RotatingLogFile::Stop::Refused);
+    QCOMPARE(FileBytes(path), QByteArray("theirs\n"));
+}
+
+void TestRotatingLogFile::openFileIsClosedToOthers()
+{
+    QTemporaryDir dir;
+    const QString path = RotatingLogFile::PathIn(dir.path());
+    QVERIFY(WriteFile(path, "earlier\n"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    RotatingLogFile log(path);
+    QVERIFY(log.Append(QStringLiteral("later")));
+    QCOMPARE(FileBytes(path), QByteArray("earlier\nlater\n"));
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+    // A new file is made for the owner only.
+    const QString fresh = dir.filePath(QStringLiteral("fresh.log"));
+    RotatingLogFile made(fresh);
+    QVERIFY(made.Append(QStringLiteral("first")));
+    QCOMPARE(QFile::permissions(fresh) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestRotatingLogFile::stopIsSaidOnce()
+{
+    QTemporaryDir dir;
+    const QString path = RotatingLogFile::PathIn(dir.path());
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), path));
+    RotatingLogFile log(path);
+    g_handedOn.clear();
+    WriteMessagesTo(&log);
+    for (int i = 0; i < 5; ++i)
+        qInfo("line %d", i);
+    WriteMessagesTo(nullptr);
+    QCOMPARE(g_handedOn.filter(QStringLiteral("is no longer written")).size(), 1);
+    QVERIFY(g_handedOn.filter(QStringLiteral("is no longer written")).first().contains(QStringLiteral("link")));
+    // Every message still reaches the handler before.
+    QCOMPARE(g_handedOn.filter(QStringLiteral("line ")).size(), 5);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere"))));
+}
+
+// A folder that allows no renaming keeps the file at its cap: writing stops there.
+void TestRotatingLogFile::readOnlyFolderKeepsToCap()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = RotatingLogFile::PathIn(folder);
+    QVERIFY(WriteFile(path, "from an earlier run\n"));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    bool allWritten = true;
+    {
+        const PermissionChecks checks;
+        QVERIFY2(checks.Apply(), "file permission checks could not be switched on");
+        RotatingLogFile log(path);
+        const QString line(100, QLatin1Char('x'));
+        // 3 MiB of lines, three times the cap.
+        for (int i = 0; i < 3 * 1024 * 1024 / 101; ++i)
+            allWritten = log.Append(line) && allWritten;
+        QCOMPARE(log.Stopped(), RotatingLogFile::Stop::CannotRotate);
+        QVERIFY(!log.TakeStopNotice().isEmpty());
+        QVERIFY(log.TakeStopNotice().isEmpty());
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!allWritten);
+    const qint64 size = QFileInfo(path).size();
+    QVERIFY2(size <= RotatingLogFile::kDefaultMaxBytes, qPrintable(QString::number(size)));
+    QVERIFY(size > RotatingLogFile::kDefaultMaxBytes - 200);
+    QVERIFY(FileBytes(path).startsWith("from an earlier run\n"));
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".1")));
+}
+
+// Rotation removes a link planted as the old file, never what it points to.
+void TestRotatingLogFile::plantedOldFileLinkIsNotFollowed()
+{
+    QTemporaryDir dir;
+    const QString path = RotatingLogFile::PathIn(dir.path());
+    const QString target = dir.filePath(QStringLiteral("bashrc"));
+    QVERIFY(WriteFile(target, "keep\n"));
+    QVERIFY(QFile::link(target, path + QStringLiteral(".1")));
+    RotatingLogFile log(path, 100);
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(log.Append(QStringLiteral("line %1 of twenty-odd bytes").arg(i)));
+    QCOMPARE(FileBytes(target), QByteArray("keep\n"));
+    QVERIFY(!QFileInfo(path + QStringLiteral(".1")).isSymLink());
+    QVERIFY(FileBytes(path + QStringLiteral(".1")).startsWith("line "));
 }
 
 QTEST_GUILESS_MAIN(TestRotatingLogFile)
