@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void openFileIsClosedToOthers();
     void stopIsSaidOnce();
     void readOnlyFolderKeepsToCap();
+    void plantedOldFileLinkIsNotFollowed_data();
     void plantedOldFileLinkIsNotFollowed();
 };
 
@@ -138,7 +140,7 @@ void TestRotatingLogFile::plantedNameIsNotWrittenThrough_data()
     QTest::newRow("link to a missing file") << "dangling symlink";
     QTest::newRow("second name of a file of the user") << "hard link";
     QTest::newRow("folder") << "folder";
-    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("FIFO that someone reads") << "fifo";
 }
 
 void TestRotatingLogFile::plantedNameIsNotWrittenThrough()
@@ -158,17 +160,25 @@ void TestRotatingLogFile::plantedNameIsNotWrittenThrough()
         QVERIFY(QDir().mkdir(path));
     else
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // With a reader the FIFO opens for writing; it is still no file for the log.
+    QFile reader(path);
+    if (planted == QLatin1String("fifo")) {
+        const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(fd >= 0 && reader.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    }
 
     RotatingLogFile log(path);
     for (int i = 0; i < 3; ++i)
         QVERIFY(!log.Append(QStringLiteral("a line that must not land in the target")));
-    QVERIFY(log.Stopped() != RotatingLogFile::Stop::None);
+    QCOMPARE(log.Stopped(), planted == QLatin1String("folder") ? RotatingLogFile::Stop::CannotOpen : RotatingLogFile::Stop::Refused);
     if (planted == QLatin1String("dangling symlink"))
         QVERIFY(!QFileInfo::exists(target));
     else
         QCOMPARE(FileBytes(target), original);
     // The planted name is left as it was for the user to see.
     QCOMPARE(QFileInfo(path).isSymLink(), planted.endsWith(QLatin1String("symlink")));
+    if (planted == QLatin1String("fifo"))
+        QCOMPARE(reader.bytesAvailable(), qint64(0));
 }
 
 void TestRotatingLogFile::fileOfAnotherUserIsRefused()
@@ -251,18 +261,28 @@ void TestRotatingLogFile::readOnlyFolderKeepsToCap()
     QVERIFY(!QFileInfo::exists(path + QStringLiteral(".1")));
 }
 
+void TestRotatingLogFile::plantedOldFileLinkIsNotFollowed_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a file") << true;
+    QTest::newRow("link to a missing file") << false;
+}
+
 // Rotation removes a link planted as the old file, never what it points to.
 void TestRotatingLogFile::plantedOldFileLinkIsNotFollowed()
 {
+    QFETCH(bool, targetExists);
     QTemporaryDir dir;
     const QString path = RotatingLogFile::PathIn(dir.path());
     const QString target = dir.filePath(QStringLiteral("bashrc"));
-    QVERIFY(WriteFile(target, "keep\n"));
+    if (targetExists)
+        QVERIFY(WriteFile(target, "keep\n"));
     QVERIFY(QFile::link(target, path + QStringLiteral(".1")));
     RotatingLogFile log(path, 100);
     for (int i = 0; i < 10; ++i)
         QVERIFY(log.Append(QStringLiteral("line %1 of twenty-odd bytes").arg(i)));
-    QCOMPARE(FileBytes(target), QByteArray("keep\n"));
+    QCOMPARE(FileBytes(target), targetExists ? QByteArray("keep\n") : QByteArray());
+    QCOMPARE(QFileInfo::exists(target), targetExists);
     QVERIFY(!QFileInfo(path + QStringLiteral(".1")).isSymLink());
     QVERIFY(FileBytes(path + QStringLiteral(".1")).startsWith("line "));
 }

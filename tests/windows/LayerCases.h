@@ -11,6 +11,7 @@ void AddDataProtectionCases(CaseRunner &runner, const std::string &otherUserToke
 void AddSystemArchCases(CaseRunner &runner);
 void AddTrayIconCases(CaseRunner &runner);
 void AddPathTrustCases(CaseRunner &runner);
+void AddLogFileOpenCases(CaseRunner &runner);
 
 // A protected blob made by the account running this program; empty on failure.
 std::string ProtectForAnotherUser();

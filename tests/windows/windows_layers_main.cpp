@@ -48,5 +48,6 @@ int main(int argc, char **argv)
     AddSystemArchCases(runner);
     AddTrayIconCases(runner);
     AddPathTrustCases(runner);
+    AddLogFileOpenCases(runner);
     return runner.RunAll() ? 0 : 1;
 }
