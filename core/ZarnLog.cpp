@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include <iterator>
+
 namespace zarnlog {
 
 const QLoggingCategory &defaultCategory()
@@ -125,6 +127,18 @@ bool RepeatLimit::allow(qint64 nowMs, int *pHeldBack)
     lastMs = nowMs;
     written = true;
     return true;
+}
+
+bool SenderRepeatLimit::allow(const QString &sender, qint64 nowMs, int *pHeldBack)
+{
+    if (limits.size() >= kKeptSenders && !limits.contains(sender)) {
+        for (auto it = limits.begin(); it != limits.end();)
+            it = it->restsAt(nowMs) ? limits.erase(it) : std::next(it);
+    }
+    auto it = limits.find(sender);
+    if (it == limits.end())
+        it = limits.insert(sender, RepeatLimit(periodMs));
+    return it->allow(nowMs, pHeldBack);
 }
 
 QString RepeatLimit::heldBackNote(int heldBack)

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QString>
 
@@ -57,12 +58,35 @@ public:
     // " (N more held back)" for the line let through, empty when none was.
     static QString heldBackNote(int heldBack);
 
+    // Nothing held back and the period over: forgetting this limit changes nothing.
+    bool restsAt(qint64 nowMs) const { return heldBack == 0 && (!written || nowMs - lastMs >= periodMs); }
+
 private:
     qint64 periodMs;
     QElapsedTimer clock;
     qint64 lastMs = 0;
     bool written = false;
     int heldBack = 0;
+};
+
+// A RepeatLimit for each sender: the event lines a server's replies cause (a login, a
+// release, a force notice), one of a kind per sender and period. A flood from one address
+// thins out, while each of a thousand servers answering at once still gets its line.
+class SenderRepeatLimit
+{
+public:
+    explicit SenderRepeatLimit(qint64 iPeriodMs = 1000) : periodMs(iPeriodMs) { clock.start(); }
+
+    bool allow(const QString &sender, int *pHeldBack) { return allow(sender, clock.elapsed(), pHeldBack); }
+    bool allow(const QString &sender, qint64 nowMs, int *pHeldBack);
+
+    // Past this many senders, those at rest are forgotten.
+    static constexpr int kKeptSenders = 4096;
+
+private:
+    qint64 periodMs;
+    QElapsedTimer clock;
+    QHash<QString, RepeatLimit> limits;
 };
 
 } // namespace zarnlog

@@ -174,14 +174,17 @@ void ReplyHandler::HandleLogin(DeviceInfo &info, const ReplyReader &data)
 {
     ZTRACE();
     info.refreshRow = true;
-    if (IsSuccess(data)) {
+    const bool success = IsSuccess(data);
+    if (success) {
         info.state = Offline;
         info.awaitingReply = false;
-        ZINFO() << QStringLiteral("Device %1 login success").arg(info.ip);
     } else {
         info.state = LoginFailed;
-        ZINFO() << QStringLiteral("Device %1 login failed").arg(info.ip);
     }
+    int heldBack = 0;
+    if (loginLines.allow(info.ip, &heldBack))
+        ZINFO() << (success ? QStringLiteral("Device %1 login success") : QStringLiteral("Device %1 login failed")).arg(info.ip)
+                       + zarnlog::RepeatLimit::heldBackNote(heldBack);
     host.UpdateDeviceToTable(info);
 }
 
@@ -251,16 +254,20 @@ void ReplyHandler::HandleRequest(DeviceInfo &info, const ReplyReader &data)
 void ReplyHandler::HandleDisconnect(DeviceInfo &info, const ReplyReader &data)
 {
     ZTRACE();
+    int heldBack = 0;
+    const bool logged = releaseLines.allow(info.ip, &heldBack);
     if (IsSuccess(data)) {
         info.state = Offline;
         deferred.push_back({DeferredEffect::Detach, info, {}, {}});
         info.attached = false;
-        ZINFO() << QStringLiteral("Disconnect device %1 succeed").arg(info.ip);
+        if (logged)
+            ZINFO() << QStringLiteral("Disconnect device %1 succeed").arg(info.ip) + zarnlog::RepeatLimit::heldBackNote(heldBack);
     } else {
         ZTRACE() << "Func:" << "SlotMessageReceive" << ",Line:" << __LINE__;
         ZTRACE() << "contains:" << data.Has(QLatin1String("Result"))
                  << ",Result:" << zarnlog::peerText(data.Text(QLatin1String("Result")));
-        ZINFO() << QStringLiteral("Disconnect device %1 failed").arg(info.ip);
+        if (logged)
+            ZINFO() << QStringLiteral("Disconnect device %1 failed").arg(info.ip) + zarnlog::RepeatLimit::heldBackNote(heldBack);
     }
     host.UpdateDeviceToTable(info);
     info.selfUnlimited = false;
@@ -281,7 +288,10 @@ void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const ReplyReader &da
         info.state = Offline;
         deferred.push_back({DeferredEffect::Detach, info, {}, {}});
         info.attached = false;
-        ZINFO() << QStringLiteral("Force disconnect other device %1 succeed").arg(info.ip);
+        int heldBack = 0;
+        if (forceLines.allow(info.ip, &heldBack))
+            ZINFO() << QStringLiteral("Force disconnect other device %1 succeed").arg(info.ip)
+                           + zarnlog::RepeatLimit::heldBackNote(heldBack);
         host.UpdateDeviceToTable(info);
         info.selfUnlimited = false;
     } else if (!byIp.isEmpty() && !HeldOrJustHeld(info)) {
@@ -293,10 +303,14 @@ void ReplyHandler::HandleForceDisconnect(DeviceInfo &info, const ReplyReader &da
         return;
     } else if (!byIp.isEmpty()) {
         // This computer lost the device to cpuName at byIp.
+        int heldBack = 0;
+        const bool logged = lossLines.allow(info.ip, &heldBack);
         const QString line = QStringLiteral("device %1 is disconnected").arg(info.ip);
-        ZINFO() << line;
+        if (logged)
+            ZINFO() << line + zarnlog::RepeatLimit::heldBackNote(heldBack);
         info.state = Offline;
-        ZINFO() << line;
+        if (logged)
+            ZINFO() << line;
         host.UpdateDeviceToTable(info);
         info.otherUnlimited = false;
         info.selfUnlimited = false;

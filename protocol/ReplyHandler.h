@@ -84,4 +84,10 @@ private:
     zarnlog::RepeatLimit unknownSenderLines;
     zarnlog::RepeatLimit searchDropLines;
     zarnlog::RepeatLimit noticeDropLines;
+    // Lines about a known server's replies, one a second per server and kind: a server, or
+    // anyone sending with its address, may repeat a reply as fast as the network carries it.
+    zarnlog::SenderRepeatLimit loginLines;
+    zarnlog::SenderRepeatLimit releaseLines;
+    zarnlog::SenderRepeatLimit forceLines;
+    zarnlog::SenderRepeatLimit lossLines;
 };

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void peerTextStaysOneHarmlessLine();
     void longPeerTextIsCut();
     void repeatLimitLetsOneLinePerPeriod();
+    void senderRepeatLimitKeepsEachSenderApart();
 };
 
 void TestZarnLog::peerTextStaysOneHarmlessLine_data()
@@ -72,6 +73,25 @@ void TestZarnLog::repeatLimitLetsOneLinePerPeriod()
     QVERIFY(limit.allow(60000, &heldBack));
     QCOMPARE(heldBack, 0);
     QCOMPARE(zarnlog::RepeatLimit::heldBackNote(heldBack), QString());
+}
+
+void TestZarnLog::senderRepeatLimitKeepsEachSenderApart()
+{
+    zarnlog::SenderRepeatLimit limit(1000);
+    int heldBack = -1;
+    QVERIFY(limit.allow(QStringLiteral("10.0.0.1"), 5000, &heldBack));
+    for (qint64 t = 5001; t < 5100; ++t)
+        QVERIFY(!limit.allow(QStringLiteral("10.0.0.1"), t, &heldBack));
+    // Another sender's line is not held back by the first one's flood.
+    QVERIFY(limit.allow(QStringLiteral("10.0.0.2"), 5100, &heldBack));
+    QCOMPARE(heldBack, 0);
+    // Many senders at rest are forgotten; the one with lines held back keeps its count.
+    for (int i = 0; i < zarnlog::SenderRepeatLimit::kKeptSenders + 10; ++i)
+        limit.allow(QStringLiteral("10.1.%1.%2").arg(i / 256).arg(i % 256), 5200, &heldBack);
+    for (int i = 0; i < zarnlog::SenderRepeatLimit::kKeptSenders + 10; ++i)
+        limit.allow(QStringLiteral("10.2.%1.%2").arg(i / 256).arg(i % 256), 9000, &heldBack);
+    QVERIFY(limit.allow(QStringLiteral("10.0.0.1"), 9500, &heldBack));
+    QCOMPARE(heldBack, 99);
 }
 
 QTEST_APPLESS_MAIN(TestZarnLog)

@@ -8,6 +8,7 @@
 #include "protocol/ReplyHandler.h"
 #include "protocol/RequestSender.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QtTest>
@@ -654,6 +655,55 @@ private Q_SLOTS:
         LogRecorder recorder;
         Receive(action, data);
         QCOMPARE(recorder.Messages().filter(QRegularExpression(QStringLiteral("^I:"))), infoLines);
+    }
+
+    void floodOfRepliesWritesALineASecondPerServer_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("linesEach"); // the lines one let-through reply writes
+        const QJsonObject notice{{QStringLiteral("CpuName"), QStringLiteral("PC-7")},
+                                 {QStringLiteral("Ip"), QStringLiteral("192.168.1.9")}};
+        QTest::newRow("login success") << int(Login) << Result(QStringLiteral("Success")) << "login success" << 1;
+        QTest::newRow("login failed") << int(Login) << Result(QStringLiteral("Fail")) << "login failed" << 1;
+        QTest::newRow("release") << int(Disconnect) << Result(QStringLiteral("Success")) << "succeed" << 1;
+        QTest::newRow("release refused") << int(Disconnect) << Result(QStringLiteral("Denied")) << "failed" << 1;
+        QTest::newRow("force success") << int(ForceDisconnect) << Result(QStringLiteral("Success")) << "succeed" << 1;
+        QTest::newRow("force notice") << int(ForceDisconnect) << notice << "is disconnected" << 2;
+    }
+    // A server (or anyone with its address) repeating a reply thins out to a line a second
+    // that counts what it held back; another server's line of the same kind still comes.
+    void floodOfRepliesWritesALineASecondPerServer()
+    {
+        QFETCH(int, action);
+        QFETCH(QJsonObject, data);
+        QFETCH(QString, line);
+        QFETCH(int, linesEach);
+        AddServer(kServerIp, {OccupiedBySelf, false, false});
+        AddServer(kOtherIp, {OccupiedBySelf, false, false});
+        const QString flooded = QStringLiteral(" %1 %2").arg(kServerIp, line);
+        const QString other = QStringLiteral(" %1 %2").arg(kOtherIp, line);
+        LogRecorder recorder;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 5000; ++i) {
+            Receive(action, data);
+            if (i == 2500)
+                Receive(action, data, QHostAddress(kOtherIp));
+        }
+        const qint64 seconds = clock.elapsed() / 1000;
+        const QStringList lines = recorder.Messages().filter(QRegularExpression(QStringLiteral("^I:")));
+        const int written = lines.filter(flooded).size();
+        QVERIFY2(written >= linesEach && written <= linesEach * (seconds + 1), qPrintable(QString::number(written)));
+        QCOMPARE(lines.filter(other).size(), linesEach);
+        // After a quiet second the next one comes, with the count of those held back.
+        QTest::qWait(1100);
+        recorder.Clear();
+        Receive(action, data);
+        const QStringList next = recorder.Messages().filter(flooded);
+        QCOMPARE(next.size(), linesEach);
+        QVERIFY2(next.first().contains(QStringLiteral("more held back)")), qPrintable(next.first()));
     }
 
     void noticeIsLoggedAfterItIsShown()
