@@ -1,22 +1,13 @@
 #include "core/LogFileOpen.h"
 
+#include "core/WidePath_win.h"
+
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
 
 namespace {
-
-std::wstring Wide(const std::string &utf8)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-    if (size <= 0)
-        return std::wstring();
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], size);
-    wide.resize(static_cast<size_t>(size - 1));
-    return wide;
-}
 
 LogFileRefusal Judge(HANDLE file)
 {
@@ -34,7 +25,7 @@ LogFileRefusal Judge(HANDLE file)
 
 OpenedLogFile OpenLogFileForAppend(const std::string &utf8Path)
 {
-    const std::wstring path = Wide(utf8Path);
+    const std::wstring path = WideFromUtf8(utf8Path);
     if (path.empty())
         return {-1, LogFileRefusal::CannotOpen};
     // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself instead of what it points to, so it

@@ -1,5 +1,7 @@
 #include "usbclient/PathTrust.h"
 
+#include "core/WidePath_win.h"
+
 #include <windows.h>
 
 #include <aclapi.h>
@@ -8,17 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring Wide(const std::string &utf8)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-    if (size <= 0)
-        return std::wstring();
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], size);
-    wide.resize(static_cast<size_t>(size - 1));
-    return wide;
-}
 
 // The current user's SID, kept in `buffer`.
 PSID CurrentUser(std::vector<BYTE> &buffer)
@@ -57,7 +48,7 @@ struct LocalFreeDeleter
 
 PathTrust CheckPathTrust(const std::string &utf8Path, bool folder)
 {
-    const std::wstring path = Wide(utf8Path);
+    const std::wstring path = WideFromUtf8(utf8Path);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES)
         return PathTrust::Unreadable;
