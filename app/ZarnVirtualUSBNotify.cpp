@@ -17,6 +17,22 @@
 #include <QProgressBar>
 #include <QSpinBox>
 
+namespace {
+
+// A server's news of one kind shares one box.
+Notices::Kind BoxKind(HoldWatch::Event::Kind kind)
+{
+    switch (kind) {
+    case HoldWatch::Event::EndingSoon: return Notices::Kind::HoldEndsSoon;
+    case HoldWatch::Event::Ended: return Notices::Kind::HoldEnded;
+    case HoldWatch::Event::ForcedOff: return Notices::Kind::DisconnectedBy;
+    case HoldWatch::Event::Granted: return Notices::Kind::HoldGranted;
+    }
+    return Notices::Kind::HoldEnded;
+}
+
+} // namespace
+
 void ZarnVirtualUSB::TellAboutHolds()
 {
     // The registry and the bar map both order by address: each record's bar is found by
@@ -75,7 +91,7 @@ void ZarnVirtualUSB::Tell(const HoldWatch::Event &event)
     if (event.kind == HoldWatch::Event::ForcedOff)
         return;
     const QString ip = event.ip;
-    Notices::Open(this, summary, body, action, [this, ip] { ExtendHold(ip); });
+    notices.OpenOrRenew(BoxKind(event.kind), ip, this, summary, body, action, [this, ip] { ExtendHold(ip); });
 }
 
 void ZarnVirtualUSB::ExtendHold(const QString &strIp)

@@ -56,18 +56,6 @@ void Notices::WarnLater(QWidget *parent, const QString &title, const QString &te
     }, Qt::QueuedConnection);
 }
 
-QMessageBox *Notices::Open(QWidget *parent, const QString &title, const QString &text, const QString &action,
-                           std::function<void()> onAction)
-{
-    QMessageBox *box = NewOpenBox(parent, title, text);
-    if (!action.isEmpty()) {
-        QPushButton *button = box->addButton(action, QMessageBox::AcceptRole);
-        QObject::connect(button, &QPushButton::clicked, box, std::move(onAction));
-    }
-    box->show();
-    return box;
-}
-
 bool Notices::IsOpen(Kind kind, const QString &server) const
 {
     const auto found = openBoxes.find({kind, server});
@@ -82,6 +70,33 @@ QMessageBox *Notices::OpenOnce(Kind kind, const QString &server, QWidget *parent
     QMessageBox *box = NewOpenBox(parent, title, text);
     box->setModal(true);
     openBoxes[{kind, server}] = box;
+    box->show();
+    return box;
+}
+
+QMessageBox *Notices::OpenOrRenew(Kind kind, const QString &server, QWidget *parent, const QString &title,
+                                  const QString &text, const QString &action, std::function<void()> onAction)
+{
+    QMessageBox *box = nullptr;
+    if (IsOpen(kind, server)) {
+        box = openBoxes[{kind, server}];
+        box->setWindowTitle(title);
+        box->setText(text);
+        // The action of the older news goes with it.
+        for (QAbstractButton *button : box->buttons()) {
+            if (box->standardButton(button) == QMessageBox::NoButton) {
+                box->removeButton(button);
+                delete button;
+            }
+        }
+    } else {
+        box = NewOpenBox(parent, title, text);
+        openBoxes[{kind, server}] = box;
+    }
+    if (!action.isEmpty()) {
+        QPushButton *button = box->addButton(action, QMessageBox::AcceptRole);
+        QObject::connect(button, &QPushButton::clicked, box, std::move(onAction));
+    }
     box->show();
     return box;
 }

@@ -13,8 +13,9 @@
 //   Queued: WarnLater returns at once and runs no loop in its caller; the (blocking) warning
 //     opens from the event loop later. For callers that may hold the registry lock or run
 //     inside a reply's handling.
-//   Open: Open and OpenOnce show a box and return at once, without a nested loop; the box
-//     deletes itself when closed. OpenOnce keeps at most one box of a kind open per server.
+//   Open: OpenOnce and OpenOrRenew show a box and return at once, without a nested loop; the
+//     box deletes itself when closed. Both keep at most one box of a kind open per server:
+//     OpenOnce leaves the open box as it is, OpenOrRenew gives it the newer title and text.
 //
 // Titles and texts are translated by the callers, in their own translation context.
 // Tests set one Answerer: blocking and queued notices then call it instead of opening a box
@@ -35,7 +36,7 @@ class Notices
 public:
     enum class Style { Blocking, Queued, Open };
     // Boxes of which only one may be open per server at a time.
-    enum class Kind { DisconnectedBy };
+    enum class Kind { DisconnectedBy, HoldEndsSoon, HoldEnded, HoldGranted };
 
     struct Shown
     {
@@ -54,14 +55,16 @@ public:
     // Queued: a blocking warning parented to (and dropped with) parent.
     static void WarnLater(QWidget *parent, const QString &title, const QString &text);
 
-    // Open. With an action text, the box gets a button that runs onAction.
-    static QMessageBox *Open(QWidget *parent, const QString &title, const QString &text,
-                             const QString &action = {}, std::function<void()> onAction = {});
     // Open; null while this kind's box for the server is still open.
     // A box the user has just closed is only deleted later: it no longer counts as open.
     bool IsOpen(Kind kind, const QString &server) const;
     QMessageBox *OpenOnce(Kind kind, const QString &server, QWidget *parent, const QString &title,
                           const QString &text);
+    // Open; while this kind's box for the server is still open, that box shows the newer
+    // title and text instead (news that comes again and again never piles up boxes). With
+    // an action text, the box gets a button that runs onAction.
+    QMessageBox *OpenOrRenew(Kind kind, const QString &server, QWidget *parent, const QString &title,
+                             const QString &text, const QString &action = {}, std::function<void()> onAction = {});
 
     // Null restores real boxes.
     static void SetAnswerer(Answerer answerer);

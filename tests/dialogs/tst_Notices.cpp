@@ -119,17 +119,61 @@ private Q_SLOTS:
     void openBoxRunsItsAction()
     {
         QWidget window;
+        Notices notices;
         int runs = 0;
-        QMessageBox *box = Notices::Open(&window, QStringLiteral("Printer is yours"), QStringLiteral("held"),
-                                         QStringLiteral("Extend"), [&runs] { ++runs; });
+        QMessageBox *box = notices.OpenOrRenew(Notices::Kind::HoldGranted, QStringLiteral("10.0.0.1"), &window,
+                                               QStringLiteral("Printer is yours"), QStringLiteral("held"),
+                                               QStringLiteral("Extend"), [&runs] { ++runs; });
         QVERIFY(box->isVisible());
-        QAbstractButton *extend = nullptr;
-        for (QAbstractButton *button : box->buttons())
-            if (button->text() == QStringLiteral("Extend"))
-                extend = button;
+        QAbstractButton *extend = ButtonTexted(box, QStringLiteral("Extend"));
         QVERIFY(extend);
         extend->click();
         QCOMPARE(runs, 1);
+    }
+
+    // News that comes again while its box is open renews that box: one box per kind and
+    // server, showing the newest title, text and action.
+    void renewedBoxShowsTheNewest()
+    {
+        QWidget window;
+        Notices notices;
+        const QString server = QStringLiteral("10.0.0.1");
+        int older = 0;
+        int newer = 0;
+        QMessageBox *first = notices.OpenOrRenew(Notices::Kind::HoldEndsSoon, server, &window, QStringLiteral("Soon"),
+                                                 QStringLiteral("0:50 left"), QStringLiteral("Extend"), [&older] { ++older; });
+        QMessageBox *again = notices.OpenOrRenew(Notices::Kind::HoldEndsSoon, server, &window, QStringLiteral("Soon!"),
+                                                 QStringLiteral("0:30 left"), QStringLiteral("Extend"), [&newer] { ++newer; });
+        QCOMPARE(again, first);
+        QCOMPARE(first->windowTitle(), QStringLiteral("Soon!"));
+        QCOMPARE(first->text(), QStringLiteral("0:30 left"));
+        int extendButtons = 0;
+        for (QAbstractButton *button : first->buttons())
+            extendButtons += button->text() == QStringLiteral("Extend");
+        QCOMPARE(extendButtons, 1);
+        // Another kind and another server each have their own.
+        QVERIFY(notices.OpenOrRenew(Notices::Kind::HoldEnded, server, &window, QStringLiteral("Ended"), QString()) != first);
+        QVERIFY(notices.OpenOrRenew(Notices::Kind::HoldEndsSoon, QStringLiteral("10.0.0.2"), &window,
+                                    QStringLiteral("Soon"), QString()) != first);
+        ButtonTexted(first, QStringLiteral("Extend"))->click();
+        QCOMPARE(older, 0);
+        QCOMPARE(newer, 1);
+        // Once closed, the next news opens a new box.
+        QVERIFY(!first->isVisible());
+        QVERIFY(!notices.IsOpen(Notices::Kind::HoldEndsSoon, server));
+        QMessageBox *next = notices.OpenOrRenew(Notices::Kind::HoldEndsSoon, server, &window, QStringLiteral("Soon"),
+                                                QStringLiteral("0:10 left"));
+        QVERIFY(next->isVisible());
+        QCOMPARE(next->text(), QStringLiteral("0:10 left"));
+    }
+
+private:
+    static QAbstractButton *ButtonTexted(QMessageBox *box, const QString &text)
+    {
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == text)
+                return button;
+        return nullptr;
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include "tests/window/WindowFixture.h"
 #include "tests/window/editing/EditingSupport.h"
+#include "tests/window/protocol/PlayedServer.h"
+#include "tests/window/protocol/ProtocolWindow.h"
 
 #include "devices/DeviceTableView.h"
 #include "core/ActionCode.h"
@@ -11,12 +13,14 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -46,14 +50,28 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QMessageBox *BoxTitled(const QString &title)
+QList<QMessageBox *> BoxesTitled(const QString &title)
 {
+    QList<QMessageBox *> boxes;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto *box = qobject_cast<QMessageBox *>(widget);
         if (box && box->isVisible() && box->windowTitle() == title)
-            return box;
+            boxes.append(box);
     }
-    return nullptr;
+    return boxes;
+}
+
+QMessageBox *BoxTitled(const QString &title)
+{
+    const QList<QMessageBox *> boxes = BoxesTitled(title);
+    return boxes.isEmpty() ? nullptr : boxes.first();
+}
+
+QJsonObject HeldHereReply(int secondsLeft)
+{
+    return {{QStringLiteral("State"), 1}, {QStringLiteral("OccupiedIp"), QStringLiteral("127.0.0.1")},
+            {QStringLiteral("OccupiedCpuName"), QStringLiteral("THIS-PC")},
+            {QStringLiteral("RemainTime"), QString::number(secondsLeft)}};
 }
 
 } // namespace
@@ -66,6 +84,7 @@ private Q_SLOTS:
     void desktopServiceTold();
     void boxOffersExtendWithoutService_data();
     void boxOffersExtendWithoutService();
+    void flappingServerKeepsOneBoxPerKind();
 
 private:
     struct HeldDevice
@@ -159,6 +178,39 @@ void TestHoldNotifications::boxOffersExtendWithoutService()
     QTRY_VERIFY_WITH_TIMEOUT(BoxTitled(QStringLiteral("Printer time ended")), 12000);
     QCOMPARE(BoxTitled(QStringLiteral("Printer time ended"))->text(),
              QStringLiteral("PS-Front-Desk (127.0.0.6) is no longer held by this computer."));
+}
+
+// A server that keeps giving this computer its device and taking it away, with less time
+// each round: each kind of news keeps one box, which shows the newest.
+void TestHoldNotifications::flappingServerKeepsOneBoxPerKind()
+{
+    if (NotificationServiceRuns())
+        QSKIP("a notification service runs on this bus");
+    ProtocolWindow fixture;
+    fixture.SetBoxPatience(120000);
+    PlayedServer server(QLatin1String(kServerIp), fixture.Ports().server, fixture.Ports().client);
+    QVERIFY(server.IsBound());
+    fixture.AddServer(QLatin1String(kServerIp), QStringLiteral("PS-Front-Desk"));
+    const QString soonTitle = QStringLiteral("Printer time ends soon");
+    const QString endedTitle = QStringLiteral("Printer time ended");
+    for (const int secondsLeft : {55, 45, 35}) {
+        server.AnswerStateQueries(HeldHereReply(secondsLeft));
+        const QString told = QStringLiteral("PS-Front-Desk (127.0.0.6): 0:%1").arg(secondsLeft / 10);
+        const auto toldNow = [&] {
+            const QList<QMessageBox *> boxes = BoxesTitled(soonTitle);
+            return std::any_of(boxes.cbegin(), boxes.cend(), [&](QMessageBox *box) { return box->text().startsWith(told); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(toldNow(), 8000);
+        server.AnswerStateQueries({{QStringLiteral("State"), 0}});
+        QVERIFY(fixture.WaitForState(QLatin1String(kServerIp), Free));
+        QTRY_VERIFY_WITH_TIMEOUT(BoxTitled(endedTitle), 4000);
+        QCOMPARE(BoxesTitled(soonTitle).size(), 1);
+        QCOMPARE(BoxesTitled(endedTitle).size(), 1);
+    }
+    QVERIFY(BoxTitled(soonTitle)->text().startsWith(QStringLiteral("PS-Front-Desk (127.0.0.6): 0:3")));
+    QCOMPARE(BoxTitled(endedTitle)->text(),
+             QStringLiteral("PS-Front-Desk (127.0.0.6) is no longer held by this computer."));
+    CloseAllBoxes();
 }
 
 QTEST_MAIN(TestHoldNotifications)
