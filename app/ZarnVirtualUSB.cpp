@@ -257,11 +257,11 @@ void ZarnVirtualUSB::ShowDisconnectedBy(const QString &strIp, const QString &str
         return;
     if (notices.IsOpen(Notices::Kind::DisconnectedBy, strIp))
         return;
-    if (const DeviceInfo *record = mapInfo.find(strIp))
-        Tell(holdWatch.ForcedOff(strIp, record->device, tr("Device disconnected by %1:%2").arg(strCpuName, strByIp)));
-    // Parented, so it opens centred over the window.
-    notices.OpenOnce(Notices::Kind::DisconnectedBy, strIp, this, tr("Warning"),
-                     tr("Device disconnected by %1:%2").arg(strCpuName, strByIp));
+    // A desktop notification, or without a notification service the box (parented, so it
+    // opens centred over the window).
+    const DeviceInfo *record = mapInfo.find(strIp);
+    Tell(holdWatch.ForcedOff(strIp, record ? record->device : QString(),
+                             tr("Device disconnected by %1:%2").arg(strCpuName, strByIp)));
 }
 
 void ZarnVirtualUSB::Release(DeviceInfo &info)

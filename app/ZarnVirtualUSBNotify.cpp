@@ -85,13 +85,15 @@ void ZarnVirtualUSB::Tell(const HoldWatch::Event &event)
         body = tr("%1 is now held by this computer.").arg(server);
         break;
     }
-    if (notifications->Available() && notifications->Notify(event.ip, summary, body, action))
-        return;
-    // The forced release has its own box already.
-    if (event.kind == HoldWatch::Event::ForcedOff)
-        return;
     const QString ip = event.ip;
-    notices.OpenOrRenew(BoxKind(event.kind), ip, this, summary, body, action, [this, ip] { ExtendHold(ip); });
+    const Notices::Kind kind = BoxKind(event.kind);
+    notifications->Notify(ip, summary, body, action, [this, kind, ip, summary, body, action, byName = event.byName] {
+        // Without a notification service the window tells it in a box of its own.
+        if (kind == Notices::Kind::DisconnectedBy)
+            notices.OpenOnce(kind, ip, this, tr("Warning"), byName);
+        else
+            notices.OpenOrRenew(kind, ip, this, summary, body, action, [this, ip] { ExtendHold(ip); });
+    });
 }
 
 void ZarnVirtualUSB::ExtendHold(const QString &strIp)

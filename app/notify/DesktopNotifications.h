@@ -1,12 +1,21 @@
 #pragma once
 // The desktop's notification service (org.freedesktop.Notifications on the session bus).
 // A notification may offer one action; choosing it is reported with the key it was
-// shown for.
+// shown for. Nothing here waits for the bus: whether the service runs is asked once and
+// then followed by its owner changes, and each notification is an asynchronous call, so
+// a slow or hung service never stops the window's thread.
 
 #include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QDBusPendingCallWatcher;
 
 class DesktopNotifications : public QObject
 {
@@ -19,11 +28,11 @@ public:
     // an address, connecting would try to launch one, which may take long or hang).
     static QDBusConnection SessionBusIfAny();
 
-    // True when a notification service runs on the bus.
-    bool Available() const;
     // Shows a notification; an empty actionText offers no action. Replaces the earlier
-    // notification shown for the same key. False when the service did not take it.
-    bool Notify(const QString &key, const QString &summary, const QString &body, const QString &actionText = QString());
+    // notification shown for the same key. Returns at once; notShown runs (at once or
+    // later) when no service runs, or the service refused it or did not answer in time.
+    void Notify(const QString &key, const QString &summary, const QString &body, const QString &actionText,
+                std::function<void()> notShown);
 
 Q_SIGNALS:
     void ActionChosen(const QString &key);
@@ -33,6 +42,24 @@ private Q_SLOTS:
     void OnClosed(uint id, uint reason);
 
 private:
+    enum class Service { Unknown, Running, Missing };
+    struct Waiting
+    {
+        QString key;
+        QString summary;
+        QString body;
+        QString actionText;
+        std::function<void()> notShown;
+    };
+
+    void ServiceOwnerChanged(const QString &newOwner);
+    void ServiceCheckAnswered(QDBusPendingCallWatcher *call);
+    void Send(Waiting notification);
+
     QDBusConnection bus;
+    QDBusServiceWatcher ownerWatch;
+    Service service = Service::Unknown;
+    // Notifications that came before the first answer about the service.
+    std::vector<Waiting> waitingForCheck;
     QHash<QString, uint> idOfKey;
 };

@@ -12,12 +12,15 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -85,6 +88,7 @@ private Q_SLOTS:
     void boxOffersExtendWithoutService_data();
     void boxOffersExtendWithoutService();
     void flappingServerKeepsOneBoxPerKind();
+    void slowServiceStopsNothing();
 
 private:
     struct HeldDevice
@@ -210,6 +214,79 @@ void TestHoldNotifications::flappingServerKeepsOneBoxPerKind()
     QVERIFY(BoxTitled(soonTitle)->text().startsWith(QStringLiteral("PS-Front-Desk (127.0.0.6): 0:3")));
     QCOMPARE(BoxTitled(endedTitle)->text(),
              QStringLiteral("PS-Front-Desk (127.0.0.6) is no longer held by this computer."));
+    CloseAllBoxes();
+}
+
+// A notification service that answers late or never (run under with-notification-daemon.sh
+// with ZARN_NOTIFY_SERVICE, see CMakeLists.txt): while several holds are told of at once,
+// the window's thread never waits for it, every server is still polled, and what the
+// service did not take in time is told in boxes.
+void TestHoldNotifications::slowServiceStopsNothing()
+{
+    bool isNumber = false;
+    const int delayMs = qEnvironmentVariableIntValue("ZARN_SLOW_NOTIFY_MS", &isNumber);
+    const QString log = qEnvironmentVariable("ZARN_NOTIFY_LOG");
+    if (!isNumber || log.isEmpty() || !NotificationServiceRuns())
+        QSKIP("needs the slow notification service: see tests/window/notify/CMakeLists.txt");
+    const bool answers = delayMs >= 0;
+    constexpr int kHolds = 6;
+    QStringList ips;
+    QByteArray config;
+    QByteArray servers = "[";
+    for (int i = 1; i <= kHolds; ++i) {
+        const QString ip = QStringLiteral("127.0.0.%1").arg(10 + i);
+        ips.append(ip);
+        config += QStringLiteral("[%1]\nip=%1\ndevice=PS-%2\ntime=8\n").arg(ip).arg(i).toLatin1();
+        servers += QStringLiteral("%1{\"Address\": \"%2\", \"HostName\": \"PS-%3\"}")
+                       .arg(i > 1 ? QStringLiteral(",") : QString(), ip)
+                       .arg(i)
+                       .toLatin1();
+    }
+    config += "[Settings]\nlanguage=0\nwarnBeforeEnd=5\n";
+    QTemporaryDir root;
+    const QString dataDir = root.filePath(QStringLiteral("data"));
+    QVERIFY(WriteConfigFile(dataDir, config));
+    WindowFixture fixture(QStringLiteral("127.0.0.1"), dataDir);
+    QCOMPARE(fixture.StartServers(servers + "]"), QString());
+    DeviceRegistry &registry = fixture.Window().Registry();
+    const auto all = [&](auto holds) {
+        return std::all_of(ips.cbegin(), ips.cend(), [&](const QString &ip) { return holds(*registry.find(ip)); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(all([](const DeviceInfo &info) { return info.state == Free; }), 8000);
+    for (const QString &ip : ips)
+        fixture.Window().Table().OperateButtonAt(fixture.Window().Table().RowOfIp(ip))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(all([](const DeviceInfo &info) { return info.state == OccupiedBySelf; }), 8000);
+
+    // The window's thread runs this probe every 50 ms unless something holds it up.
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestGap = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    probe.start(50);
+    QElapsedTimer watched;
+    watched.start();
+    QHash<QString, int> queriesBefore;
+    for (const QString &ip : ips)
+        queriesBefore[ip] = LoggedRequests(fixture.Servers().StandardError(), ip, QueryState);
+
+    // Every hold is warned of and ends (time 8 s, warned 5 s before).
+    QTRY_VERIFY_WITH_TIMEOUT(all([](const DeviceInfo &info) { return info.state != OccupiedBySelf; }), 15000);
+    QTest::qWait(answers ? 3000 : 5000);
+    probe.stop();
+    const qint64 seconds = watched.elapsed() / 1000;
+    QVERIFY2(longestGap < 1000, qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longestGap)));
+    for (const QString &ip : ips) {
+        // One query every 2 s, less the polls a release pauses.
+        const int queries = LoggedRequests(fixture.Servers().StandardError(), ip, QueryState) - queriesBefore[ip];
+        QVERIFY2(queries >= seconds / 2 - 4, qPrintable(QStringLiteral("%1: %2 polls in %3 s").arg(ip).arg(queries).arg(seconds)));
+    }
+    const QByteArray received = ReadAll(log);
+    QCOMPARE(int(received.count("member=Notify")), 2 * kHolds);
+    // What the service did not take is told in a box, one of each kind per server.
+    const int boxes = answers ? 0 : kHolds;
+    QTRY_COMPARE_WITH_TIMEOUT(BoxesTitled(QStringLiteral("Printer time ends soon")).size(), boxes, 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(BoxesTitled(QStringLiteral("Printer time ended")).size(), boxes, 6000);
     CloseAllBoxes();
 }
 

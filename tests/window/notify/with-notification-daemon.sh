@@ -1,11 +1,12 @@
 #!/bin/bash
 # Runs a command on a private session bus served by a real notification service (Debian's
-# notification-daemon, drawing on a virtual display of its own); every call made to the
-# service is recorded by dbus-monitor in the file named by ZARN_NOTIFY_LOG.
+# notification-daemon, drawing on a virtual display of its own; or the program named by
+# ZARN_NOTIFY_SERVICE); every call made to the service is recorded by dbus-monitor in the
+# file named by ZARN_NOTIFY_LOG.
 #   with-notification-daemon.sh CMD [ARGS...]
 # Exits 77 (skipped) when the service or Xvfb is not installed.
 set -u
-daemon=/usr/lib/notification-daemon/notification-daemon
+daemon=${ZARN_NOTIFY_SERVICE:-/usr/lib/notification-daemon/notification-daemon}
 
 if [ "${ZARN_NOTIFY_INNER:-}" = 1 ]; then
     unset ZARN_NOTIFY_INNER
