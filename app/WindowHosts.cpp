@@ -2,6 +2,7 @@
 
 #include "app/ZarnVirtualUSB.h"
 #include "devices/DeviceTableView.h"
+#include "usbclient/ClientWatch.h"
 #include "usbclient/FdControl.h"
 
 QString WindowHosts::CurrentLocalIp() const
@@ -25,8 +26,9 @@ void WindowHosts::SendUdp(int iAction, const DeviceInfo &info)
 
 void WindowHosts::DisConnectVhui(DeviceInfo info)
 {
-    // A closing window drops every device in the USB client at once.
-    if (window.closing)
+    // A closing window drops every device in the USB client at once; a client that does
+    // not serve holds none.
+    if (window.closing || !window.clientWatch->IsServing())
         return;
     window.fdControl->DisConnectVhui(std::move(info));
 }
@@ -38,6 +40,9 @@ void WindowHosts::ShowDisconnectedBy(const QString &strIp, const QString &strCpu
 
 bool WindowHosts::ConnectVhui(DeviceInfo info)
 {
+    // A client that is not serving is being started again: no warning for each second.
+    if (!window.clientWatch->IsServing())
+        return false;
     return window.fdControl->ConnectVhui(std::move(info));
 }
 

@@ -21,6 +21,7 @@
 #include "core/ProductInfo.h"
 #include "usbclient/ClientBootstrap.h"
 #include "usbclient/ClientFileCheck.h"
+#include "usbclient/ClientWatch.h"
 #include "usbclient/FdControl.h"
 #include "usbclient/LoadObject.h"
 #include "ui_ZarnVirtualUSB.h"
@@ -76,12 +77,8 @@ ZarnVirtualUSB::ZarnVirtualUSB(QWidget *parent, WindowOptions windowOptions)
 
 ZarnVirtualUSB::~ZarnVirtualUSB()
 {
-    // Ask the client to end first, so it removes its channel files; a client that
-    // does not end in time is killed when the process object goes.
-    if (clientProcess.state() != QProcess::NotRunning) {
-        clientProcess.terminate();
-        clientProcess.waitForFinished(3000);
-    }
+    if (clientWatch)
+        clientWatch->Stop();
     delete addDevice;
 }
 
@@ -132,7 +129,15 @@ void ZarnVirtualUSB::InitData1()
     if (!refusal.isEmpty())
         FailStartUp(refusal);
 
-    StartClient(clientProcess, clientPath);
+    clientWatch = std::make_unique<ClientWatch>(clientProcess, clientPath, dataDir,
+                                                [this] { return fdControl->ChannelOpens(); });
+    // A client that ended holds no device any more: the countdown attaches again what this
+    // computer holds once the client serves again.
+    connect(clientWatch.get(), &ClientWatch::Lost, this, [this] {
+        for (auto &entry : mapInfo)
+            entry.second.attached = false;
+    });
+    clientWatch->Start();
     Q_EMIT SigInitData1();
     ZINFO();
     ZINFO();
@@ -284,7 +289,8 @@ void ZarnVirtualUSB::closeEvent(QCloseEvent *event)
     if (!closing) {
         closing = true;
         ReleaseAllHeld();
-        fdControl->DisConnectAllVhui();
+        if (clientWatch->IsServing())
+            fdControl->DisConnectAllVhui();
     }
     QMainWindow::closeEvent(event);
 }

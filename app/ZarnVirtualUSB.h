@@ -28,6 +28,7 @@ class ZarnVirtualUSBClass;
 }
 
 class AddDevice;
+class ClientWatch;
 class DesktopNotifications;
 class QSystemTrayIcon;
 class DeviceTableView;
@@ -144,6 +145,8 @@ private:
     QMutex mapMutex;
     TimeBarMap mapTimeBar;
     QProcess clientProcess;
+    // Restarts the client when it ends; attaching waits while it does not serve.
+    std::unique_ptr<ClientWatch> clientWatch;
     std::unique_ptr<LoadObject> loadObject;
     std::unique_ptr<FdControl> fdControl;
     int searchTimerId = 0;

@@ -147,6 +147,15 @@ bool FdControl::SendDataToFd(int fd, const QString &strCmd, QString &strRecv)
     return true;
 }
 
+bool FdControl::ChannelOpens()
+{
+    const int fd = transport->Open();
+    if (fd < 0)
+        return false;
+    transport->Close(fd);
+    return true;
+}
+
 void FdControl::Warn(const QString &text)
 {
     const ReentryGuard::Hold open(warningOpen);

@@ -28,6 +28,8 @@ public:
     // client sent nothing, and cleared when the read failed. False only when no reply came
     // within the transport's bound: the client hangs and the operation should end.
     bool SendDataToFd(int fd, const QString &strCmd, QString &strRecv);
+    // Whether the channel opens now (a client serves it); sends nothing.
+    bool ChannelOpens();
 
 private:
     // Shows `text` in a blocking warning unless a channel warning is already open (then

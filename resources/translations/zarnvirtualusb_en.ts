@@ -88,6 +88,17 @@
     </message>
 </context>
 <context>
+    <name>ClientWatch</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>The USB client cannot be started. Printers that this computer holds are not attached here until the program is started again.</source>
+        <translation>The USB client cannot be started. Printers that this computer holds are not attached here until the program is started again.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Connects this computer to the USB devices of network print servers. Without options it opens the window; with them it tells the running window what to do, as a click in its table would.</source>

@@ -88,6 +88,17 @@
     </message>
 </context>
 <context>
+    <name>ClientWatch</name>
+    <message>
+        <source>Warning</source>
+        <translation>告警</translation>
+    </message>
+    <message>
+        <source>The USB client cannot be started. Printers that this computer holds are not attached here until the program is started again.</source>
+        <translation>无法启动 USB 客户端。在重新启动本程序之前，本计算机占用的打印机不会连接到这里。</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Connects this computer to the USB devices of network print servers. Without options it opens the window; with them it tells the running window what to do, as a click in its table would.</source>

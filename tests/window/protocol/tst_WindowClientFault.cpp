@@ -1,12 +1,14 @@
-// A release while our USB client is gone: the warning box opens after the registry
-// lock is released, so the timers that run inside the box's loop poll and handle
-// replies as usual, and the window stays usable afterwards.
+// A release while our USB client's channel is gone (the client runs, so it is not started
+// again): the warning box opens after the registry lock is released, so the timers that
+// run inside the box's loop poll and handle replies as usual, and the window stays usable
+// afterwards.
 
 #include "tests/window/protocol/ProtocolWindow.h"
 
 #include "core/DeviceInfo.h"
 #include "core/ActionCode.h"
 
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
@@ -41,7 +43,7 @@ void TestWindowClientFault::releaseWithoutClientDoesNotHang()
     QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf));
     QTRY_VERIFY_WITH_TIMEOUT(fixture.Record(kServerIp)->attached, 4000);
 
-    QVERIFY(fixture.KillClient());
+    QVERIFY(QFile::remove(QStringLiteral("/tmp/vhclient")));
 
     // Watched from inside the warning's own event loop: the poll tick must take the
     // registry lock there (pause 2, 1, then a query) and the emulator's answer must be
@@ -72,7 +74,7 @@ void TestWindowClientFault::releaseWithoutClientDoesNotHang()
 
     // Still usable: the next click requests the device again.
     QTRY_VERIFY_WITH_TIMEOUT(fixture.OperateButton(kServerIp)->isEnabled(), 3000);
-    fixture.SetBoxPatience(200); // attach warnings without a client are expected now
+    fixture.SetBoxPatience(200); // attach warnings without a channel are expected now
     fixture.ClickOperate(kServerIp);
     QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains(QStringLiteral("device=occupied holder=127.0.0.1")), 3000);
     QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf));
