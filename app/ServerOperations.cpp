@@ -191,9 +191,20 @@ ServerOperations::Result ServerOperations::Operate(const QString &strIp)
 
 void ServerOperations::ReplySeen(const QString &strIp)
 {
+    DeviceInfo *record = registry.find(strIp);
+    if (record && record->state != Offline) {
+        answered.insert(strIp);
+        silent.remove(strIp);
+    } else if (record) {
+        // The poll marks a silent server Offline with its query still unanswered; a reply
+        // that makes it Offline (a release, a login) has answered.
+        if (record->awaitingReply)
+            silent.insert(strIp);
+        else
+            silent.remove(strIp);
+    }
     if (!whenFree.IsOn(strIp))
         return;
-    DeviceInfo *record = registry.find(strIp);
     const int row = record ? tableView.RowOfIp(strIp) : -1;
     if (row < 0) {
         whenFree.Cancel(strIp);
@@ -213,6 +224,22 @@ void ServerOperations::ReplySeen(const QString &strIp)
     }
 }
 
+void ServerOperations::Forget(const QString &strIp)
+{
+    whenFree.Cancel(strIp);
+    answered.remove(strIp);
+    silent.remove(strIp);
+}
+
+ServerStatus::Awaiting ServerOperations::AwaitingOf(const DeviceInfo &record, int row) const
+{
+    if (tableView.IsWaiting(row))
+        return record.state == Free ? ServerStatus::Awaiting::Request : ServerStatus::Awaiting::Release;
+    if (record.state != Offline || silent.contains(record.ip))
+        return ServerStatus::Awaiting::Nothing;
+    return answered.contains(record.ip) ? ServerStatus::Awaiting::Release : ServerStatus::Awaiting::FirstAnswer;
+}
+
 std::optional<std::vector<ServerStatus>> ServerOperations::Servers() const
 {
     const std::unique_lock<QMutex> lock(registryLock, std::try_to_lock);
@@ -229,6 +256,7 @@ std::optional<std::vector<ServerStatus>> ServerOperations::Servers() const
         server.state = record.state;
         server.attached = record.attached;
         server.connectWhenFree = whenFree.IsOn(address);
+        server.awaiting = AwaitingOf(record, row);
         if (record.state == OccupiedBySelf || record.state == OccupiedByOther) {
             server.holderName = record.occupiedCpuName;
             server.holderAddress = record.occupiedIp;

@@ -8,6 +8,7 @@
 #include "core/DeviceInfo.h"
 #include "core/ServerStatus.h"
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -75,9 +76,12 @@ public:
     // with a failed login it opens Set Info instead, so the user can fix the account.
     Result Operate(const QString &strIp);
 
-    // Runs after a reply's redraw of the row, possibly with the registry lock held (it only
-    // sends and tells, as the reply handler itself does): a server waited for is requested.
+    // Runs after each redraw of a row by a reply or a poll, possibly with the registry lock
+    // held (it only sends and tells, as the reply handler itself does): a server waited for
+    // is requested, and what an Offline row waits for is noted.
     void ReplySeen(const QString &strIp);
+    // The server was deleted: nothing is kept for it.
+    void Forget(const QString &strIp);
 
     // The added servers from the top row down, read under the registry lock; nullopt while
     // the lock is held further up the stack.
@@ -103,10 +107,16 @@ private:
     Result TakeAt(DeviceInfo &record, int row, int seconds);
     Result GiveBackAt(DeviceInfo &record, int row);
     Result ForceFreeAt(DeviceInfo &record, int row);
+    ServerStatus::Awaiting AwaitingOf(const DeviceInfo &record, int row) const;
 
     DeviceRegistry &registry;
     QMutex &registryLock;
     DeviceTableView &tableView;
     ConnectWhenFree &whenFree;
     OperationsHost &host;
+    // Servers that have told their state since they were added, and those whose last
+    // query went unanswered: an Offline row is a release settling, a first answer awaited,
+    // or a server that does not answer.
+    QSet<QString> answered;
+    QSet<QString> silent;
 };

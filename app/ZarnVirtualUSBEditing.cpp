@@ -1,6 +1,7 @@
 // The main window's device list editing: Add (with its search countdown), Delete,
 // Set Info and the occupancy-time spin box.
 
+#include "app/ServerOperations.h"
 #include "app/ZarnVirtualUSB.h"
 #include "core/ZarnLog.h"
 #include "devices/DeviceTableView.h"
@@ -105,7 +106,7 @@ void ZarnVirtualUSB::DeleteRow(int row, const QString &ip)
     if (mapInfo.erase(ip))
         settings->RemoveServer(ip);
     tableView->RemoveRow(row);
-    connectWhenFree.Cancel(ip);
+    operations->Forget(ip);
 }
 
 void ZarnVirtualUSB::SlotTbwDeviceDoubleClicked(const QModelIndex &index)

@@ -8,6 +8,11 @@
 
 struct ServerStatus
 {
+    // What the row waits for besides its state: the answer to a request or a release on
+    // its way; the server settling a release (shown Offline meanwhile, while polling
+    // pauses); or the first answer of a server just added or logged in to.
+    enum class Awaiting { Nothing, Request, Release, FirstAnswer };
+
     QString name;
     QString address;
     int state = Offline;
@@ -17,4 +22,5 @@ struct ServerStatus
     bool unlimited = false;
     bool attached = false; // the device is in use by this computer's USB client
     bool connectWhenFree = false; // taken as soon as another computer lets it go
+    Awaiting awaiting = Awaiting::Nothing;
 };

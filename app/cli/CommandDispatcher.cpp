@@ -37,6 +37,23 @@ CommandResponse Refusal(const ServerView &server)
     }
 }
 
+// Shown Offline, or still held here, while the server settles a release or has not told its
+// state yet: a connect that waits goes on waiting.
+bool Settling(const ServerView &server)
+{
+    return server.awaiting == ServerView::Awaiting::Release || server.awaiting == ServerView::Awaiting::FirstAnswer;
+}
+
+// Why the row cannot be connected now.
+CommandResponse ConnectRefusal(const ServerView &server)
+{
+    if (server.awaiting == ServerView::Awaiting::Release)
+        return Failure(ExitRefused, QStringLiteral("releasing"), {ServerLabel(server)}, {server});
+    if (server.awaiting == ServerView::Awaiting::FirstAnswer)
+        return Failure(ExitRefused, QStringLiteral("first-answer"), {ServerLabel(server)}, {server});
+    return Refusal(server);
+}
+
 const ServerView *Find(const QList<ServerView> &servers, const QString &address)
 {
     for (const ServerView &server : servers) {
@@ -86,11 +103,16 @@ void CommandDispatcher::RunOnOne(const QList<ServerView> &servers, const Command
     }
     const ServerView &server = servers[match.index];
     if (request.kind == CommandKind::Connect) {
-        // A device held here already needs no click (the button would release it).
-        if (server.state == Free)
+        // A device held here already needs no click (the button would release it); one
+        // settling is taken once it is free, when the command waits.
+        if (Settling(server)) {
+            if (!request.wait)
+                return reply(ConnectRefusal(server));
+        } else if (server.state == Free) {
             board.Take(server.address, request.seconds);
-        else if (server.state != OccupiedBySelf)
+        } else if (server.state != OccupiedBySelf) {
             return reply(Refusal(server));
+        }
         Finish({server.address}, Goal::Attached, request, context, reply);
         return;
     }
@@ -129,6 +151,8 @@ void CommandDispatcher::Finish(const QStringList &addresses, Goal goal, const Co
     auto *timer = new QTimer(context);
     const QDeadlineTimer deadline(qint64(request.timeoutSeconds) * 1000);
     connect(timer, &QTimer::timeout, this, [=] {
+        if (goal == Goal::Attached)
+            TakeThoseFree(addresses, request.seconds);
         std::optional<CommandResponse> outcome = Outcome(addresses, goal);
         if (!outcome && deadline.hasExpired()) {
             QStringList labels;
@@ -162,9 +186,14 @@ std::optional<CommandResponse> CommandDispatcher::Outcome(const QStringList &add
             reached = reached && server->state != OccupiedBySelf && !server->attached;
             continue;
         }
-        // Free: the request is on its way; held here: the USB client is taking the device.
+        // Settling: taken once free; free: the request is on its way; held here: the USB
+        // client is taking the device.
+        if (Settling(*server)) {
+            reached = false;
+            continue;
+        }
         if (server->state != Free && server->state != OccupiedBySelf)
-            return Refusal(*server);
+            return ConnectRefusal(*server);
         reached = reached && server->state == OccupiedBySelf && server->attached;
     }
     if (!reached)
@@ -172,6 +201,16 @@ std::optional<CommandResponse> CommandDispatcher::Outcome(const QStringList &add
     CommandResponse response;
     response.servers = ViewsOf(addresses);
     return response;
+}
+
+void CommandDispatcher::TakeThoseFree(const QStringList &addresses, int seconds)
+{
+    const std::optional<QList<ServerView>> servers = board.Servers();
+    for (const QString &address : addresses) {
+        const ServerView *server = servers ? Find(*servers, address) : nullptr;
+        if (server && server->state == Free && server->awaiting == ServerView::Awaiting::Nothing)
+            board.Take(address, seconds);
+    }
 }
 
 QList<ServerView> CommandDispatcher::ViewsOf(const QStringList &addresses) const

@@ -39,6 +39,9 @@ private:
     // The answer once every row has reached the goal or one cannot any more; nullopt while waiting.
     std::optional<CommandResponse> Outcome(const QStringList &addresses, Goal goal) const;
     QList<ServerView> ViewsOf(const QStringList &addresses) const;
+    // A connect that waits requests each of its servers found free with no request on the way
+    // (one that settled after a release, or whose request was lost).
+    void TakeThoseFree(const QStringList &addresses, int seconds);
 
     ServerBoard &board;
 };

@@ -27,6 +27,12 @@ const std::array<std::pair<int, const char *>, 6> kStateKeys{{
     {Busy, "busy"},
 }};
 
+const std::array<std::pair<ServerView::Awaiting, const char *>, 3> kAwaitingKeys{{
+    {ServerView::Awaiting::Request, "request"},
+    {ServerView::Awaiting::Release, "release"},
+    {ServerView::Awaiting::FirstAnswer, "first-answer"},
+}};
+
 QByteArray Line(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
@@ -69,6 +75,12 @@ QJsonObject ServerToJson(const ServerView &server)
                                     {QStringLiteral("address"), server.holderAddress}});
     object.insert(QStringLiteral("secondsLeft"),
                   server.secondsLeft < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(server.secondsLeft));
+    QJsonValue awaiting(QJsonValue::Null);
+    for (const auto &[value, key] : kAwaitingKeys) {
+        if (value == server.awaiting)
+            awaiting = QLatin1String(key);
+    }
+    object.insert(QStringLiteral("awaiting"), awaiting);
     return object;
 }
 
@@ -93,6 +105,11 @@ std::optional<ServerView> ServerFromJson(const QJsonObject &object)
     server.secondsLeft = object.value(QStringLiteral("secondsLeft")).toInt(-1);
     server.unlimited = object.value(QStringLiteral("unlimited")).toBool();
     server.attached = object.value(QStringLiteral("attached")).toBool();
+    const QString awaiting = object.value(QStringLiteral("awaiting")).toString();
+    for (const auto &[value, key] : kAwaitingKeys) {
+        if (awaiting == QLatin1String(key))
+            server.awaiting = value;
+    }
     return server;
 }
 

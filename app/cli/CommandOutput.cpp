@@ -26,9 +26,15 @@ QString Padded(const QString &text, int width)
 
 } // namespace
 
-QString CommandOutput::StateText(int state)
+QString CommandOutput::StateText(const ServerView &server)
 {
-    switch (state) {
+    switch (server.awaiting) {
+    case ServerView::Awaiting::Request: return tr("requesting");
+    case ServerView::Awaiting::Release: return tr("releasing");
+    case ServerView::Awaiting::FirstAnswer: return tr("waiting for the first answer");
+    case ServerView::Awaiting::Nothing: break;
+    }
+    switch (server.state) {
     case Free: return tr("free");
     case LoginFailed: return tr("login failed");
     case OccupiedBySelf: return tr("connected here");
@@ -51,6 +57,10 @@ QString CommandOutput::ErrorText(const CommandResponse &response)
         return tr("\"%1\" names more than one server: %2").arg(d[0], response.details.mid(1).join(QStringLiteral(", ")));
     if (error == QLatin1String("offline"))
         return tr("%1 is offline").arg(d[0]);
+    if (error == QLatin1String("releasing"))
+        return tr("%1 is being released; --wait connects it once it is free").arg(d[0]);
+    if (error == QLatin1String("first-answer"))
+        return tr("%1 has not answered yet; --wait connects it once it is free").arg(d[0]);
     if (error == QLatin1String("login-failed"))
         return tr("%1 refused the user name or password").arg(d[0]);
     if (error == QLatin1String("busy"))
@@ -87,7 +97,7 @@ QString CommandOutput::ListText(const QList<ServerView> &servers)
         const QString left = server.unlimited ? tr("unlimited")
                              : server.secondsLeft < 0 ? QStringLiteral("-")
                                                       : tr("%1 s").arg(server.secondsLeft);
-        rows.push_back({server.name, server.address, StateText(server.state), holder, left});
+        rows.push_back({server.name, server.address, StateText(server), holder, left});
     }
     std::array<int, 5> widths{};
     for (const auto &row : rows) {

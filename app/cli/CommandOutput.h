@@ -18,5 +18,6 @@ public:
     // What a successful response prints, every line ending in "\n".
     static QString DoneText(CommandKind kind, const CommandResponse &response);
     static QString ListText(const QList<ServerView> &servers);
-    static QString StateText(int state);
+    // The state as the row shows it, with what it waits for.
+    static QString StateText(const ServerView &server);
 };

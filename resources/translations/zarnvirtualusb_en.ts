@@ -308,6 +308,26 @@
         <source>%1: release requested</source>
         <translation>%1: release requested</translation>
     </message>
+    <message>
+        <source>requesting</source>
+        <translation>requesting</translation>
+    </message>
+    <message>
+        <source>releasing</source>
+        <translation>releasing</translation>
+    </message>
+    <message>
+        <source>waiting for the first answer</source>
+        <translation>waiting for the first answer</translation>
+    </message>
+    <message>
+        <source>%1 is being released; --wait connects it once it is free</source>
+        <translation>%1 is being released; --wait connects it once it is free</translation>
+    </message>
+    <message>
+        <source>%1 has not answered yet; --wait connects it once it is free</source>
+        <translation>%1 has not answered yet; --wait connects it once it is free</translation>
+    </message>
 </context>
 <context>
     <name>FdControl</name>

@@ -308,6 +308,26 @@
         <source>%1: release requested</source>
         <translation>%1：已请求释放</translation>
     </message>
+    <message>
+        <source>requesting</source>
+        <translation>正在请求</translation>
+    </message>
+    <message>
+        <source>releasing</source>
+        <translation>正在释放</translation>
+    </message>
+    <message>
+        <source>waiting for the first answer</source>
+        <translation>等待首次应答</translation>
+    </message>
+    <message>
+        <source>%1 is being released; --wait connects it once it is free</source>
+        <translation>%1 正在释放；使用 --wait 可在其空闲后连接</translation>
+    </message>
+    <message>
+        <source>%1 has not answered yet; --wait connects it once it is free</source>
+        <translation>%1 尚未应答；使用 --wait 可在其空闲后连接</translation>
+    </message>
 </context>
 <context>
     <name>FdControl</name>

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void connectWaitsUntilAttached();
     void refusedWhereNoButtonFits();
     void twoCommandsAtOnce();
+    void connectWaitsThroughRelease();
     void disconnectAllReleasesEverything();
     void socketRefusedToAnotherUser();
     void noRunningInstance();
@@ -246,6 +247,32 @@ void TestSystemCommandLine::twoCommandsAtOnce()
     QCOMPARE(StateField(released, QStringLiteral("hub")), QStringLiteral("-"));
     QVERIFY(window->Attached(office));
     QVERIFY(!window->Attached(label));
+}
+
+// Right after a release the row is Offline while the server settles it: the list says it is
+// releasing, a connect without --wait says so, and one with --wait takes the device once it is
+// free and returns with it attached here.
+void TestSystemCommandLine::connectWaitsThroughRelease()
+{
+    const CommandRun released = Run({QStringLiteral("--disconnect"), office, QStringLiteral("--wait")});
+    QVERIFY2(released.exitCode == 0, qPrintable(released.errorLines.join(QLatin1Char('\n'))));
+    QCOMPARE(window->State(office), int(Offline));
+    const QJsonObject listed = ListedServers()[1].toObject();
+    QCOMPARE(listed.value(QStringLiteral("address")).toString(), office);
+    QCOMPARE(listed.value(QStringLiteral("awaiting")).toString(), QStringLiteral("release"));
+    const CommandRun listText = Run({QStringLiteral("--list")});
+    QVERIFY2(listText.out.split(QLatin1Char('\n')).value(2).contains(QStringLiteral("releasing")), qPrintable(listText.out));
+    const CommandRun notYet = Run({QStringLiteral("--connect"), office});
+    QCOMPARE(notYet.exitCode, 1);
+    QVERIFY2(notYet.errorLines.value(0).contains(QStringLiteral("is being released")), qPrintable(notYet.errorLines.value(0)));
+
+    const CommandRun connected = Run({QStringLiteral("--connect"), office, QStringLiteral("--wait")});
+    QVERIFY2(connected.exitCode == 0, qPrintable(connected.errorLines.join(QLatin1Char('\n'))));
+    QVERIFY2(connected.out.contains(QStringLiteral("is connected to this computer")), qPrintable(connected.out));
+    QVERIFY(window->Attached(office));
+    const QString state = EmulatorState(office);
+    QCOMPARE(StateField(state, QStringLiteral("holder")), site.localIp);
+    QCOMPARE(StateField(state, QStringLiteral("hub")), site.localIp);
 }
 
 void TestSystemCommandLine::disconnectAllReleasesEverything()

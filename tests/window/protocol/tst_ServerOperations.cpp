@@ -55,6 +55,8 @@ private Q_SLOTS:
     void unknownServer();
     void refusedLoginOpensSetInfoForButtonOnly();
     void serversAsRowsShowThem();
+    void offlineRowsSayWhatTheyWait();
+    void silentServerIsOffline();
 
 private:
     // The server in `before`; the other computer holds it in HeldByOther.
@@ -254,6 +256,56 @@ void TestServerOperations::serversAsRowsShowThem()
     QCOMPARE(held.holderAddress, kLocalIp);
     QCOMPARE(held.secondsLeft, fixture.Bar(kServerIp)->value());
     QVERIFY(held.secondsLeft < 90);
+}
+
+namespace {
+ServerStatus::Awaiting AwaitingOf(ProtocolWindow &fixture)
+{
+    const std::optional<std::vector<ServerStatus>> servers = fixture.Window().Operations().Servers();
+    return servers && servers->size() == 1 ? servers->front().awaiting : ServerStatus::Awaiting::Nothing;
+}
+} // namespace
+
+// A new server waits for its first answer; a request and a release wait for theirs; after a
+// release the row is Offline while the server settles it, and then free.
+void TestServerOperations::offlineRowsSayWhatTheyWait()
+{
+    using Awaiting = ServerStatus::Awaiting;
+    ProtocolWindow fixture(kLocalIp);
+    QCOMPARE(fixture.StartServers(kServers), QString());
+    fixture.AddServer(kServerIp, QStringLiteral("PS-Two"));
+    QCOMPARE(int(fixture.Record(kServerIp)->state), int(Offline));
+    QCOMPARE(AwaitingOf(fixture), Awaiting::FirstAnswer);
+    QVERIFY(fixture.WaitForState(kServerIp, Free));
+    QCOMPARE(AwaitingOf(fixture), Awaiting::Nothing);
+
+    QCOMPARE(fixture.Window().Operations().Take(kServerIp), Result::Done);
+    QCOMPARE(AwaitingOf(fixture), Awaiting::Request);
+    QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf));
+    QCOMPARE(AwaitingOf(fixture), Awaiting::Nothing);
+    QCOMPARE(fixture.Window().Operations().GiveBack(kServerIp), Result::Done);
+    QCOMPARE(AwaitingOf(fixture), Awaiting::Release);
+    QVERIFY(fixture.WaitForState(kServerIp, Offline));
+    // Until the server tells its state again, over the poll pause and the poll after it.
+    for (int check = 0; check < 20 && fixture.Record(kServerIp)->state == Offline; ++check) {
+        QCOMPARE(AwaitingOf(fixture), Awaiting::Release);
+        QTest::qWait(200);
+    }
+    QVERIFY(fixture.WaitForState(kServerIp, Free));
+    QCOMPARE(AwaitingOf(fixture), Awaiting::Nothing);
+}
+
+// A server that never answers is offline once a poll went unanswered, and stays so.
+void TestServerOperations::silentServerIsOffline()
+{
+    ProtocolWindow fixture(kLocalIp);
+    fixture.AddServer(kServerIp, QStringLiteral("PS-Two"));
+    QCOMPARE(AwaitingOf(fixture), ServerStatus::Awaiting::FirstAnswer);
+    QTRY_COMPARE_WITH_TIMEOUT(AwaitingOf(fixture), ServerStatus::Awaiting::Nothing, 8000);
+    for (int check = 0; check < 25; ++check) {
+        QCOMPARE(AwaitingOf(fixture), ServerStatus::Awaiting::Nothing);
+        QTest::qWait(200);
+    }
 }
 
 QTEST_MAIN(TestServerOperations)
