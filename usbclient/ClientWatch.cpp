@@ -129,7 +129,7 @@ void ClientWatch::GiveUp()
     state = State::GaveUp;
     ZINFO() << "USB client not started again after" << restartsInRow << "starts in a row";
     // Without a nested event loop: this runs from the process's signals, maybe inside one.
-    Notices::Open(nullptr, tr("Warning"),
-                  tr("The USB client cannot be started. Printers that this computer holds are not attached "
-                     "here until the program is started again."));
+    notices.OpenOnce(Notices::Kind::ClientCannotStart, clientPath, nullptr, tr("Warning"),
+                     tr("The USB client cannot be started. Printers that this computer holds are not attached "
+                        "here until the program is started again."));
 }

@@ -4,6 +4,8 @@
 // A client that keeps ending (before it serves, or soon after) is given up after a bounded
 // number of starts in a row, and the user is told so once.
 
+#include "dialogs/notices/Notices.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -68,4 +70,5 @@ private:
     QTimer restartTimer;
     QTimer steadyTimer;
     int probesLeft = 0;
+    Notices notices;
 };

@@ -36,7 +36,7 @@ class Notices
 public:
     enum class Style { Blocking, Queued, Open };
     // Boxes of which only one may be open per server at a time.
-    enum class Kind { DisconnectedBy, HoldEndsSoon, HoldEnded, HoldGranted };
+    enum class Kind { DisconnectedBy, HoldEndsSoon, HoldEnded, HoldGranted, ClientCannotStart };
 
     struct Shown
     {
