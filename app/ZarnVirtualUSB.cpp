@@ -277,22 +277,34 @@ void ZarnVirtualUSB::Release(DeviceInfo &info)
     info.attached = false;
 }
 
+void ZarnVirtualUSB::EndProgram()
+{
+    ending = true;
+    close();
+}
+
 void ZarnVirtualUSB::closeEvent(QCloseEvent *event)
 {
     // With the option on, closing only hides the window; the icon's Quit ends the program.
-    if (closeToTray && trayIcon && trayIcon->isVisible() && !quitFromTray) {
+    if (closeToTray && trayIcon && trayIcon->isVisible() && !ending) {
         hide();
         event->ignore();
         return;
     }
-    connectWhenFree.CancelAll();
-    if (!closing) {
-        closing = true;
-        ReleaseAllHeld();
-        if (clientWatch->IsServing())
-            fdControl->DisConnectAllVhui();
-    }
+    GiveBackEverything();
     QMainWindow::closeEvent(event);
+    Q_EMIT SigEnded();
+}
+
+void ZarnVirtualUSB::GiveBackEverything()
+{
+    connectWhenFree.CancelAll();
+    if (closing)
+        return;
+    closing = true;
+    ReleaseAllHeld();
+    if (clientWatch->IsServing())
+        fdControl->DisConnectAllVhui();
 }
 
 // Other users must not see a device held by a computer that has left: every server whose

@@ -75,9 +75,14 @@ public:
 
     void SendUdp(int iAction, const DeviceInfo &info);
 
+    // Ends the program as closing the window does, even where closing only hides it.
+    void EndProgram();
+
 Q_SIGNALS:
     void SigUpdateDeviceList();
     void SigInitData1();
+    // The window closed for good, having given back what this computer held: the program ends.
+    void SigEnded();
 
 private Q_SLOTS:
     void SlotCbbIpCurrentTextChange(const QString &strIp);
@@ -119,6 +124,8 @@ private:
     // Asks the server to take the device back and the USB client to drop it.
     void Release(DeviceInfo &info);
     void DeleteRow(int row, const QString &ip);
+    // The one way out: every ending of the program comes through here, once.
+    void GiveBackEverything();
     void ReleaseAllHeld();
     void TellPasswordsCannotBeSaved();
     void FitWidthToTable();
@@ -190,6 +197,6 @@ private:
     std::unique_ptr<ServerOperations> operations;
     QSystemTrayIcon *trayIcon = nullptr;
     bool closeToTray = false;
-    // Set by the icon's Quit: the close that follows ends the program.
-    bool quitFromTray = false;
+    // Set by EndProgram: the close that follows ends the program, whatever Close to tray says.
+    bool ending = false;
 };

@@ -44,11 +44,7 @@ void ZarnVirtualUSB::ShowHoldsInTray(const std::vector<HoldWatch::Hold> &holds)
     if (!content.heldLines.isEmpty())
         menu->addSeparator();
     connect(menu->addAction(tr("Open ZarnVirtualUSB")), &QAction::triggered, this, &ZarnVirtualUSB::ReopenFromTray);
-    connect(menu->addAction(tr("Quit")), &QAction::triggered, this, [this] {
-        quitFromTray = true;
-        ReopenFromTray();
-        close();
-    });
+    connect(menu->addAction(tr("Quit")), &QAction::triggered, this, &ZarnVirtualUSB::EndProgram);
 }
 
 void ZarnVirtualUSB::ReopenFromTray()

@@ -1,4 +1,5 @@
 #include "app/DataDirectory.h"
+#include "app/ProgramEnding.h"
 #include "app/RasterOnlyDisplay.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/ZarnVirtualUSB.h"
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
     WindowBoard board(window.Operations());
     CommandServer commands(board, CommandSocketPath());
     commands.Listen();
+    EndProgramWithWindow(app, window);
     window.show();
     const int status = app.exec();
     WriteMessagesTo(nullptr);

@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools libsecret-1-dev rapidjson-dev
+  # the tests' own desktop session manager
+  libsm-dev libice-dev
   # developing: the checkout, the translation update script
   git python3
   # manual page from --help

@@ -1,8 +1,9 @@
 #!/bin/bash
 # One system test in private network namespaces:
-#   run-system-test.sh road|force|cli|hub EMULATOR TEST_PROGRAM REPO_ROOT
-# Makes a servers namespace with the emulator's servers and one computer (road, cli, hub) or
-# two (force), runs the test program on each computer against the real network,
+#   run-system-test.sh road|force|cli|hub|ending EMULATOR TEST_PROGRAM REPO_ROOT
+# Makes a servers namespace with the emulator's servers and one computer (road, cli, hub,
+# ending) or two (force), runs the test program on each computer against the real network
+# (ending: on a virtual display of the computer's own),
 # then removes everything and fails when anything is left behind.
 # Exit 77 (skipped) without root.
 set -u
@@ -19,6 +20,7 @@ case $scenario in
     force) computers=2; servers="198.18.0.5" ;;
     cli) computers=1; servers="198.18.0.6 198.18.0.7 198.18.0.8" ;;
     hub) computers=1; servers="198.18.0.9" ;;
+    ending) computers=1; servers="198.18.0.10 198.18.0.11" ;;
     *) echo "unknown scenario $scenario" >&2; exit 2 ;;
 esac
 
@@ -49,18 +51,20 @@ export ZARN_EMULATOR_CONTROL=$run/emulator.ctl ZARN_EMULATOR_LOG=$run/emulator.l
 export ZARN_SYNC_DIR=$run/sync ZARN_SERVERS=$servers
 
 # A computer runs the test program with a secret store of its own, at most 150 s.
+display=()
+[ "$scenario" = ending ] && display=("$repo/tests/window/with-virtual-display.sh")
 computer()
 {
     local k=$1 name=$2
     shift 2
     ZARN_LOCAL_IP=${ZARN_CLIENT_IPS[k - 1]} zarn_netns_computer "$k" "$name" \
-        env "$@" timeout -k 5 150 "$repo/scripts/with-secret-store.sh" "$program" \
+        env "$@" timeout -k 5 150 "$repo/scripts/with-secret-store.sh" "${display[@]}" "$program" \
         > "$run/computer$k.out" 2>&1
 }
 
 status=0
 case $scenario in
-    road|cli|hub)
+    road|cli|hub|ending)
         computer 1 PC-A || status=1
         ;;
     force)

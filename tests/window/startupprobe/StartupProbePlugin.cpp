@@ -4,8 +4,13 @@
 // (class, title, a message box's text, the rows of a table) and when ("ms" since the
 // plugin was loaded, which is during the QApplication's construction), and answers each
 // dialog right after it shows, as a user pressing OK would, so that the program goes on or
-// ends by itself.
+// ends by itself. It also does what a user does to the main window, one line of the file
+// "<log file>.do" each, as a test appends them: "close" closes the window as its close
+// button does; "tray <text>" picks the item of that text from the notification-area
+// icon's menu.
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -14,7 +19,9 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
@@ -24,12 +31,15 @@ namespace {
 class StartupProbe : public QObject
 {
 public:
-    explicit StartupProbe(const QString &logPath) : log(logPath)
+    explicit StartupProbe(const QString &logPath) : log(logPath), actionsPath(logPath + QStringLiteral(".do"))
     {
         clock.start();
         log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
         Write({{QStringLiteral("event"), QStringLiteral("loaded")}});
         QCoreApplication::instance()->installEventFilter(this);
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, &StartupProbe::DoNewActions);
+        poll->start(100);
     }
 
 protected:
@@ -59,6 +69,43 @@ protected:
     }
 
 private:
+    void DoNewActions()
+    {
+        QFile file(actionsPath);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(actionsDone))
+            return;
+        const QByteArray added = file.readAll();
+        const int end = added.lastIndexOf('\n') + 1; // a line still being written waits
+        actionsDone += end;
+        for (const QByteArray &bytes : added.left(end).split('\n')) {
+            const QString line = QString::fromUtf8(bytes).trimmed();
+            if (line.isEmpty())
+                continue;
+            Write({{QStringLiteral("event"), QStringLiteral("action")}, {QStringLiteral("action"), line}});
+            if (line == QStringLiteral("close"))
+                CloseMainWindow();
+            else if (line.startsWith(QStringLiteral("tray ")))
+                PickFromTrayMenu(line.mid(5));
+        }
+    }
+
+    static void CloseMainWindow()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (qstrcmp(widget->metaObject()->className(), "ZarnVirtualUSB") == 0)
+                widget->close();
+    }
+
+    static void PickFromTrayMenu(const QString &text)
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            for (QSystemTrayIcon *icon : widget->findChildren<QSystemTrayIcon *>())
+                if (icon->isVisible() && icon->contextMenu())
+                    for (QAction *action : icon->contextMenu()->actions())
+                        if (action->text() == text)
+                            action->trigger();
+    }
+
     void Write(QJsonObject line)
     {
         line.insert(QStringLiteral("ms"), clock.elapsed());
@@ -67,6 +114,8 @@ private:
 
     QElapsedTimer clock;
     QFile log;
+    const QString actionsPath;
+    qint64 actionsDone = 0;
 };
 
 } // namespace
