@@ -3,6 +3,7 @@
 #include "app/RasterOnlyDisplay.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/ZarnVirtualUSB.h"
+#include "app/cli/CommandArguments.h"
 #include "app/cli/CommandServer.h"
 #include "app/cli/CommandSocket.h"
 #include "app/cli/RunCommandLine.h"
@@ -20,8 +21,12 @@
 
 int main(int argc, char *argv[])
 {
-    // Any argument makes this run a command for the running window, without a display.
-    if (argc > 1)
+    // An argument of the program's own makes this a command for the running window, without a
+    // display; Qt's own options are left to the window's application object.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (CommandArguments(arguments).size() > 1)
         return RunCommandLine(argc, argv);
 
     UseRasterOnlyDisplay();

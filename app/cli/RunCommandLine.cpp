@@ -1,5 +1,6 @@
 #include "app/cli/RunCommandLine.h"
 
+#include "app/cli/CommandArguments.h"
 #include "app/cli/CommandClient.h"
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandOutput.h"
@@ -46,7 +47,7 @@ int RunCommandLine(int argc, char *argv[])
                         QStringLiteral(":/ZarnVirtualUSB")))
         QCoreApplication::installTranslator(&translator);
 
-    const QStringList arguments = QCoreApplication::arguments();
+    const QStringList arguments = CommandArguments(QCoreApplication::arguments());
     const ParsedCommandLine parsed = CommandLineOptions::Parse(arguments);
     switch (parsed.outcome) {
     case ParsedCommandLine::Help:

@@ -42,6 +42,8 @@ class TestWholeProgram : public QObject
 private Q_SLOTS:
     void startUpShowsSplashThenTheReadyWindow();
     void secondStartWarnsAndEnds();
+    void qtOptionsStartTheWindow_data();
+    void qtOptionsStartTheWindow();
     void startUpFailureWarnsAndEnds_data();
     void startUpFailureWarnsAndEnds();
     void killedInstanceDoesNotLockOut();
@@ -54,7 +56,8 @@ private Q_SLOTS:
 private:
     // Starts the program; the probe writes what shows to `probeLog`. With `extraEnvironment`
     // ("NAME=value" entries) its log (standard error) is kept for the test to read.
-    void Start(QProcess &program, const QString &probeLog, const QStringList &extraEnvironment = {});
+    void Start(QProcess &program, const QString &probeLog, const QStringList &extraEnvironment = {},
+               const QStringList &arguments = {});
     // The probe's lines about the program's own windows, as "event class" plus details.
     static QList<QJsonObject> Shown(const QString &probeLog);
     // Waits until the main window has shown.
@@ -71,7 +74,8 @@ private:
     QString homePath = home.path(); // the HOME of the next start
 };
 
-void TestWholeProgram::Start(QProcess &program, const QString &probeLog, const QStringList &extraEnvironment)
+void TestWholeProgram::Start(QProcess &program, const QString &probeLog, const QStringList &extraEnvironment,
+                             const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), homePath);
@@ -88,7 +92,7 @@ void TestWholeProgram::Start(QProcess &program, const QString &probeLog, const Q
     }
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(extraEnvironment.isEmpty() ? QProcess::ForwardedErrorChannel : QProcess::SeparateChannels);
-    program.start(QStringLiteral(ZARN_PROGRAM), QStringList());
+    program.start(QStringLiteral(ZARN_PROGRAM), arguments);
     QVERIFY(program.waitForStarted(5000));
 }
 
@@ -189,6 +193,29 @@ void TestWholeProgram::secondStartWarnsAndEnds()
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(QFileInfo(ConfigPath()).lastModified(), written);
     Kill(first);
+}
+
+// Launchers and a desktop's session restore pass Qt's own options: they go to the window,
+// which starts and takes them.
+void TestWholeProgram::qtOptionsStartTheWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("-style Fusion") << QStringList{QStringLiteral("-style"), QStringLiteral("Fusion")};
+    QTest::newRow("-platform offscreen") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")};
+    QTest::newRow("-session 1234abcd") << QStringList{QStringLiteral("-session"), QStringLiteral("1234abcd")};
+    QTest::newRow("--style=Fusion -reverse") << QStringList{QStringLiteral("--style=Fusion"), QStringLiteral("-reverse")};
+}
+
+void TestWholeProgram::qtOptionsStartTheWindow()
+{
+    QFETCH(QStringList, arguments);
+    const QString probeLog = home.filePath(QStringLiteral("qt-options-%1.log").arg(qHash(QString::fromUtf8(QTest::currentDataTag()))));
+    QFile::remove(probeLog);
+    QProcess program;
+    Start(program, probeLog, {}, arguments);
+    const bool shown = WaitForWindow(program, probeLog);
+    Kill(program);
+    QVERIFY2(shown, "the window did not start");
 }
 
 void TestWholeProgram::Kill(QProcess &program)
