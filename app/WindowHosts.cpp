@@ -17,6 +17,13 @@ void WindowHosts::UpdateDeviceToTable(const DeviceInfo &info)
     if (info.refreshRow)
         window.tableView->UpdateDeviceToTable(info.ip);
     window.operations->ReplySeen(info.ip);
+    window.TakeAgainIfEnded(info.ip);
+}
+
+void WindowHosts::RequestAnswered(const DeviceInfo &info, bool granted)
+{
+    if (window.extendedHolds.RefusedAgain(info.ip, granted))
+        window.Tell({HoldWatch::Event::NotTakenAgain, info.ip, info.device, 0, {}});
 }
 
 void WindowHosts::SendUdp(int iAction, const DeviceInfo &info)
@@ -59,6 +66,7 @@ void WindowHosts::TimeChosen(DeviceInfo &info)
 void WindowHosts::ReleasedByUser(const QString &strIp)
 {
     window.holdWatch.ReleasedByUser(strIp);
+    window.extendedHolds.Forget(strIp);
 }
 
 void WindowHosts::EditServerAt(int row)

@@ -15,6 +15,7 @@ public:
     QString CurrentLocalIp() const override;
     void UpdateDeviceToTable(const DeviceInfo &info) override;
     void SendUdp(int iAction, const DeviceInfo &info) override;
+    void RequestAnswered(const DeviceInfo &info, bool granted) override;
     void DisConnectVhui(DeviceInfo info) override;
     void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp) override;
     bool ConnectVhui(DeviceInfo info) override;

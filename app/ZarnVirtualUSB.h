@@ -5,6 +5,7 @@
 #include "app/ConnectWhenFree.h"
 #include "app/ELanguage.h"
 #include "app/WindowWidthFit.h"
+#include "app/notify/ExtendedHolds.h"
 #include "app/notify/HoldWatch.h"
 #include "core/DeviceInfo.h"
 #include "core/DeviceRegistry.h"
@@ -135,8 +136,10 @@ private:
     // Tells the user about this computer's holds: ending soon, ended, taken.
     void TellAboutHolds();
     void Tell(const HoldWatch::Event &event);
-    // A new request for the same time, for a hold about to end.
+    // The hold is taken again for the same time the moment it ends.
     void ExtendHold(const QString &strIp);
+    // After each reply: an extended hold that has just ended is requested again.
+    void TakeAgainIfEnded(const QString &strIp);
     // The notification-area icon, where the desktop has a notification area.
     void CreateTrayIcon();
     void ShowHoldsInTray(const std::vector<HoldWatch::Hold> &holds);
@@ -191,6 +194,7 @@ private:
     // Set while the window closes: the USB client is told to drop everything at the end.
     bool closing = false;
     HoldWatch holdWatch;
+    ExtendedHolds extendedHolds;
     std::unique_ptr<DesktopNotifications> notifications;
     // Servers to request as soon as they are free.
     ConnectWhenFree connectWhenFree;

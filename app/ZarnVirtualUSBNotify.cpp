@@ -23,8 +23,10 @@ namespace {
 Notices::Kind BoxKind(HoldWatch::Event::Kind kind)
 {
     switch (kind) {
-    case HoldWatch::Event::EndingSoon: return Notices::Kind::HoldEndsSoon;
-    case HoldWatch::Event::Ended: return Notices::Kind::HoldEnded;
+    case HoldWatch::Event::EndingSoon:
+    case HoldWatch::Event::Extended: return Notices::Kind::HoldEndsSoon;
+    case HoldWatch::Event::Ended:
+    case HoldWatch::Event::NotTakenAgain: return Notices::Kind::HoldEnded;
     case HoldWatch::Event::ForcedOff: return Notices::Kind::DisconnectedBy;
     case HoldWatch::Event::Granted: return Notices::Kind::HoldGranted;
     }
@@ -84,6 +86,14 @@ void ZarnVirtualUSB::Tell(const HoldWatch::Event &event)
         summary = tr("Printer is yours");
         body = tr("%1 is now held by this computer.").arg(server);
         break;
+    case HoldWatch::Event::Extended:
+        summary = tr("Printer time ends soon");
+        body = tr("%1: taken again when the time ends.").arg(server);
+        break;
+    case HoldWatch::Event::NotTakenAgain:
+        summary = tr("Printer not taken again");
+        body = tr("%1 could not be taken again when its time ended.").arg(server);
+        break;
     }
     const QString ip = event.ip;
     const Notices::Kind kind = BoxKind(event.kind);
@@ -101,7 +111,34 @@ void ZarnVirtualUSB::ExtendHold(const QString &strIp)
     const DeviceInfo *record = mapInfo.find(strIp);
     if (!record || record->state != OccupiedBySelf)
         return;
-    SendUdp(Request, *record);
+    extendedHolds.Extend(strIp, record->time);
+    Tell({HoldWatch::Event::Extended, strIp, record->device, 0, {}});
+}
+
+// Runs after each reply (possibly with the registry lock held: it only sends and tells, as
+// the reply handler itself does).
+void ZarnVirtualUSB::TakeAgainIfEnded(const QString &strIp)
+{
+    if (!extendedHolds.Watches(strIp))
+        return;
+    DeviceInfo *record = mapInfo.find(strIp);
+    if (!record || closing) {
+        extendedHolds.Forget(strIp);
+        return;
+    }
+    QString time;
+    switch (extendedHolds.Next(strIp, record->state, &time)) {
+    case ExtendedHolds::Step::Nothing: return;
+    case ExtendedHolds::Step::RequestAgain:
+        // The hold goes on: its end is no news.
+        holdWatch.ReleasedByUser(strIp);
+        record->time = time;
+        SendUdp(Request, *record);
+        return;
+    case ExtendedHolds::Step::Failed:
+        Tell({HoldWatch::Event::NotTakenAgain, strIp, record->device, 0, {}});
+        return;
+    }
 }
 
 void ZarnVirtualUSB::SlotWarnTimeTriggered()

@@ -239,6 +239,7 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const ReplyReader &data)
 void ReplyHandler::HandleRequest(DeviceInfo &info, const ReplyReader &data)
 {
     ZTRACE() << "Result:" << zarnlog::peerText(data.Text(QLatin1String("Result")));
+    host.RequestAnswered(info, IsSuccess(data));
     // A granted request shows with the next state reply. A device held here without limit and
     // asked for again is still with the USB client: refused, it goes (and is asked for again
     // while the server reports it free, as before).

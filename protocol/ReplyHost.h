@@ -15,6 +15,8 @@ public:
     // Redraws the record's row from it (when its refreshRow is set).
     virtual void UpdateDeviceToTable(const DeviceInfo &info) = 0;
     virtual void SendUdp(int iAction, const DeviceInfo &info) = 0;
+    // The server's answer to a request for its device: granted or refused.
+    virtual void RequestAnswered(const DeviceInfo &, bool) {}
 
     // Called only after the registry lock is released: these may open modal
     // boxes whose event loops run timer ticks that take the lock.

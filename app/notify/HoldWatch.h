@@ -22,7 +22,7 @@ public:
 
     struct Event
     {
-        enum Kind { EndingSoon, Ended, ForcedOff, Granted };
+        enum Kind { EndingSoon, Ended, ForcedOff, Granted, Extended, NotTakenAgain };
         Kind kind;
         QString ip;
         QString name;

@@ -670,6 +670,18 @@
         <source>Take the printer as soon as the other computer lets it go.</source>
         <translation>Take the printer as soon as the other computer lets it go.</translation>
     </message>
+    <message>
+        <source>%1: taken again when the time ends.</source>
+        <translation>%1: taken again when the time ends.</translation>
+    </message>
+    <message>
+        <source>Printer not taken again</source>
+        <translation>Printer not taken again</translation>
+    </message>
+    <message>
+        <source>%1 could not be taken again when its time ended.</source>
+        <translation>%1 could not be taken again when its time ended.</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

@@ -670,6 +670,18 @@
         <source>Take the printer as soon as the other computer lets it go.</source>
         <translation>其他计算机释放打印机后立即连接。</translation>
     </message>
+    <message>
+        <source>%1: taken again when the time ends.</source>
+        <translation>%1：时间结束时将重新占用。</translation>
+    </message>
+    <message>
+        <source>Printer not taken again</source>
+        <translation>未能重新占用打印机</translation>
+    </message>
+    <message>
+        <source>%1 could not be taken again when its time ended.</source>
+        <translation>%1 时间结束时未能重新占用。</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void boxOffersExtendWithoutService_data();
     void boxOffersExtendWithoutService();
     void flappingServerKeepsOneBoxPerKind();
+    void refusedTakeAgainIsTold();
     void slowServiceStopsNothing();
 
 private:
@@ -176,12 +177,51 @@ void TestHoldNotifications::boxOffersExtendWithoutService()
     }
     QVERIFY(extend);
     extend->click();
-    // A new request for the same time goes to the server.
-    QTRY_COMPARE(LoggedRequests(fixture.Servers().StandardError(), QLatin1String(kServerIp), Request), 2);
+    QTRY_VERIFY(BoxTitled(QStringLiteral("Printer time ends soon")));
+    QCOMPARE(BoxTitled(QStringLiteral("Printer time ends soon"))->text(),
+             QStringLiteral("PS-Front-Desk (127.0.0.6): taken again when the time ends."));
+    // The server takes no request from its holder: the request goes out when the hold ends
+    // (the emulator refuses one made before), and the hold goes on past its first end.
+    QCOMPARE(LoggedRequests(fixture.Servers().StandardError(), QLatin1String(kServerIp), Request), 1);
+    const DeviceInfo *record = fixture.Window().Registry().find(QLatin1String(kServerIp));
+    QTRY_VERIFY_WITH_TIMEOUT(record->state != OccupiedBySelf, 12000);
+    QTRY_COMPARE_WITH_TIMEOUT(record->state, qint32(OccupiedBySelf), 8000);
+    QCOMPARE(LoggedRequests(fixture.Servers().StandardError(), QLatin1String(kServerIp), Request), 2);
+    QVERIFY(fixture.Servers().Control(QStringLiteral("state 127.0.0.6")).contains(QStringLiteral("holder=127.0.0.1")));
+    QVERIFY(!BoxTitled(QStringLiteral("Printer time ended")));
+    QVERIFY(!BoxTitled(QStringLiteral("Printer not taken again")));
+    CloseAllBoxes();
+}
 
-    QTRY_VERIFY_WITH_TIMEOUT(BoxTitled(QStringLiteral("Printer time ended")), 12000);
-    QCOMPARE(BoxTitled(QStringLiteral("Printer time ended"))->text(),
-             QStringLiteral("PS-Front-Desk (127.0.0.6) is no longer held by this computer."));
+// A hold extended whose request at its end the server refuses: the user is told.
+void TestHoldNotifications::refusedTakeAgainIsTold()
+{
+    if (NotificationServiceRuns())
+        QSKIP("a notification service runs on this bus");
+    ProtocolWindow fixture;
+    fixture.SetBoxPatience(120000);
+    PlayedServer server(QLatin1String(kServerIp), fixture.Ports().server, fixture.Ports().client);
+    QVERIFY(server.IsBound());
+    fixture.AddServer(QLatin1String(kServerIp), QStringLiteral("PS-Front-Desk"));
+    server.AnswerStateQueries(HeldHereReply(30));
+    QTRY_VERIFY_WITH_TIMEOUT(BoxTitled(QStringLiteral("Printer time ends soon")), 8000);
+    QAbstractButton *extend = nullptr;
+    for (QAbstractButton *button : BoxTitled(QStringLiteral("Printer time ends soon"))->buttons())
+        if (button->text() == QStringLiteral("Extend"))
+            extend = button;
+    QVERIFY(extend);
+    extend->click();
+    QTest::qWait(500);
+    QCOMPARE(server.Count(Request), 0);
+    // The server ends the hold itself; the request at once is refused.
+    server.AnswerStateQueries({{QStringLiteral("State"), 0}});
+    QVERIFY(server.WaitForCount(Request, 1));
+    server.Send(Request, {{QStringLiteral("Result"), QStringLiteral("Fail")}});
+    QTRY_VERIFY_WITH_TIMEOUT(BoxTitled(QStringLiteral("Printer not taken again")), 4000);
+    QCOMPARE(BoxTitled(QStringLiteral("Printer not taken again"))->text(),
+             QStringLiteral("PS-Front-Desk (127.0.0.6) could not be taken again when its time ended."));
+    QVERIFY(!BoxTitled(QStringLiteral("Printer time ended")));
+    CloseAllBoxes();
 }
 
 // A server that keeps giving this computer its device and taking it away, with less time
