@@ -5,6 +5,7 @@
 #include "app/LocalAddresses.h"
 #include "app/ServerOperations.h"
 #include "app/WindowHosts.h"
+#include "app/LogWindow.h"
 #include "core/RotatingLogFile.h"
 #include "app/notify/DesktopNotifications.h"
 #include "core/ZarnLog.h"
@@ -30,7 +31,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -44,7 +44,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
-#include <QUrl>
 
 #include <cstdlib>
 
@@ -102,7 +101,7 @@ void ZarnVirtualUSB::InitData1()
     connect(ui->actionCloseToTray, &QAction::toggled, this, &ZarnVirtualUSB::SlotCloseToTrayToggled);
 
     const bool is64Bit = Is64BitSystem();
-    ZINFO();
+    ZINFO() << (is64Bit ? "Starting on a 64-bit system" : "Starting on a 32-bit system");
 
     // The standard folders above the data folder may be missing on a new account;
     // they are made too, so a fresh home does not stop the program.
@@ -122,7 +121,7 @@ void ZarnVirtualUSB::InitData1()
         ExtractClient(ClientResourcePath(is64Bit), clientPath);
         QThread::sleep(2);
     }
-    ZINFO();
+    ZINFO() << "USB client file:" << QDir::toNativeSeparators(clientPath);
     if (!QFile::exists(clientPath))
         FailStartUp(tr("Program file is missing, please download again."));
     const QString refusal = ClientFileCheck::Refusal(clientPath, dataDir);
@@ -139,13 +138,12 @@ void ZarnVirtualUSB::InitData1()
     });
     clientWatch->Start();
     Q_EMIT SigInitData1();
-    ZINFO();
-    ZINFO();
+    ZINFO() << "USB client started";
 }
 
 void ZarnVirtualUSB::InitData2()
 {
-    ZINFO();
+    ZINFO() << "Setting up the window";
     addDevice = new AddDevice(&mapInfo, nullptr);
     connect(this, &ZarnVirtualUSB::SigUpdateDeviceList, addDevice, &AddDevice::SlotUpdateDeviceList);
     addDevice->hide();
@@ -189,7 +187,7 @@ void ZarnVirtualUSB::InitData2()
     pollTimerId = startTimer(2000, Qt::CoarseTimer);
     countdownTimerId = startTimer(1000, Qt::CoarseTimer);
     watchdogTimerId = startTimer(3000, Qt::CoarseTimer);
-    ZINFO();
+    ZINFO() << "Window ready:" << ui->tbwDevice->rowCount() << "server(s) added";
 }
 
 void ZarnVirtualUSB::FillAddressBox()
@@ -392,15 +390,15 @@ void ZarnVirtualUSB::FitWidthToTable()
         resize(next, height());
 }
 
-// The desktop's viewer for text files shows the log; a log not yet written opens empty.
+// The log in a window of the program's own, one for the run, brought forward when asked again.
 void ZarnVirtualUSB::SlotShowLog()
 {
-    const QString path = RotatingLogFile::PathIn(DataDirectory());
-    QFile file(path);
-    if (!file.exists() && file.open(QIODevice::WriteOnly))
-        file.close();
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        Notices::Warn(this, tr("Warning"), tr("The log file %1 cannot be opened.").arg(QDir::toNativeSeparators(path)));
+    auto *logWindow = findChild<LogWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!logWindow)
+        logWindow = new LogWindow(RotatingLogFile::PathIn(DataDirectory()), ProgramLogFile(), this);
+    logWindow->show();
+    logWindow->raise();
+    logWindow->activateWindow();
 }
 
 void ZarnVirtualUSB::SlotLanguageGroupTriggered(QAction *pAction)

@@ -1,6 +1,5 @@
 #include "core/ZarnLog.h"
 
-#include <QFileInfo>
 #include <QtGlobal>
 
 #include <iterator>
@@ -37,16 +36,6 @@ QString functionName(const char *prettyFunction)
     while (name.startsWith(QLatin1Char('*')) || name.startsWith(QLatin1Char('&')))
         name.remove(0, 1);
     return name;
-}
-
-QString fileBaseName(const char *file)
-{
-    return QFileInfo(QString::fromLocal8Bit(file)).completeBaseName();
-}
-
-QString eventPrefix(const char *file, const char *prettyFunction, int line)
-{
-    return QStringLiteral("%1-%2-%3").arg(fileBaseName(file), functionName(prettyFunction)).arg(line);
 }
 
 QString tracePrefix(const char *prettyFunction, int line)

@@ -1,7 +1,8 @@
 #pragma once
 // The program's two log line forms, both on the default category:
-//   trace lines (debug):  "<Class::function>,<line> <values...>"
-//   event lines (info):   "<source file>-<Class::function>-<line> <message>"
+//   trace lines (debug):  "<Class::function>,<line> <values...>", for the developer
+//   event lines (info):   "<message>", for the user: what happened, in words (the log file
+//                         adds the time and the level)
 // Use ZTRACE() << values; and ZINFO() << message;  Never pass a password.
 // Anything a peer sent (a server, a hub, a datagram) goes through peerText() first.
 // Trace lines are written only when asked for (applyTraceSetting).
@@ -19,12 +20,6 @@ const QLoggingCategory &defaultCategory();
 
 // "void ZarnVirtualUSB::SendUdp(int, const DeviceInfo&)" -> "ZarnVirtualUSB::SendUdp"
 QString functionName(const char *prettyFunction);
-
-// ".../app/ZarnVirtualUSB.cpp" -> "ZarnVirtualUSB"
-QString fileBaseName(const char *file);
-
-// "%1-%2-%3": source file name, qualified function name, source line.
-QString eventPrefix(const char *file, const char *prettyFunction, int line);
 
 // "<Class::function>,<line>"
 QString tracePrefix(const char *prettyFunction, int line);
@@ -94,8 +89,7 @@ private:
 #define ZTRACE() \
     qCDebug(zarnlog::defaultCategory).noquote() << zarnlog::tracePrefix(Q_FUNC_INFO, __LINE__)
 
-#define ZINFO() \
-    qCInfo(zarnlog::defaultCategory).noquote() << zarnlog::eventPrefix(__FILE__, Q_FUNC_INFO, __LINE__)
+#define ZINFO() qCInfo(zarnlog::defaultCategory).noquote()
 
 // Debug lines around taking a lock, in the exact form the log readers search for.
 #define ZLOCK_BEFORE() ZTRACE() << "rd lock mutex--------------------------------------------------"

@@ -131,6 +131,8 @@ void RequestSender::Broadcast(const QByteArray &payload, const QString &strLocal
     const QVector<QHostAddress> targets = BroadcastTargets(entrySource(), strLocalIp);
     for (const QHostAddress &target : targets) {
         ZINFO() << QStringLiteral("QHostAddress::Address :%1").arg(target.toString());
-        ZINFO() << socket->writeDatagram(payload, target, serverPort);
+        const qint64 sent = socket->writeDatagram(payload, target, serverPort);
+        ZINFO() << (sent < 0 ? QStringLiteral("Search not sent: %1").arg(socket->errorString())
+                             : QStringLiteral("Search sent, %1 bytes").arg(sent));
     }
 }

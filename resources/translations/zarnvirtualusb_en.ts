@@ -349,6 +349,41 @@
     </message>
 </context>
 <context>
+    <name>LogWindow</name>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>The log is not written: a link or a file that is not the program&apos;s own has its name.</source>
+        <translation>The log is not written: a link or a file that is not the program&apos;s own has its name.</translation>
+    </message>
+    <message>
+        <source>The log is not written: the file cannot be made or written.</source>
+        <translation>The log is not written: the file cannot be made or written.</translation>
+    </message>
+    <message>
+        <source>Writing stopped at 1 MiB: the folder gives no room for a new log file.</source>
+        <translation>Writing stopped at 1 MiB: the folder gives no room for a new log file.</translation>
+    </message>
+    <message>
+        <source>The log file %1 cannot be read.</source>
+        <translation>The log file %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be opened.</source>
+        <translation>The folder %1 cannot be opened.</translation>
+    </message>
+</context>
+<context>
     <name>QCommandLineParser</name>
     <message>
         <source>Unknown option &apos;%1&apos;.</source>
@@ -528,7 +563,7 @@
     </message>
     <message>
         <source>The log file %1 cannot be opened.</source>
-        <translation>The log file %1 cannot be opened.</translation>
+        <translation type="vanished">The log file %1 cannot be opened.</translation>
     </message>
     <message>
         <source>without a time limit</source>

@@ -349,6 +349,41 @@
     </message>
 </context>
 <context>
+    <name>LogWindow</name>
+    <message>
+        <source>Log</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>The log is not written: a link or a file that is not the program&apos;s own has its name.</source>
+        <translation>日志未写入：它的位置上是一个链接或不属于本程序的文件。</translation>
+    </message>
+    <message>
+        <source>The log is not written: the file cannot be made or written.</source>
+        <translation>日志未写入：无法创建或写入该文件。</translation>
+    </message>
+    <message>
+        <source>Writing stopped at 1 MiB: the folder gives no room for a new log file.</source>
+        <translation>日志写到 1 MiB 后已停止：该文件夹无法容纳新的日志文件。</translation>
+    </message>
+    <message>
+        <source>The log file %1 cannot be read.</source>
+        <translation>无法读取日志文件 %1。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be opened.</source>
+        <translation>无法打开文件夹 %1。</translation>
+    </message>
+</context>
+<context>
     <name>QCommandLineParser</name>
     <message>
         <source>Unknown option &apos;%1&apos;.</source>
@@ -528,7 +563,7 @@
     </message>
     <message>
         <source>The log file %1 cannot be opened.</source>
-        <translation>无法打开日志文件 %1。</translation>
+        <translation type="vanished">无法打开日志文件 %1。</translation>
     </message>
     <message>
         <source>without a time limit</source>

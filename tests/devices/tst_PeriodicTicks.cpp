@@ -459,7 +459,7 @@ void TestPeriodicTicks::eachBarStepsOnceWithItsOwnRecord()
     last.occupiedCpuName = QStringLiteral("PC-Z");
     registry.erase(QStringLiteral("10.2.0.12"));
 
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(" Remove device in time event:10\\.2\\.0\\.12$")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Remove device in time event:10\\.2\\.0\\.12$")));
     ticks->CountdownTick();
     QCOMPARE(timeBars.size(), std::size_t(3));
     QCOMPARE(Bar(QStringLiteral("10.2.0.10"))->format(), QStringLiteral("PC-A Occupied:29s"));
@@ -477,7 +477,7 @@ void TestPeriodicTicks::erasedRecordLosesItsEntry()
     OccupiedRow(kept, OccupiedByOther, QStringLiteral("50"));
     registry.erase(gone);
 
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(" Remove device in time event:10\\.1\\.0\\.1$")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Remove device in time event:10\\.1\\.0\\.1$")));
     ticks->CountdownTick();
     QCOMPARE(timeBars.count(gone), std::size_t(0));
     QCOMPARE(Bar(kept)->value(), 49);
@@ -485,7 +485,7 @@ void TestPeriodicTicks::erasedRecordLosesItsEntry()
 
     // Once the map is empty the tick does nothing.
     registry.erase(kept);
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(" Remove device in time event:10\\.1\\.0\\.2$")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Remove device in time event:10\\.1\\.0\\.2$")));
     ticks->CountdownTick();
     QVERIFY(timeBars.empty());
     ticks->CountdownTick();
@@ -498,7 +498,7 @@ void TestPeriodicTicks::recordLeavingOccupancyLosesItsEntry()
     const QString ip = QStringLiteral("10.1.1.1");
     DeviceInfo &info = OccupiedRow(ip, OccupiedBySelf, QStringLiteral("5"));
     info.state = Free;
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(" Remove device not in time event:10\\.1\\.1\\.1$")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Remove device not in time event:10\\.1\\.1\\.1$")));
     ticks->CountdownTick();
     QVERIFY(timeBars.empty());
     QVERIFY(host->attaches.isEmpty());
@@ -587,7 +587,7 @@ void TestPeriodicTicks::recordErasedDuringAttachIsLeftAlone()
     QVERIFY(host->sent.empty());
     QCOMPARE(Bar(next)->value(), 8);
 
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(" Remove device in time event:10\\.1\\.4\\.1$")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Remove device in time event:10\\.1\\.4\\.1$")));
     ticks->CountdownTick();
     QCOMPARE(timeBars.count(ip), std::size_t(0));
 }

@@ -221,7 +221,7 @@ private Q_SLOTS:
 
         const QStringList infos = recorder.Messages().filter(QRegularExpression(QStringLiteral("^I:")));
         QCOMPARE(infos, (QStringList{QStringLiteral("I:Search device"), QStringLiteral("I:QHostAddress::Address :127.0.0.1"),
-                                     QStringLiteral("I:%1").arg(size)}));
+                                     QStringLiteral("I:Search sent, %1 bytes").arg(size)}));
     }
 
     // Requests sent in a batch reach the server whole and in the order they were sent, from a

@@ -80,8 +80,9 @@ void LogRecorder::Handler(QtMsgType type, const QMessageLogContext &context, con
             g_previousHandler(type, context, text);
         return;
     }
-    const int space = text.indexOf(QLatin1Char(' '));
-    const QString message = space < 0 ? QString() : text.mid(space + 1);
+    // Trace lines begin with "<function>,<line> "; event lines are the message itself.
+    const int space = type == QtDebugMsg ? text.indexOf(QLatin1Char(' ')) : -1;
+    const QString message = type != QtDebugMsg ? text : space < 0 ? QString() : text.mid(space + 1);
     QMutexLocker lock(&g_recorder->mutex);
     g_recorder->lines << text;
     g_recorder->messages << QString(TypeLetter(type)) + QLatin1Char(':') + message;

@@ -15,8 +15,8 @@ public:
     LogRecorder(const LogRecorder &) = delete;
     LogRecorder &operator=(const LogRecorder &) = delete;
 
-    // Each line as "D:<message>" or "I:<message>" (W:, C:, F: for the others),
-    // the message without the "<function>,<line>" or "<file>-<function>-<line>" prefix.
+    // Each line as "D:<message>" or "I:<message>" (W:, C:, F: for the others), a trace
+    // line's message without its "<function>,<line>" prefix.
     QStringList Messages() const;
     // Whole lines, prefix included.
     QStringList Lines() const;

@@ -369,8 +369,12 @@ void TestWholeProgram::traceLinesOnlyWhenAsked()
     const QRegularExpression trace(QStringLiteral("^RequestSender::SendUdp,\\d+ 3 127\\.0\\.0\\.2$"),
                                    QRegularExpression::MultilineOption);
     QCOMPARE(trace.match(log).hasMatch(), traced);
-    // Event lines are written either way.
-    QVERIFY2(log.contains(QStringLiteral("ZarnVirtualUSB-ZarnVirtualUSB::InitData2-")), qPrintable(log.left(2000)));
+    // Event lines are written either way, and say what happened without the source's
+    // function names and line numbers.
+    QVERIFY2(log.contains(QStringLiteral("\nSetting up the window\n")), qPrintable(log.left(2000)));
+    QVERIFY2(log.contains(QStringLiteral("\nLogin device : 127.0.0.2\n")), qPrintable(log.left(2000)));
+    const QRegularExpression sourcePlace(QStringLiteral("^\\w+-[\\w:]+-\\d+"), QRegularExpression::MultilineOption);
+    QVERIFY2(!sourcePlace.match(log).hasMatch(), qPrintable(sourcePlace.match(log).captured()));
 }
 
 // The window paints without OpenGL, so on X11 the system's GL driver must not be loaded:

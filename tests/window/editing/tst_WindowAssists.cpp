@@ -1,16 +1,19 @@
 // Small things a user meets: the dialog opens over the window, Connect on a refused
-// login offers to fix the account, and Settings -> Show log opens the log file.
+// login offers to fix the account, and Settings -> Show log shows the log file as it grows.
 
 #include "tests/window/WindowFixture.h"
 #include "tests/window/editing/EditingSupport.h"
 
+#include "app/LogWindow.h"
 #include "core/RotatingLogFile.h"
 #include "devices/DeviceTableView.h"
 #include "dialogs/AddDevice.h"
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -49,7 +52,8 @@ class TestWindowAssists : public QObject
 
 private Q_SLOTS:
     void connectOnRefusedLoginOpensSetInfoOverWindow();
-    void showLogOpensLogFile();
+    void showLogFollowsTheLogFile();
+    void showLogTellsWhyTheLogIsNotWritten();
     void searchCanBeCancelled();
     void setInfoChoosesOccupancyTime();
     void warnTimeIsStored();
@@ -87,16 +91,64 @@ void TestWindowAssists::connectOnRefusedLoginOpensSetInfoOverWindow()
     QTRY_COMPARE_WITH_TIMEOUT(int(record->state), int(Free), 8000);
 }
 
-void TestWindowAssists::showLogOpensLogFile()
+void TestWindowAssists::showLogFollowsTheLogFile()
 {
     WindowFixture fixture;
+    const QString path = RotatingLogFile::PathIn(fixture.DataDir());
+    // Written as the program writes it, with a small cap so that it rotates under the window.
+    RotatingLogFile writer(path, 400);
+    QVERIFY(writer.Append(QStringLiteral("2027-01-01T10:00:00.000 info Device 198.18.0.2 login success")));
+    fixture.Window().findChild<QAction *>(QStringLiteral("actionShowLog"))->trigger();
+    auto *logWindow = fixture.Window().findChild<LogWindow *>();
+    QVERIFY(logWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(logWindow));
+    auto *text = logWindow->findChild<QPlainTextEdit *>(QStringLiteral("pteLog"));
+    QVERIFY(text->isReadOnly());
+    QCOMPARE(text->toPlainText(), QStringLiteral("2027-01-01T10:00:00.000 info Device 198.18.0.2 login success"));
+
+    // Lines added later come in as they are written, also across the move to a new file.
+    QStringList expected{text->toPlainText()};
+    for (int i = 0; i < 12; ++i) {
+        expected << QStringLiteral("line %1 of the log, long enough to fill the small file").arg(i);
+        QVERIFY(writer.Append(expected.last()));
+        if (i % 4 == 3)
+            QTRY_COMPARE_WITH_TIMEOUT(text->toPlainText(), expected.join(QLatin1Char('\n')), 3000);
+    }
+    QVERIFY(QFileInfo::exists(path + QStringLiteral(".1")));
+    QTRY_COMPARE_WITH_TIMEOUT(text->toPlainText(), expected.join(QLatin1Char('\n')), 3000);
+
+    // Asked again, the same window comes forward.
+    fixture.Window().findChild<QAction *>(QStringLiteral("actionShowLog"))->trigger();
+    QCOMPARE(fixture.Window().findChildren<LogWindow *>().size(), 1);
+
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
-    fixture.Window().findChild<QAction *>(QStringLiteral("actionShowLog"))->trigger();
+    logWindow->findChild<QPushButton *>(QStringLiteral("btnOpenFolder"))->click();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(fixture.DataDir())});
+}
+
+// A log the program refuses to write (a link in its place) is not shown either, and the
+// window says why.
+void TestWindowAssists::showLogTellsWhyTheLogIsNotWritten()
+{
+    WindowFixture fixture;
     const QString path = RotatingLogFile::PathIn(fixture.DataDir());
-    QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
-    QVERIFY(QFileInfo(path).isFile());
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("private.txt"));
+    QFile secret(target);
+    QVERIFY(secret.open(QIODevice::WriteOnly) && secret.write("not for the log window\n") > 0);
+    secret.close();
+    QVERIFY(QFile::link(target, path));
+    RotatingLogFile writer(path);
+    QVERIFY(!writer.Append(QStringLiteral("refused")));
+    LogWindow logWindow(path, &writer);
+    logWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&logWindow));
+    QVERIFY(logWindow.findChild<QPlainTextEdit *>(QStringLiteral("pteLog"))->toPlainText().isEmpty());
+    auto *status = logWindow.findChild<QLabel *>(QStringLiteral("lbLogStatus"));
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->text(), QStringLiteral("The log is not written: a link or a file that is not the program's own has its name."));
 }
 
 void TestWindowAssists::searchCanBeCancelled()
