@@ -208,7 +208,7 @@ void ZarnVirtualUSB::SendUdp(int iAction, const DeviceInfo &info)
 
 void ZarnVirtualUSB::PollTick()
 {
-    RetryUnavailablePasswords();
+    ReadStoredPasswords();
     pollSlices->Start([this](const TimeSlices::OutOfTime &outOfTime) { return ticks->PollTick(outOfTime); },
                       [this](const TimeSlices::OutOfTime &outOfTime) { return ticks->ContinuePoll(outOfTime); });
 }

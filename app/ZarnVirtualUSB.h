@@ -7,12 +7,13 @@
 #include "app/WindowWidthFit.h"
 #include "app/notify/ExtendedHolds.h"
 #include "app/notify/HoldWatch.h"
+#include "app/passwords/PasswordRetry.h"
 #include "core/DeviceInfo.h"
 #include "core/DeviceRegistry.h"
 #include "devices/TimeBarMap.h"
 #include "dialogs/notices/Notices.h"
 #include "settings/ConfigStore.h"
-#include "settings/RetryBackoff.h"
+#include "settings/PasswordReader.h"
 
 #include <QMainWindow>
 #include <QElapsedTimer>
@@ -118,7 +119,10 @@ private:
     void SearchCountdownStep();
     void PollTick();
     void ShowDisconnectedBy(const QString &strIp, const QString &strCpuName, const QString &strByIp);
-    void RetryUnavailablePasswords();
+    // Asks the secret store for the passwords the stored servers wait for, when due.
+    void ReadStoredPasswords();
+    void TakeStoredPasswords(const std::vector<PasswordReader::Answer> &answers);
+    void TellAboutPasswords(PasswordRetry::Tell tell);
     void WarnLater(const QString &strText);
     // This computer holds the record's device at its server or in the USB client.
     static bool HeldHere(const DeviceInfo &info) { return info.state == OccupiedBySelf || info.attached; }
@@ -144,7 +148,6 @@ private:
     void CreateTrayIcon();
     void ShowHoldsInTray(const std::vector<HoldWatch::Hold> &holds);
     void ReopenFromTray();
-    void TellPasswordsUnavailable();
     void TellSettingsProblem(const QString &strFile, const ConfigStore::Condition &condition);
 
     std::unique_ptr<Ui::ZarnVirtualUSBClass> ui;
@@ -182,13 +185,11 @@ private:
     std::unique_ptr<TimeSlices> redrawSlices;
     // At most one "Device disconnected by" box per server is open at a time.
     Notices notices;
-    bool passwordStoreWarned = false;
     WindowWidthFit widthFit;
-    bool storedPasswordsWarned = false;
-    // When the poll tick asks the secret store again for passwords it could not give, and
-    // whether any may still wait (the tick then walks every record to find them).
-    RetryBackoff passwordRetry;
-    bool passwordsWaiting = false;
+    // When the stored passwords are read from the secret store, beside the window, and
+    // what the user is told about them.
+    PasswordRetry passwordRetry;
+    std::unique_ptr<PasswordReader> passwordReader;
     // Steady time for the rows' waits for answers.
     QElapsedTimer waitClock;
     // Set while the window closes: the USB client is told to drop everything at the end.

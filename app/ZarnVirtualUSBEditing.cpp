@@ -46,7 +46,7 @@ void ZarnVirtualUSB::SlotBtnAddClicked()
     if (!record)
         return;
     // The dialog put the typed password into the record.
-    record->passwordUnavailable = false;
+    record->passwordWait = PasswordWait::None;
     WriteMapInfoToConfigSetting(record);
     // A server added again keeps its one row: rows and records stay one to one.
     const int row = tableView->RowOfIp(ip);
@@ -135,7 +135,7 @@ void ZarnVirtualUSB::EditServerAt(int row)
     const QPair<QString, QString> account = addDevice->GetUserInfo();
     record->userName = account.first;
     record->password = account.second;
-    record->passwordUnavailable = false;
+    record->passwordWait = PasswordWait::None;
     record->time = QString::number(addDevice->GetTime());
     ShowTimeInRow(row, addDevice->GetTime());
     WriteMapInfoToConfigSetting(record);

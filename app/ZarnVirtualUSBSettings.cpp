@@ -11,6 +11,7 @@
 #include "ui_ZarnVirtualUSB.h"
 
 #include <QLocale>
+#include <QTimer>
 #include <QSignalBlocker>
 #include <QMutex>
 
@@ -24,6 +25,8 @@ void ZarnVirtualUSB::InitConfigSetting()
         [this](const ConfigStore &store, const ConfigStore::Condition &condition) {
             TellSettingsProblem(store.FilePath(), condition);
         });
+    passwordReader = std::make_unique<PasswordReader>(
+        [this](const std::vector<PasswordReader::Answer> &answers) { TakeStoredPasswords(answers); });
 }
 
 void ZarnVirtualUSB::ReadConfigSetting()
@@ -38,6 +41,7 @@ void ZarnVirtualUSB::ReadConfigSetting()
     CreateTrayIcon();
     for (const QString &group : contents.serverGroups)
         ReadConfigSettingToMapInfo(group);
+    ReadStoredPasswords();
 
     int language = contents.iLanguage;
     if (language == FollowSystem)
@@ -56,43 +60,74 @@ void ZarnVirtualUSB::ReadConfigSettingToMapInfo(const QString &strAddr)
     record.saved = true;
     settings->ReadServer(strAddr, configReadCounter++, &record);
     tableView->AddDeviceToTable(&record);
-    if (record.passwordUnavailable) {
-        // Shown as needing its password; the poll tick asks the secret store again.
+    if (record.WaitsForPassword()) {
+        // Shown as waiting; nothing is sent to its server until the secret store gives the password.
         record.state = LoginFailed;
         record.refreshRow = true;
         tableView->UpdateDeviceToTable(record.ip);
-        passwordsWaiting = true;
-        TellPasswordsUnavailable();
+        passwordRetry.Need();
         return;
     }
     SendUdp(Login, record);
 }
 
-void ZarnVirtualUSB::RetryUnavailablePasswords()
+void ZarnVirtualUSB::ReadStoredPasswords()
 {
-    if (!passwordsWaiting || !settings || !passwordRetry.Due())
+    if (!passwordReader || !passwordRetry.Due())
         return;
     // Every holder of the lock runs on this thread: a held lock means a box of a holder is open.
     std::unique_lock<QMutex> lock(mapMutex, std::try_to_lock);
     if (!lock.owns_lock())
         return;
-    for (auto &entry : mapInfo) {
-        DeviceInfo &record = entry.second;
-        if (!record.saved || !record.passwordUnavailable)
-            continue;
-        // A store that does not answer one server answers no other: one try a tick is enough.
-        if (!settings->ReadPassword(entry.first, &record)) {
-            passwordRetry.Failed();
-            return;
-        }
-        ZINFO() << QStringLiteral("The stored password of %1 is available again").arg(record.ip);
-        record.state = Offline;
-        record.refreshRow = true;
-        tableView->UpdateDeviceToTable(record.ip);
-        SendUdp(Login, record);
+    std::vector<PasswordReader::Asked> asked;
+    for (const auto &entry : mapInfo) {
+        if (entry.second.saved && entry.second.WaitsForPassword())
+            asked.push_back({entry.first, settings->StoredPassword(entry.first)});
     }
-    passwordRetry.Reset();
-    passwordsWaiting = false;
+    if (asked.empty()) {
+        passwordRetry.Answered({});
+        return;
+    }
+    passwordRetry.Started();
+    passwordReader->Read(asked, passwordRetry.MayPrompt());
+}
+
+void ZarnVirtualUSB::TakeStoredPasswords(const std::vector<PasswordReader::Answer> &answers)
+{
+    std::unique_lock<QMutex> lock(mapMutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        // A holder's box is open: the answers are taken once it has closed.
+        QTimer::singleShot(100, this, [this, answers] { TakeStoredPasswords(answers); });
+        return;
+    }
+    std::vector<PasswordAnswer> stillWaiting;
+    for (const PasswordReader::Answer &answer : answers) {
+        DeviceInfo *record = mapInfo.find(answer.server);
+        // Entered again or deleted while the store was asked: what the user did stands.
+        if (!record || !record->saved || !record->WaitsForPassword())
+            continue;
+        stillWaiting.push_back(answer.read.answer);
+        const PasswordWait wait = PasswordRetry::WaitAfter(answer.read.answer);
+        if (wait == record->passwordWait)
+            continue;
+        record->passwordWait = wait;
+        record->refreshRow = true;
+        if (wait == PasswordWait::None) {
+            ZINFO() << QStringLiteral("The stored password of %1 has come from the secret store").arg(record->ip);
+            record->password = answer.read.password;
+            record->state = Offline;
+            tableView->UpdateDeviceToTable(record->ip);
+            SendUdp(Login, *record);
+        } else {
+            ZINFO() << QStringLiteral("The stored password of %1 waits for %2")
+                           .arg(record->ip, wait == PasswordWait::Unlock ? QStringLiteral("the keyring to be unlocked")
+                                                                         : QStringLiteral("the secret store"));
+            tableView->UpdateDeviceToTable(record->ip);
+        }
+    }
+    lock.unlock();
+    for (const PasswordRetry::Tell tell : passwordRetry.Answered(stillWaiting))
+        TellAboutPasswords(tell);
 }
 
 void ZarnVirtualUSB::WriteMapInfoToConfigSetting(DeviceInfo *pDeviceInfo)
@@ -119,20 +154,28 @@ void ZarnVirtualUSB::WarnLater(const QString &strText)
 void ZarnVirtualUSB::TellPasswordsCannotBeSaved()
 {
     ZINFO() << "No secret store reachable: passwords are kept for this session only";
-    if (passwordStoreWarned)
-        return;
-    passwordStoreWarned = true;
-    WarnLater(tr("Passwords cannot be saved: no secret store is available. "
-                 "They are kept until the program ends."));
+    if (passwordRetry.SaveFailed())
+        TellAboutPasswords(PasswordRetry::Tell::CannotSave);
 }
 
-void ZarnVirtualUSB::TellPasswordsUnavailable()
+void ZarnVirtualUSB::TellAboutPasswords(PasswordRetry::Tell tell)
 {
-    if (storedPasswordsWarned)
-        return;
-    storedPasswordsWarned = true;
-    WarnLater(tr("Stored passwords cannot be read: no secret store is available. "
-                 "Their servers wait until it is, or until you enter the password again."));
+    switch (tell) {
+    case PasswordRetry::Tell::StoreNotAnswering:
+        ZINFO() << "The secret store does not answer: the servers whose passwords it keeps wait";
+        WarnLater(tr("Stored passwords cannot be read: no secret store is available. "
+                     "Their servers wait until it is, or until you enter the password again."));
+        break;
+    case PasswordRetry::Tell::UnlockDismissed:
+        ZINFO() << "The keyring was not unlocked: the servers whose passwords it keeps wait";
+        WarnLater(tr("The keyring was not unlocked, so the stored passwords cannot be read. "
+                     "Their servers wait until it is unlocked, or until you enter the password again."));
+        break;
+    case PasswordRetry::Tell::CannotSave:
+        WarnLater(tr("Passwords cannot be saved: no secret store is available. "
+                     "They are kept until the program ends."));
+        break;
+    }
 }
 
 void ZarnVirtualUSB::TellSettingsProblem(const QString &strFile, const ConfigStore::Condition &condition)

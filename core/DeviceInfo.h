@@ -13,6 +13,13 @@ enum DeviceState : qint32 {
     Busy = 5,
 };
 
+// Why a stored server has no password yet: nothing is sent to it until it has.
+enum class PasswordWait : qint8 {
+    None,
+    Store,  // the secret store has not given it yet (not answered, or not asked yet)
+    Unlock, // it is in a locked keyring
+};
+
 // The account every server ships with.
 inline const QString &DefaultUserName()
 {
@@ -31,7 +38,7 @@ struct DeviceInfo
     bool attached = false;       // the USB client was told to use the device
     bool selfUnlimited = false;  // this computer holds the device without limit
     bool otherUnlimited = false; // another computer holds it without limit
-    bool passwordUnavailable = false; // its stored password waits for the secret store: nothing is sent
+    PasswordWait passwordWait = PasswordWait::None;
     qint32 missedPolls = 0;
     qint32 pollPause = 0;
     qint32 state = Offline;
@@ -45,6 +52,8 @@ struct DeviceInfo
     QString remainTime;
     QString occupiedIp;
     QString occupiedCpuName;
+
+    bool WaitsForPassword() const { return passwordWait != PasswordWait::None; }
 };
 
 Q_DECLARE_METATYPE(DeviceInfo *)

@@ -76,6 +76,20 @@ QString ConnectToolTip(int seconds)
         .arg(seconds);
 }
 
+// A stored server whose password has not come from the secret store says what it waits for.
+QString LoginStateText(const DeviceInfo &info)
+{
+    switch (info.passwordWait) {
+    case PasswordWait::Store:
+        return QCoreApplication::translate("ZarnVirtualUSB", "Waiting for the password from the secret store");
+    case PasswordWait::Unlock:
+        return QCoreApplication::translate("ZarnVirtualUSB", "Waiting for the keyring to be unlocked");
+    case PasswordWait::None:
+        break;
+    }
+    return QCoreApplication::translate("ZarnVirtualUSB", "Incorrect username or password");
+}
+
 QTableWidgetItem *NewCentredItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
@@ -373,7 +387,7 @@ bool DeviceTableView::SetTimeState(int row, int state)
         break;
     case LoginFailed:
         showOnly(w.stateLabel);
-        w.stateLabel->setText(QCoreApplication::translate("ZarnVirtualUSB", "Incorrect username or password"));
+        w.stateLabel->setText(LoginStateText(*info));
         setButton(QCoreApplication::translate("ZarnVirtualUSB", "Connect"));
         break;
     case OccupiedBySelf: {

@@ -50,7 +50,7 @@ bool PeriodicTicks::PollFrom(DeviceRegistry::iterator first, const OutOfTime &ou
         }
         DeviceInfo &info = entry->second;
         // A server whose password is unavailable is asked nothing until the password is back.
-        if (!info.saved || info.passwordUnavailable)
+        if (!info.saved || info.WaitsForPassword())
             continue;
         if (info.pollPause > 0) {
             --info.pollPause;

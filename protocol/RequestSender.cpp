@@ -34,7 +34,7 @@ void RequestSender::SendUdp(int iAction, const DeviceInfo &info, const QString &
 {
     ZTRACE() << iAction << info.ip;
     // Every request but the search carries the account: never one with a stand-in password.
-    if (iAction != Search && info.passwordUnavailable) {
+    if (iAction != Search && info.WaitsForPassword()) {
         ZTRACE() << "password unavailable, not sent";
         return;
     }

@@ -225,7 +225,16 @@ ConfigStore::Contents ConfigStore::ReadContents()
 void ConfigStore::ReadServer(const QString &strAddr, int iReadCounter, DeviceInfo *pDeviceInfo)
 {
     const QString prefix = strAddr + QLatin1Char('/');
-    ReadPassword(strAddr, pDeviceInfo);
+    const QString passwordKey = prefix + QStringLiteral("password");
+    if (!settings->contains(passwordKey)) {
+        pDeviceInfo->password = DefaultDevicePassword();
+    } else if (KeptInSecretStore(StoredPassword(strAddr))) {
+        // No stand-in while it waits: an empty password is what the dialogs then show.
+        pDeviceInfo->password.clear();
+        pDeviceInfo->passwordWait = PasswordWait::Store;
+    } else {
+        pDeviceInfo->password = UnprotectPassword(StoredPassword(strAddr));
+    }
     pDeviceInfo->userName = settings->value(prefix + QStringLiteral("userName"), DefaultUserName()).toString();
     pDeviceInfo->device =
         settings->value(prefix + QStringLiteral("device"), QStringLiteral("PRINTER_%1").arg(iReadCounter)).toString();
@@ -235,17 +244,9 @@ void ConfigStore::ReadServer(const QString &strAddr, int iReadCounter, DeviceInf
     pDeviceInfo->time = settings->value(prefix + QStringLiteral("time"), QStringLiteral("500")).toString();
 }
 
-bool ConfigStore::ReadPassword(const QString &strAddr, DeviceInfo *pDeviceInfo)
+QString ConfigStore::StoredPassword(const QString &strAddr) const
 {
-    const QString passwordKey = strAddr + QStringLiteral("/password");
-    bool unavailable = false;
-    const QString password = settings->contains(passwordKey)
-        ? UnprotectPassword(settings->value(passwordKey).toString(), &unavailable)
-        : DefaultDevicePassword();
-    pDeviceInfo->passwordUnavailable = unavailable;
-    // No stand-in while it is unavailable: an empty password is what the dialogs then show.
-    pDeviceInfo->password = password;
-    return !unavailable;
+    return settings->value(strAddr + QStringLiteral("/password")).toString();
 }
 
 ConfigStore::WriteResult ConfigStore::WriteServer(const DeviceInfo &deviceInfo)
@@ -260,7 +261,7 @@ ConfigStore::WriteResult ConfigStore::WriteServer(const DeviceInfo &deviceInfo)
     }
     // A password that could not be read is not known here: the stored secret stays as it is.
     std::optional<QString> storedPassword;
-    if (!deviceInfo.passwordUnavailable)
+    if (!deviceInfo.WaitsForPassword())
         storedPassword = ProtectPassword(deviceInfo.password, deviceInfo.ip);
     const QString prefix = deviceInfo.ip + QLatin1Char('/');
     settings->setValue(prefix + QStringLiteral("userName"), deviceInfo.userName);
@@ -272,7 +273,7 @@ ConfigStore::WriteResult ConfigStore::WriteServer(const DeviceInfo &deviceInfo)
     settings->setValue(prefix + QStringLiteral("csid"), deviceInfo.csid);
     settings->setValue(prefix + QStringLiteral("time"), deviceInfo.time);
     Sync();
-    return storedPassword || deviceInfo.passwordUnavailable ? WriteResult::Written : WriteResult::WrittenWithoutPassword;
+    return storedPassword || deviceInfo.WaitsForPassword() ? WriteResult::Written : WriteResult::WrittenWithoutPassword;
 }
 
 void ConfigStore::WriteLanguage(int iLanguage)

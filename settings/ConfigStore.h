@@ -76,12 +76,13 @@ public:
 
     // Fills the stored fields of pDeviceInfo from the group strAddr. iReadCounter
     // numbers the default display name "PRINTER_%1". The saved flag is the caller's.
+    // A password kept by the secret store is not asked for here (the store may be
+    // slow, locked or not answer): the record then holds none and waits for it
+    // (PasswordWait::Store) until the caller reads StoredPassword through the store.
     void ReadServer(const QString &strAddr, int iReadCounter, DeviceInfo *pDeviceInfo);
 
-    // Reads the group's password (again) into pDeviceInfo. False while it is
-    // unavailable (the secret store does not answer): the record then holds no
-    // password and is marked passwordUnavailable.
-    bool ReadPassword(const QString &strAddr, DeviceInfo *pDeviceInfo);
+    // The group's password as it is stored (empty when it has none).
+    QString StoredPassword(const QString &strAddr) const;
 
     // Writes the record's group (named after its address) in the fixed key order.
     WriteResult WriteServer(const DeviceInfo &deviceInfo);

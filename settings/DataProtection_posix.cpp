@@ -1,17 +1,40 @@
 // The freedesktop Secret Service through libsecret's synchronous calls: they
 // run a private GLib context, never a Qt event loop, so they are safe while the
-// registry lock is held. The token is the server address the secret is filed
-// under; the password itself stays in the user's secret store.
+// registry lock is held, and in a thread of their own. The token is the server
+// address the secret is filed under; the password itself stays in the user's
+// secret store.
 #include "settings/DataProtection.h"
 
 #include <libsecret/secret.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
 namespace DataProtection {
+
+struct CallStop::Calls
+{
+    std::mutex mutex;
+    bool stopped = false;
+    std::vector<GCancellable *> running;
+};
+
+CallStop::CallStop() : calls(std::make_unique<Calls>()) {}
+
+CallStop::~CallStop() = default;
+
+void CallStop::Stop()
+{
+    std::lock_guard<std::mutex> lock(calls->mutex);
+    calls->stopped = true;
+    for (GCancellable *cancellable : calls->running)
+        g_cancellable_cancel(cancellable);
+}
+
 namespace {
 
 const char kServerAttribute[] = "zarn-server-address";
@@ -31,17 +54,35 @@ const SecretSchema *Schema()
     return &schema;
 }
 
-// A locked keyring may bring up an unlock prompt; cancel the call when it takes
-// longer than this, so a missing answer never freezes the window for good.
+// A store that does not answer is given up after this, so no caller waits for good.
 constexpr std::chrono::seconds kCallLimit(20);
+// A read that may bring up the unlock prompt waits as long as a user may take to type
+// the keyring's password; it runs beside the window, which never waits for it.
+constexpr std::chrono::seconds kPromptLimit(300);
 
-// Cancels its GCancellable from a watchdog thread once the limit has passed.
+// Cancels its GCancellable from a watchdog thread once the limit has passed, or when
+// the caller's CallStop is stopped.
 class BoundedCall
 {
 public:
-    BoundedCall() : cancellation(g_cancellable_new()), watchdog([this] { Watch(); }) {}
+    explicit BoundedCall(std::chrono::seconds limit = kCallLimit, CallStop *pStop = nullptr)
+        : cancellation(g_cancellable_new()), stop(pStop), watchdog([this, limit] { Watch(limit); })
+    {
+        if (stop == nullptr)
+            return;
+        CallStop::Calls &calls = stop->InProgress();
+        std::lock_guard<std::mutex> lock(calls.mutex);
+        calls.running.push_back(cancellation);
+        if (calls.stopped)
+            g_cancellable_cancel(cancellation);
+    }
     ~BoundedCall()
     {
+        if (stop != nullptr) {
+            CallStop::Calls &calls = stop->InProgress();
+            std::lock_guard<std::mutex> lock(calls.mutex);
+            calls.running.erase(std::find(calls.running.begin(), calls.running.end(), cancellation));
+        }
         {
             std::lock_guard<std::mutex> lock(mutex);
             finished = true;
@@ -56,14 +97,15 @@ public:
     GCancellable *cancellable() const { return cancellation; }
 
 private:
-    void Watch()
+    void Watch(std::chrono::seconds limit)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        if (!wake.wait_for(lock, kCallLimit, [this] { return finished; }))
+        if (!wake.wait_for(lock, limit, [this] { return finished; }))
             g_cancellable_cancel(cancellation);
     }
 
     GCancellable *cancellation;
+    CallStop *stop;
     std::mutex mutex;
     std::condition_variable wake;
     bool finished = false;
@@ -71,7 +113,7 @@ private:
 };
 
 // D-Bus and connection errors mean no service is there; anything else is the
-// service's own refusal (a dismissed prompt, a locked collection).
+// service's own refusal.
 Status StatusOf(GError *pError)
 {
     if (pError == nullptr)
@@ -86,6 +128,113 @@ Status StatusOf(GError *pError)
 std::string Label(const std::string &strServer)
 {
     return "ZarnVirtualUSB password for " + strServer;
+}
+
+std::string ServerOf(SecretItem *pItem)
+{
+    GHashTable *attributes = secret_item_get_attributes(pItem);
+    const auto *server = static_cast<const char *>(g_hash_table_lookup(attributes, kServerAttribute));
+    std::string result = server != nullptr ? server : "";
+    g_hash_table_unref(attributes);
+    return result;
+}
+
+// Every reference is a server address written as UTF-8; anything else is a damaged value
+// that no secret can be filed under (and libsecret refuses such an attribute).
+bool NamesASecret(const std::string &strToken)
+{
+    return g_utf8_validate(strToken.data(), static_cast<gssize>(strToken.size()), nullptr);
+}
+
+bool Contains(GList *pList, gpointer pObject)
+{
+    return g_list_find(pList, pObject) != nullptr;
+}
+
+// What the store answered for one item of the search.
+Outcome OutcomeOf(SecretItem *pItem, bool bAskedToUnlock)
+{
+    Outcome outcome;
+    if (secret_item_get_locked(pItem)) {
+        outcome.status = bAskedToUnlock ? Status::Dismissed : Status::Locked;
+        return outcome;
+    }
+    SecretValue *pValue = secret_item_get_secret(pItem);
+    if (pValue == nullptr) {
+        outcome.status = Status::Unavailable; // unlocked, yet its secret did not come
+        return outcome;
+    }
+    gsize length = 0;
+    const gchar *pBytes = secret_value_get(pValue, &length);
+    outcome.status = Status::Ok;
+    outcome.bytes.assign(pBytes, length);
+    secret_value_unref(pValue);
+    return outcome;
+}
+
+// Every secret of this program's schema that the store lists, by server address: one
+// search, at most one unlock (one prompt) for all locked ones, one load of the secrets.
+// Empty with *pStatus set when the store did not answer.
+std::map<std::string, Outcome> SearchAll(SecretService *pService, bool bMayPrompt, GCancellable *pCancellable,
+                                         Status *pStatus)
+{
+    std::map<std::string, Outcome> found;
+    GError *pError = nullptr;
+    GHashTable *noAttributes = g_hash_table_new(g_str_hash, g_str_equal);
+    GList *pItems = secret_service_search_sync(pService, Schema(), noAttributes,
+                                               static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
+                                               pCancellable, &pError);
+    g_hash_table_unref(noAttributes);
+    *pStatus = StatusOf(pError);
+    if (*pStatus != Status::Ok)
+        return found;
+
+    GList *pLocked = nullptr;
+    for (GList *it = pItems; it != nullptr; it = it->next) {
+        if (secret_item_get_locked(SECRET_ITEM(it->data)))
+            pLocked = g_list_append(pLocked, it->data);
+    }
+    GList *pUnlocked = nullptr;
+    if (pLocked != nullptr && bMayPrompt) {
+        // A dismissed prompt is no error: the items simply stay locked.
+        secret_service_unlock_sync(pService, pLocked, pCancellable, &pUnlocked, &pError);
+        if (pError == nullptr && pUnlocked != nullptr)
+            secret_item_load_secrets_sync(pUnlocked, pCancellable, &pError);
+        *pStatus = StatusOf(pError);
+    }
+    if (*pStatus == Status::Ok) {
+        for (GList *it = pItems; it != nullptr; it = it->next) {
+            auto *pItem = SECRET_ITEM(it->data);
+            const std::string server = ServerOf(pItem);
+            if (server.empty())
+                continue;
+            // One secret a server; should a second have been filed, the one that can be read counts.
+            const Outcome outcome = Contains(pUnlocked, pItem) ? OutcomeOf(pItem, false)
+                                                               : OutcomeOf(pItem, Contains(pLocked, pItem));
+            const auto known = found.find(server);
+            if (known == found.end() || outcome.status == Status::Ok)
+                found[server] = outcome;
+        }
+    }
+    g_list_free_full(pUnlocked, g_object_unref);
+    g_list_free(pLocked);
+    g_list_free_full(pItems, g_object_unref);
+    return found;
+}
+
+// A store may leave the items of a locked keyring out of a search: a secret not found
+// while the default keyring (where Protect files them) is locked may still be there.
+Status UnlistedSecretStatus(SecretService *pService, GCancellable *pCancellable)
+{
+    GError *pError = nullptr;
+    SecretCollection *pCollection =
+        secret_collection_for_alias_sync(pService, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, pCancellable, &pError);
+    if (StatusOf(pError) != Status::Ok)
+        return Status::Unavailable;
+    const bool locked = pCollection != nullptr && secret_collection_get_locked(pCollection);
+    if (pCollection != nullptr)
+        g_object_unref(pCollection);
+    return locked ? Status::Locked : Status::Failed; // Failed: the store holds no such secret
 }
 
 } // namespace
@@ -106,30 +255,44 @@ Outcome Protect(const std::string &strPlain, const std::string &strServer)
     return result;
 }
 
-Outcome Unprotect(const std::string &strToken)
+std::vector<Outcome> UnprotectAll(const std::vector<std::string> &tokens, bool bMayPrompt, CallStop *pStop)
 {
-    // Every reference is a server address written as UTF-8; anything else is a damaged
-    // value that no secret can be filed under (and libsecret refuses such an attribute).
-    if (!g_utf8_validate(strToken.data(), static_cast<gssize>(strToken.size()), nullptr))
-        return Outcome{};
-    BoundedCall call;
+    std::vector<Outcome> results(tokens.size());
+    if (std::none_of(tokens.begin(), tokens.end(), NamesASecret))
+        return results;
+    BoundedCall call(bMayPrompt ? kPromptLimit : kCallLimit, pStop);
     GError *pError = nullptr;
-    SecretValue *pValue = secret_password_lookup_binary_sync(Schema(), call.cancellable(), &pError,
-                                                             kServerAttribute, strToken.c_str(), nullptr);
-    Outcome result;
-    // Any error means the store gave no answer about the secret (not running, locked, or
-    // too slow): it may still hold it, so it is unavailable for now, not gone.
-    result.status = StatusOf(pError) == Status::Ok ? Status::Ok : Status::Unavailable;
-    if (pValue == nullptr) {
-        if (result.status == Status::Ok)
-            result.status = Status::Failed; // no secret under that reference
-        return result;
+    SecretService *pService = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, call.cancellable(), &pError);
+    // Any error means the store gave no answer about the secrets (not running, or too
+    // slow): it may still hold them, so they are unavailable for now, not gone.
+    Status status = StatusOf(pError) == Status::Ok ? Status::Ok : Status::Unavailable;
+    std::map<std::string, Outcome> found;
+    if (status == Status::Ok)
+        found = SearchAll(pService, bMayPrompt, call.cancellable(), &status);
+    bool unlistedKnown = false;
+    Status unlisted = Status::Failed;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (!NamesASecret(tokens[i]))
+            continue; // Failed, as it starts
+        if (status != Status::Ok) {
+            results[i].status = Status::Unavailable;
+            continue;
+        }
+        const auto known = found.find(tokens[i]);
+        if (known != found.end()) {
+            results[i] = known->second;
+            continue;
+        }
+        // Asked once for all the tokens without a secret.
+        if (!unlistedKnown) {
+            unlisted = UnlistedSecretStatus(pService, call.cancellable());
+            unlistedKnown = true;
+        }
+        results[i].status = unlisted;
     }
-    gsize length = 0;
-    const gchar *pBytes = secret_value_get(pValue, &length);
-    result.bytes.assign(pBytes, length);
-    secret_value_unref(pValue);
-    return result;
+    if (pService != nullptr)
+        g_object_unref(pService);
+    return results;
 }
 
 Status Forget(const std::string &strServer)

@@ -6,6 +6,18 @@
 #include <wincrypt.h>
 
 namespace DataProtection {
+
+// Data protection answers at once and never prompts: there is nothing to stop.
+struct CallStop::Calls
+{
+};
+
+CallStop::CallStop() : calls(new Calls) {}
+
+CallStop::~CallStop() = default;
+
+void CallStop::Stop() {}
+
 namespace {
 
 Outcome Run(const std::string &strInput, bool bProtect)
@@ -35,9 +47,13 @@ Outcome Protect(const std::string &strPlain, const std::string &)
     return Run(strPlain, true);
 }
 
-Outcome Unprotect(const std::string &strToken)
+std::vector<Outcome> UnprotectAll(const std::vector<std::string> &tokens, bool, CallStop *)
 {
-    return Run(strToken, false);
+    std::vector<Outcome> results;
+    results.reserve(tokens.size());
+    for (const std::string &token : tokens)
+        results.push_back(Run(token, false));
+    return results;
 }
 
 Status Forget(const std::string &)

@@ -31,23 +31,34 @@ QString DecodeEarlierForm(const QString &strStored)
     return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
 }
 
-QString DecodeProtected(const QString &strBase64, bool *pUnavailable)
+PasswordRead ReadOf(const DataProtection::Outcome &outcome)
 {
-    const QByteArray token = QByteArray::fromBase64(strBase64.toLatin1());
-    const DataProtection::Outcome outcome = DataProtection::Unprotect(ToStd(token));
+    PasswordRead read;
     switch (outcome.status) {
     case DataProtection::Status::Ok:
-        return QString::fromUtf8(FromStd(outcome.bytes));
+        read.password = QString::fromUtf8(FromStd(outcome.bytes));
+        return read;
     case DataProtection::Status::Unavailable:
-        ZINFO() << "A stored password cannot be read now: the secret store does not answer";
-        if (pUnavailable != nullptr)
-            *pUnavailable = true;
-        return QString();
+        read.answer = PasswordAnswer::NoAnswer;
+        return read;
+    case DataProtection::Status::Locked:
+        read.answer = PasswordAnswer::Locked;
+        return read;
+    case DataProtection::Status::Dismissed:
+        read.answer = PasswordAnswer::Dismissed;
+        return read;
     case DataProtection::Status::Failed:
         break;
     }
     ZINFO() << "A stored password could not be recovered; the default password is used";
-    return DefaultDevicePassword();
+    read.password = DefaultDevicePassword();
+    return read;
+}
+
+const QString &Marker()
+{
+    static const QString marker = QString::fromLatin1(kProtectedMarker);
+    return marker;
 }
 
 } // namespace
@@ -72,10 +83,12 @@ std::optional<QString> ProtectPassword(const QString &strPassword, const QString
     switch (outcome.status) {
     case DataProtection::Status::Ok:
         g_lastProtection = ProtectionStatus::Protected;
-        return QString::fromLatin1(kProtectedMarker) + QString::fromLatin1(FromStd(outcome.bytes).toBase64());
+        return Marker() + QString::fromLatin1(FromStd(outcome.bytes).toBase64());
     case DataProtection::Status::Unavailable:
         g_lastProtection = ProtectionStatus::ServiceUnavailable;
         break;
+    case DataProtection::Status::Locked:
+    case DataProtection::Status::Dismissed:
     case DataProtection::Status::Failed:
         g_lastProtection = ProtectionStatus::Refused;
         break;
@@ -84,16 +97,39 @@ std::optional<QString> ProtectPassword(const QString &strPassword, const QString
     return std::nullopt;
 }
 
-QString UnprotectPassword(const QString &strStored, bool *pUnavailable)
+bool KeptInSecretStore(const QString &strStored)
 {
-    if (pUnavailable != nullptr)
-        *pUnavailable = false;
-    if (strStored == DefaultDevicePassword())
-        return strStored;
-    const QString marker = QString::fromLatin1(kProtectedMarker);
-    if (strStored.startsWith(marker))
-        return DecodeProtected(strStored.mid(marker.size()), pUnavailable);
-    return DecodeEarlierForm(strStored);
+    return strStored != DefaultDevicePassword() && strStored.startsWith(Marker());
+}
+
+std::vector<PasswordRead> UnprotectPasswords(const QStringList &stored, bool bMayPrompt,
+                                             DataProtection::CallStop *pStop)
+{
+    std::vector<PasswordRead> reads(static_cast<std::size_t>(stored.size()));
+    std::vector<std::string> tokens;
+    std::vector<std::size_t> asked;
+    for (int i = 0; i < stored.size(); ++i) {
+        const QString &value = stored.at(i);
+        if (KeptInSecretStore(value)) {
+            tokens.push_back(ToStd(QByteArray::fromBase64(value.mid(Marker().size()).toLatin1())));
+            asked.push_back(static_cast<std::size_t>(i));
+        } else {
+            reads[static_cast<std::size_t>(i)].password =
+                value == DefaultDevicePassword() ? value : DecodeEarlierForm(value);
+        }
+    }
+    const std::vector<DataProtection::Outcome> outcomes = DataProtection::UnprotectAll(tokens, bMayPrompt, pStop);
+    for (std::size_t i = 0; i < asked.size(); ++i)
+        reads[asked[i]] = ReadOf(outcomes[i]);
+    return reads;
+}
+
+QString UnprotectPassword(const QString &strStored, PasswordAnswer *pAnswer)
+{
+    const PasswordRead read = UnprotectPasswords({strStored}, true).front();
+    if (pAnswer != nullptr)
+        *pAnswer = read.answer;
+    return read.password;
 }
 
 bool ForgetPassword(const QString &strIp)

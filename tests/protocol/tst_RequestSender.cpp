@@ -143,7 +143,7 @@ private Q_SLOTS:
         RequestSender sender(&sendSocket, server.Port());
         DeviceInfo waiting = ServerRecord(QStringLiteral("127.0.0.1"));
         waiting.password = DefaultDevicePassword();
-        waiting.passwordUnavailable = true;
+        waiting.passwordWait = PasswordWait::Store;
         sender.SendUdp(action, waiting, kLocalIp);
         SendMarker(sender);
         const EnvelopeCodec::Decoded first = server.Next();
@@ -161,7 +161,7 @@ private Q_SLOTS:
         RequestSender sender(&sendSocket, server.Port());
         DeviceInfo info = ServerRecord(QStringLiteral("127.0.0.1"));
         sender.SendUdp(QueryState, info, kLocalIp);
-        info.passwordUnavailable = true;
+        info.passwordWait = PasswordWait::Store;
         sender.SendUdp(QueryState, info, kLocalIp);
         sender.SendUdp(Login, ServerRecord(QStringLiteral("127.0.0.1")), kLocalIp);
         QCOMPARE(server.Next().action, int(QueryState));

@@ -246,6 +246,8 @@ void TestConfigStore::readsStoredPasswordForms()
     DeviceInfo deviceInfo;
     store.ReadServer(QStringLiteral("192.0.2.5"), 0, &deviceInfo);
     QCOMPARE(deviceInfo.password, password);
+    // These forms are read at once, without the secret store.
+    QCOMPARE(deviceInfo.passwordWait, PasswordWait::None);
     QCOMPARE(deviceInfo.userName, QStringLiteral("u"));
 }
 
@@ -273,7 +275,10 @@ void TestConfigStore::writeServerRoundTrip()
     DeviceInfo read;
     reader.ReadServer(QStringLiteral("192.0.2.21"), 5, &read);
     QCOMPARE(read.userName, written.userName);
-    QCOMPARE(read.password, written.password);
+    // The password comes from the secret store, which the reading itself never waits for.
+    QCOMPARE(read.passwordWait, PasswordWait::Store);
+    QVERIFY(read.password.isEmpty());
+    QCOMPARE(UnprotectPassword(reader.StoredPassword(QStringLiteral("192.0.2.21"))), written.password);
     QCOMPARE(read.device, written.device);
     QCOMPARE(read.ip, written.ip);
     QCOMPARE(read.mac, written.mac);
@@ -331,9 +336,7 @@ void TestConfigStore::removeServerTakesGroupAndSecret()
     QVERIFY(!ini.text().contains("192.0.2.41"));
     // No password is left behind in the secret store either.
     QCOMPARE(UnprotectPassword(storedFirst), DefaultDevicePassword());
-    DeviceInfo kept;
-    store.ReadServer(QStringLiteral("192.0.2.42"), 0, &kept);
-    QCOMPARE(kept.password, QStringLiteral("two"));
+    QCOMPARE(UnprotectPassword(store.StoredPassword(QStringLiteral("192.0.2.42"))), QStringLiteral("two"));
 
     // An empty name would otherwise remove every group of the file.
     store.RemoveServer(QString());
@@ -541,15 +544,16 @@ void TestConfigStore::unavailablePasswordNeverWrittenOver()
     ConfigStore store(ini.path());
     // As the record stands while the store did not answer at start: no password known.
     DeviceInfo waiting = SampleRecord(ip, QString());
-    waiting.passwordUnavailable = true;
+    waiting.passwordWait = PasswordWait::Store;
     QCOMPARE(store.WriteServer(waiting), ConfigStore::WriteResult::Written);
     QCOMPARE(ini.diskValue(ip + QStringLiteral("/password")), *stored);
     QCOMPARE(ini.diskValue(ip + QStringLiteral("/time")), QStringLiteral("120"));
     QCOMPARE(UnprotectPassword(*stored), QStringLiteral("Real-Secret-60"));
-    // The store answers again: the password comes back and the mark goes.
-    QVERIFY(store.ReadPassword(ip, &waiting));
-    QVERIFY(!waiting.passwordUnavailable);
-    QCOMPARE(waiting.password, QStringLiteral("Real-Secret-60"));
+    // Read again, the server waits for the store once more, which still holds the real secret.
+    DeviceInfo again;
+    store.ReadServer(ip, 0, &again);
+    QCOMPARE(again.passwordWait, PasswordWait::Store);
+    QCOMPARE(UnprotectPassword(store.StoredPassword(ip)), QStringLiteral("Real-Secret-60"));
     QVERIFY(ForgetPassword(ip));
 }
 

@@ -6,10 +6,16 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 using DataProtection::Status;
+
+DataProtection::Outcome Unprotect(const std::string &token)
+{
+    return DataProtection::UnprotectAll({token}, false).front();
+}
 
 void RoundTrip(const std::string &plain)
 {
@@ -19,7 +25,7 @@ void RoundTrip(const std::string &plain)
     if (!plain.empty())
         WCHECK(token.bytes.find(plain) == std::string::npos);
 
-    const DataProtection::Outcome back = DataProtection::Unprotect(token.bytes);
+    const DataProtection::Outcome back = Unprotect(token.bytes);
     WCHECK(back.status == Status::Ok);
     WCHECK(back.bytes == plain);
 }
@@ -33,7 +39,7 @@ std::string ProtectedToken()
 
 void Refused(const std::string &token)
 {
-    const DataProtection::Outcome back = DataProtection::Unprotect(token);
+    const DataProtection::Outcome back = Unprotect(token);
     WCHECK(back.status == Status::Failed);
     WCHECK(back.bytes.empty());
 }
@@ -59,6 +65,19 @@ void ShortenedBlobRefused()
     Refused(std::string());
 }
 
+// Read together, each token gives its own answer, in the order asked.
+void SeveralReadAtOnce()
+{
+    const DataProtection::Outcome first = DataProtection::Protect("first", "192.168.1.21");
+    const DataProtection::Outcome second = DataProtection::Protect("second", "192.168.1.22");
+    const std::vector<DataProtection::Outcome> back =
+        DataProtection::UnprotectAll({second.bytes, "never protected", first.bytes}, true);
+    WCHECK(back.size() == 3);
+    WCHECK(back[0].status == Status::Ok && back[0].bytes == "second");
+    WCHECK(back[1].status == Status::Failed);
+    WCHECK(back[2].status == Status::Ok && back[2].bytes == "first");
+}
+
 void ForeignBytesRefused()
 {
     Refused("s3cret");
@@ -82,6 +101,7 @@ void AddDataProtectionCases(CaseRunner &runner, const std::string &otherUserToke
     }
     runner.Add("data protection: a damaged blob is refused", DamagedBlobRefused);
     runner.Add("data protection: a shortened blob is refused", ShortenedBlobRefused);
+    runner.Add("data protection: several tokens read at once", SeveralReadAtOnce);
     runner.Add("data protection: bytes that were never protected are refused", ForeignBytesRefused);
     runner.Add("data protection: a blob protected by another user is refused", [otherUserToken] {
         if (otherUserToken.empty())

@@ -54,7 +54,7 @@ public:
             groups.insert(group);
             DeviceInfo record;
             store.ReadServer(group, readCounter++, &record);
-            Require(!record.passwordUnavailable || record.password.isEmpty(),
+            Require(!record.WaitsForPassword() || record.password.isEmpty(),
                     "an unavailable password has no stand-in");
         }
         Require(reports <= 1, "a problem of the file is told once");
@@ -69,7 +69,7 @@ public:
         written.device = QString::fromUtf8(input.left(48));
         written.userName = QString::fromUtf8(input.right(16));
         written.time = QStringLiteral("77");
-        written.passwordUnavailable = true;
+        written.passwordWait = PasswordWait::Store;
         Require(store.WriteServer(written) == ConfigStore::WriteResult::Written, "a server is written");
         store.WriteLanguage(1);
         if (!writes)

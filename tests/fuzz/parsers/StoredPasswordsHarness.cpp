@@ -37,8 +37,9 @@ public:
     void Feed(const QByteArray &input) override
     {
         const QString stored = QString::fromUtf8(input);
-        bool unavailable = false;
-        const QString plain = UnprotectPassword(stored, &unavailable);
+        PasswordAnswer answer = PasswordAnswer::Known;
+        const QString plain = UnprotectPassword(stored, &answer);
+        const bool unavailable = answer != PasswordAnswer::Known;
         if (stored == DefaultDevicePassword())
             Require(plain == stored && !unavailable, "the plain default is itself");
         else if (ReferencesASecret(stored))

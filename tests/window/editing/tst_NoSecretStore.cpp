@@ -85,7 +85,7 @@ void TestNoSecretStore::storedPasswordWaitsForTheStore()
     const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(lines.size() >= 3, qPrintable(output));
 
-    QCOMPARE(lines.at(0), QStringLiteral("WAITING state=%1 requests=0 text=Incorrect username or password").arg(LoginFailed));
+    QCOMPARE(lines.at(0), QStringLiteral("WAITING state=%1 requests=0 text=Waiting for the password from the secret store").arg(LoginFailed));
     QVERIFY2(lines.at(1).startsWith(QStringLiteral("BACK state=%1 ").arg(Free)), qPrintable(lines.at(1)));
     QCOMPARE(lines.at(2), QStringLiteral("BOXES"));
     const QStringList boxes = lines.mid(3);
