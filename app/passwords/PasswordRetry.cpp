@@ -26,7 +26,7 @@ bool PasswordRetry::Due()
 {
     if (!waiting || reading)
         return false;
-    return locked || backoff.Due();
+    return backoff.Due();
 }
 
 std::vector<PasswordRetry::Tell> PasswordRetry::Answered(const std::vector<PasswordAnswer> &answers)
@@ -40,13 +40,12 @@ std::vector<PasswordRetry::Tell> PasswordRetry::Answered(const std::vector<Passw
     std::vector<Tell> tell;
     if (any(PasswordAnswer::NoAnswer)) {
         backoff.Failed();
-        locked = false;
         if (FirstTime(Tell::StoreNotAnswering))
             tell.push_back(Tell::StoreNotAnswering);
         return tell;
     }
+    // The store answered: a locked keyring is looked at again on the next tick.
     backoff.Reset();
-    locked = any(PasswordAnswer::Locked) || any(PasswordAnswer::Dismissed);
     if (any(PasswordAnswer::Dismissed)) {
         dismissed = true;
         if (FirstTime(Tell::UnlockDismissed))

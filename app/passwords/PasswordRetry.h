@@ -44,8 +44,6 @@ private:
     RetryBackoff backoff;
     bool waiting = false;
     bool reading = false;
-    // The last read found the keyring locked (it answered).
-    bool locked = false;
     bool dismissed = false;
     std::set<Tell> told;
 };

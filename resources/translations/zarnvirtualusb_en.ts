@@ -717,6 +717,18 @@
         <source>%1 could not be taken again when its time ended.</source>
         <translation>%1 could not be taken again when its time ended.</translation>
     </message>
+    <message>
+        <source>The keyring was not unlocked, so the stored passwords cannot be read. Their servers wait until it is unlocked, or until you enter the password again.</source>
+        <translation>The keyring was not unlocked, so the stored passwords cannot be read. Their servers wait until it is unlocked, or until you enter the password again.</translation>
+    </message>
+    <message>
+        <source>Waiting for the password from the secret store</source>
+        <translation>Waiting for the password from the secret store</translation>
+    </message>
+    <message>
+        <source>Waiting for the keyring to be unlocked</source>
+        <translation>Waiting for the keyring to be unlocked</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

@@ -717,6 +717,18 @@
         <source>%1 could not be taken again when its time ended.</source>
         <translation>%1 时间结束时未能重新占用。</translation>
     </message>
+    <message>
+        <source>The keyring was not unlocked, so the stored passwords cannot be read. Their servers wait until it is unlocked, or until you enter the password again.</source>
+        <translation>密钥环未解锁，无法读取已保存的密码。相关服务器将等待密钥环解锁，或等待您重新输入密码。</translation>
+    </message>
+    <message>
+        <source>Waiting for the password from the secret store</source>
+        <translation>正在等待密钥存储提供密码</translation>
+    </message>
+    <message>
+        <source>Waiting for the keyring to be unlocked</source>
+        <translation>正在等待密钥环解锁</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

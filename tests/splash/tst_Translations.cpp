@@ -106,6 +106,12 @@ void TstTranslations::AddTextTable()
         {"ZarnVirtualUSB", "Forced Disconnect", "强制断开"},
         {"ZarnVirtualUSB", "Offline", "离线"},
         {"ZarnVirtualUSB", "Incorrect username or password", "账号或密码错误"},
+        {"ZarnVirtualUSB", "Waiting for the password from the secret store", "正在等待密钥存储提供密码"},
+        {"ZarnVirtualUSB", "Waiting for the keyring to be unlocked", "正在等待密钥环解锁"},
+        {"ZarnVirtualUSB",
+         "The keyring was not unlocked, so the stored passwords cannot be read. Their servers wait until it is "
+         "unlocked, or until you enter the password again.",
+         "密钥环未解锁，无法读取已保存的密码。相关服务器将等待密钥环解锁，或等待您重新输入密码。"},
         {"ZarnVirtualUSB", "Occupied", "占用中"},
         {"ZarnVirtualUSB", "Occupied:%1s", "占用中:%1s"},
         {"ZarnVirtualUSB", "%1 Occupied", "%1 占用中"},
