@@ -130,15 +130,6 @@ std::string Label(const std::string &strServer)
     return "ZarnVirtualUSB password for " + strServer;
 }
 
-std::string ServerOf(SecretItem *pItem)
-{
-    GHashTable *attributes = secret_item_get_attributes(pItem);
-    const auto *server = static_cast<const char *>(g_hash_table_lookup(attributes, kServerAttribute));
-    std::string result = server != nullptr ? server : "";
-    g_hash_table_unref(attributes);
-    return result;
-}
-
 // Every reference is a server address written as UTF-8; anything else is a damaged value
 // that no secret can be filed under (and libsecret refuses such an attribute).
 bool NamesASecret(const std::string &strToken)
@@ -172,53 +163,59 @@ Outcome OutcomeOf(SecretItem *pItem, bool bAskedToUnlock)
     return outcome;
 }
 
-// Every secret of this program's schema that the store lists, by server address: one
-// search, at most one unlock (one prompt) for all locked ones, one load of the secrets.
-// Empty with *pStatus set when the store did not answer.
-std::map<std::string, Outcome> SearchAll(SecretService *pService, bool bMayPrompt, GCancellable *pCancellable,
-                                         Status *pStatus)
+// The item each token's secret is filed under, or none.
+struct Filed
 {
-    std::map<std::string, Outcome> found;
-    GError *pError = nullptr;
-    GHashTable *noAttributes = g_hash_table_new(g_str_hash, g_str_equal);
-    GList *pItems = secret_service_search_sync(pService, Schema(), noAttributes,
-                                               static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
-                                               pCancellable, &pError);
-    g_hash_table_unref(noAttributes);
-    *pStatus = StatusOf(pError);
-    if (*pStatus != Status::Ok)
-        return found;
+    std::string token;
+    SecretItem *item = nullptr;
+};
 
+// The secrets of the tokens: one search each (of that token's item alone, so another
+// server's secret removed meanwhile cannot spoil it), at most one unlock (one prompt)
+// for all locked ones, one load of the secrets that unlocking gave. Empty with *pStatus
+// set when the store did not answer (the first call without an answer ends the walk:
+// a store that does not answer one answers none).
+std::map<std::string, Outcome> SearchAll(SecretService *pService, const std::vector<std::string> &tokens,
+                                         bool bMayPrompt, GCancellable *pCancellable, Status *pStatus)
+{
+    std::vector<Filed> filed;
     GList *pLocked = nullptr;
-    for (GList *it = pItems; it != nullptr; it = it->next) {
-        if (secret_item_get_locked(SECRET_ITEM(it->data)))
-            pLocked = g_list_append(pLocked, it->data);
+    GError *pError = nullptr;
+    for (const std::string &token : tokens) {
+        if (!NamesASecret(token))
+            continue;
+        GHashTable *attributes = secret_attributes_build(Schema(), kServerAttribute, token.c_str(), nullptr);
+        GList *pItems = secret_service_search_sync(pService, Schema(), attributes,
+                                                   static_cast<SecretSearchFlags>(SECRET_SEARCH_LOAD_SECRETS),
+                                                   pCancellable, &pError);
+        g_hash_table_unref(attributes);
+        if (pError != nullptr)
+            break;
+        // One secret a server: the store replaces an item with the same attributes.
+        Filed one{token, pItems != nullptr ? SECRET_ITEM(g_object_ref(pItems->data)) : nullptr};
+        g_list_free_full(pItems, g_object_unref);
+        if (one.item != nullptr && secret_item_get_locked(one.item))
+            pLocked = g_list_append(pLocked, one.item);
+        filed.push_back(one);
     }
     GList *pUnlocked = nullptr;
-    if (pLocked != nullptr && bMayPrompt) {
+    if (pError == nullptr && pLocked != nullptr && bMayPrompt) {
         // A dismissed prompt is no error: the items simply stay locked.
         secret_service_unlock_sync(pService, pLocked, pCancellable, &pUnlocked, &pError);
         if (pError == nullptr && pUnlocked != nullptr)
             secret_item_load_secrets_sync(pUnlocked, pCancellable, &pError);
-        *pStatus = StatusOf(pError);
     }
-    if (*pStatus == Status::Ok) {
-        for (GList *it = pItems; it != nullptr; it = it->next) {
-            auto *pItem = SECRET_ITEM(it->data);
-            const std::string server = ServerOf(pItem);
-            if (server.empty())
-                continue;
-            // One secret a server; should a second have been filed, the one that can be read counts.
-            const Outcome outcome = Contains(pUnlocked, pItem) ? OutcomeOf(pItem, false)
-                                                               : OutcomeOf(pItem, Contains(pLocked, pItem));
-            const auto known = found.find(server);
-            if (known == found.end() || outcome.status == Status::Ok)
-                found[server] = outcome;
-        }
+    *pStatus = StatusOf(pError);
+    std::map<std::string, Outcome> found;
+    for (const Filed &one : filed) {
+        if (*pStatus == Status::Ok && one.item != nullptr)
+            found[one.token] = Contains(pUnlocked, one.item) ? OutcomeOf(one.item, false)
+                                                             : OutcomeOf(one.item, Contains(pLocked, one.item));
+        if (one.item != nullptr)
+            g_object_unref(one.item);
     }
     g_list_free_full(pUnlocked, g_object_unref);
     g_list_free(pLocked);
-    g_list_free_full(pItems, g_object_unref);
     return found;
 }
 
@@ -268,7 +265,7 @@ std::vector<Outcome> UnprotectAll(const std::vector<std::string> &tokens, bool b
     Status status = StatusOf(pError) == Status::Ok ? Status::Ok : Status::Unavailable;
     std::map<std::string, Outcome> found;
     if (status == Status::Ok)
-        found = SearchAll(pService, bMayPrompt, call.cancellable(), &status);
+        found = SearchAll(pService, tokens, bMayPrompt, call.cancellable(), &status);
     bool unlistedKnown = false;
     Status unlisted = Status::Failed;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
