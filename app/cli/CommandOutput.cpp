@@ -79,6 +79,8 @@ QString CommandOutput::ErrorText(const CommandResponse &response)
         return tr("not running; start the window first");
     if (error == QLatin1String("unreachable"))
         return tr("cannot reach the running window: %1").arg(d[0]);
+    if (error == QLatin1String("too-many-commands"))
+        return tr("the running window has too many commands open; try again in a moment");
     if (error == QLatin1String("no-answer"))
         return tr("the running window did not answer");
     return tr("the running window refused the command (%1)").arg(error);

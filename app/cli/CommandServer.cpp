@@ -1,10 +1,13 @@
 #include "app/cli/CommandServer.h"
 
 #include "app/cli/CommandSocket.h"
+#include "app/cli/ListenerGone.h"
 #include "core/ZarnLog.h"
 
+#include <QFile>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 // A request is a short line; anything longer is not one of ours.
@@ -18,6 +21,7 @@ CommandServer::CommandServer(ServerBoard &board, const QString &socketPath, QObj
 {
     server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server, &QLocalServer::newConnection, this, &CommandServer::Accept);
+    connect(&relistenCheck, &QTimer::timeout, this, &CommandServer::ListenAgainIfLost);
 }
 
 CommandServer::~CommandServer()
@@ -42,13 +46,48 @@ bool CommandServer::Listen()
         }
     }
     ZINFO() << "Command socket" << path << (listening ? "true" : "false") << server.errorString();
+    if (listening && !keepListening) {
+        keepListening = true;
+        relistenCheck.start(kRelistenCheckMs);
+    }
     return listening;
+}
+
+void CommandServer::ListenAgainIfLost()
+{
+    if (!ListenerGone(QFile::encodeName(server.fullServerName()).constData()))
+        return;
+    // Qt gives the socket up, file and all, when an accept fails; a command would find no
+    // window until the next start. Tried again each check until it works (descriptors free).
+    ZINFO() << "Command socket lost:" << server.errorString() << "- listening again";
+    server.close();
+    Listen();
 }
 
 void CommandServer::Accept()
 {
     while (QLocalSocket *socket = server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // At the cap, the connection that has waited longest without sending its request
+        // makes room: a flood of silent connections cannot keep a command out.
+        if (openConnections >= kMaxConnections && !silentConnections.isEmpty())
+            delete silentConnections.takeFirst();
+        ++openConnections;
+        connect(socket, &QObject::destroyed, this, [this, socket] {
+            --openConnections;
+            silentConnections.removeOne(socket);
+        });
+        if (openConnections > kMaxConnections) {
+            CommandResponse busy;
+            busy.exitCode = ExitRefused;
+            busy.error = QStringLiteral("too-many-commands");
+            socket->write(EncodeResponse(busy));
+            socket->flush();
+            // Closed at once: a flood of connections must not hold a descriptor each.
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         if (!PeerIsThisUser(socket->socketDescriptor())) {
             ZINFO() << "Command from another user refused";
             CommandResponse refused;
@@ -57,6 +96,16 @@ void CommandServer::Accept()
             Answer(socket, refused);
             continue;
         }
+        // A connection that sends nothing would hold its descriptor for good.
+        auto *requestTimeout = new QTimer(socket);
+        requestTimeout->setObjectName(QStringLiteral("requestTimeout"));
+        requestTimeout->setSingleShot(true);
+        connect(requestTimeout, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        requestTimeout->start(kRequestTimeoutMs);
+        silentConnections.append(socket);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
         ReadRequest(socket);
     }
@@ -71,6 +120,8 @@ void CommandServer::ReadRequest(QLocalSocket *socket)
     }
     // One request per connection: whatever follows it is not read.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    delete socket->findChild<QTimer *>(QStringLiteral("requestTimeout"), Qt::FindDirectChildrenOnly);
+    silentConnections.removeOne(socket);
     const std::optional<CommandRequest> request = DecodeRequest(socket->readLine(kMaxRequestBytes));
     if (!request) {
         CommandResponse malformed;

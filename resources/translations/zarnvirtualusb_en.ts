@@ -328,6 +328,10 @@
         <source>%1 has not answered yet; --wait connects it once it is free</source>
         <translation>%1 has not answered yet; --wait connects it once it is free</translation>
     </message>
+    <message>
+        <source>the running window has too many commands open; try again in a moment</source>
+        <translation>the running window has too many commands open; try again in a moment</translation>
+    </message>
 </context>
 <context>
     <name>FdControl</name>

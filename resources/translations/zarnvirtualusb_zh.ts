@@ -328,6 +328,10 @@
         <source>%1 has not answered yet; --wait connects it once it is free</source>
         <translation>%1 尚未应答；使用 --wait 可在其空闲后连接</translation>
     </message>
+    <message>
+        <source>the running window has too many commands open; try again in a moment</source>
+        <translation>正在运行的窗口打开的命令过多；请稍后再试</translation>
+    </message>
 </context>
 <context>
     <name>FdControl</name>
