@@ -49,6 +49,7 @@ private Q_SLOTS:
     void killedInstanceDoesNotLockOut();
     void plantedClientIsNotRun();
     void foldersLeftOpenToTheGroupAreClosed();
+    void plantedLogLinkIsNotWrittenThrough();
     void traceLinesOnlyWhenAsked_data();
     void traceLinesOnlyWhenAsked();
     void onX11NoOpenGlDriverIsLoaded();
@@ -311,6 +312,36 @@ void TestWholeProgram::plantedClientIsNotRun()
              QStringList(
                  {QStringLiteral("QMessageBox|Warning|The program file %1 is not started: other users can change %1.")
                       .arg(client)}));
+}
+
+// A link planted as the log file: the program runs on, writes nothing through it and says
+// once why its log is not written.
+void TestWholeProgram::plantedLogLinkIsNotWrittenThrough()
+{
+    const QString logPath = DataPath(QStringLiteral("ZarnVirtualUSB.log"));
+    QVERIFY(QDir().mkpath(QFileInfo(logPath).absolutePath()));
+    QFile::remove(logPath);
+    const QString victim = home.filePath(QStringLiteral("victim.txt"));
+    QFile target(victim);
+    QVERIFY(target.open(QIODevice::WriteOnly) && target.write("the user's own file\n") > 0);
+    target.close();
+    QVERIFY(QFile::link(victim, logPath));
+
+    const QString probeLog = home.filePath(QStringLiteral("planted-log.log"));
+    QProcess program;
+    Start(program, probeLog, {QStringLiteral("ZARN_TRACE=1")});
+    const bool shown = WaitForWindow(program, probeLog);
+    QTest::qWait(2500); // a poll tick's lines too
+    Kill(program);
+    const QString log = QString::fromUtf8(program.readAllStandardError());
+    const bool stillLink = QFileInfo(logPath).isSymLink();
+    QFile::remove(logPath);
+    QVERIFY(shown);
+    QVERIFY(stillLink);
+    QFile after(victim);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), QByteArray("the user's own file\n"));
+    QCOMPARE(log.count(QStringLiteral("is no longer written: it is a link or has another name")), 1);
 }
 
 // Folders an earlier start made under a umask of 002: the program closes them and runs on.
