@@ -50,6 +50,7 @@ private Q_SLOTS:
     void plantedClientIsNotRun();
     void foldersLeftOpenToTheGroupAreClosed();
     void plantedLogLinkIsNotWrittenThrough();
+    void readOnlyDataFolderKeepsTheLogAtItsCap();
     void traceLinesOnlyWhenAsked_data();
     void traceLinesOnlyWhenAsked();
     void onX11NoOpenGlDriverIsLoaded();
@@ -73,6 +74,7 @@ private:
 
     QTemporaryDir home;
     QString homePath = home.path(); // the HOME of the next start
+    QStringList launcher;           // a command the next start runs the program through
 };
 
 void TestWholeProgram::Start(QProcess &program, const QString &probeLog, const QStringList &extraEnvironment,
@@ -93,7 +95,11 @@ void TestWholeProgram::Start(QProcess &program, const QString &probeLog, const Q
     }
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(extraEnvironment.isEmpty() ? QProcess::ForwardedErrorChannel : QProcess::SeparateChannels);
-    program.start(QStringLiteral(ZARN_PROGRAM), arguments);
+    if (launcher.isEmpty())
+        program.start(QStringLiteral(ZARN_PROGRAM), arguments);
+    else
+        program.start(launcher.first(), launcher.mid(1) + QStringList{QStringLiteral(ZARN_PROGRAM)} + arguments);
+    launcher.clear();
     QVERIFY(program.waitForStarted(5000));
 }
 
@@ -342,6 +348,44 @@ void TestWholeProgram::plantedLogLinkIsNotWrittenThrough()
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), QByteArray("the user's own file\n"));
     QCOMPARE(log.count(QStringLiteral("is no longer written: it is a link or has another name")), 1);
+}
+
+// A data folder that allows no renaming: the log cannot make room for more, so it stops at
+// its cap (instead of growing on) and says so once.
+void TestWholeProgram::readOnlyDataFolderKeepsTheLogAtItsCap()
+{
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        QSKIP("needs setpriv (Debian package util-linux)");
+    const QString data = DataPath(QString());
+    const QString logPath = DataPath(QStringLiteral("ZarnVirtualUSB.log"));
+    QVERIFY(QDir().mkpath(data));
+    QFile::remove(logPath + QStringLiteral(".1"));
+    QFile log(logPath);
+    QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray filler(99, 'f');
+    constexpr qint64 cap = 1024 * 1024;
+    while (log.size() + 100 <= cap - 300)
+        log.write(filler + '\n');
+    log.close();
+    QVERIFY(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    const QString probeLog = home.filePath(QStringLiteral("read-only.log"));
+    QProcess program;
+    // Root may rename in any folder: the program runs as another user would, without that.
+    launcher = QStringList{setpriv, QStringLiteral("--bounding-set=-dac_override,-dac_read_search")};
+    Start(program, probeLog, {QStringLiteral("ZARN_TRACE=1")});
+    const bool shown = WaitForWindow(program, probeLog);
+    QTest::qWait(2500); // a poll tick's trace lines too
+    Kill(program);
+    QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString stderrText = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY(shown);
+    const qint64 size = QFileInfo(logPath).size();
+    QVERIFY2(size <= cap && size > cap - 300, qPrintable(QString::number(size)));
+    QVERIFY(!QFileInfo::exists(logPath + QStringLiteral(".1")));
+    QCOMPARE(stderrText.count(QStringLiteral("is no longer written: it reached its limit")), 1);
+    QFile::remove(logPath);
 }
 
 // Folders an earlier start made under a umask of 002: the program closes them and runs on.
