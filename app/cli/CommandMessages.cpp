@@ -1,5 +1,7 @@
 #include "app/cli/CommandMessages.h"
 
+#include "app/cli/RepeatedName.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -41,8 +43,9 @@ QByteArray Line(const QJsonObject &object)
 std::optional<QJsonObject> ObjectOfLine(const QByteArray &line)
 {
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(line.trimmed(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const QByteArray text = line.trimmed();
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject() || HasRepeatedName(text))
         return std::nullopt;
     return document.object();
 }

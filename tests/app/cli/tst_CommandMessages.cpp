@@ -17,6 +17,8 @@ private Q_SLOTS:
     void requestRoundTrip();
     void malformedRequests_data();
     void malformedRequests();
+    void repeatedNames_data();
+    void repeatedNames();
     void responseRoundTrip();
     void malformedResponses_data();
     void malformedResponses();
@@ -82,6 +84,29 @@ void TestCommandMessages::malformedRequests()
     QVERIFY(!DecodeRequest(line));
 }
 
+void TestCommandMessages::repeatedNames_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("command twice") << QByteArray(R"({"command":"list","command":"disconnect-all"})") << false;
+    QTest::newRow("command twice, once escaped") << QByteArray(R"({"command":"list","comm\u0061nd":"disconnect-all"})") << false;
+    QTest::newRow("target twice") << QByteArray(R"({"command":"connect","target":"a","target":"b"})") << false;
+    QTest::newRow("wait twice") << QByteArray(R"({"command":"list","wait":false,"wait":true})") << false;
+    QTest::newRow("twice in a nested object") << QByteArray(R"({"command":"list","x":{"a":1,"a":2}})") << false;
+    QTest::newRow("twice in an object in an array") << QByteArray(R"({"command":"list","x":[1,{"a":1,"a":[]}]})") << false;
+    QTest::newRow("one name in two objects") << QByteArray(R"({"command":"list","x":{"a":1},"y":{"a":2}})") << true;
+    QTest::newRow("a value that reads like a name") << QByteArray(R"({"command":"connect","target":"\"command\":"})") << true;
+    QTest::newRow("names differing in case") << QByteArray(R"({"command":"list","Command":"connect"})") << true;
+    QTest::newRow("one of each") << QByteArray(R"({"command":"connect","target":"a","seconds":5,"wait":true,"timeout":9})") << true;
+}
+
+void TestCommandMessages::repeatedNames()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, accepted);
+    QCOMPARE(bool(DecodeRequest(line + '\n')), accepted);
+}
+
 void TestCommandMessages::responseRoundTrip()
 {
     CommandResponse response;
@@ -105,15 +130,23 @@ void TestCommandMessages::responseRoundTrip()
     free.name = QStringLiteral("新");
     free.address = QStringLiteral("10.0.0.4");
     free.state = Free;
-    response.servers = {held, here, free};
+    free.awaiting = ServerView::Awaiting::Request;
+    ServerView released = free;
+    released.address = QStringLiteral("10.0.0.5");
+    released.state = Offline;
+    released.awaiting = ServerView::Awaiting::Release;
+    ServerView added = released;
+    added.address = QStringLiteral("10.0.0.6");
+    added.awaiting = ServerView::Awaiting::FirstAnswer;
+    response.servers = {held, here, free, released, added};
 
     const std::optional<CommandResponse> decoded = DecodeResponse(EncodeResponse(response));
     QVERIFY(decoded);
     QCOMPARE(decoded->exitCode, response.exitCode);
     QCOMPARE(decoded->error, response.error);
     QCOMPARE(decoded->details, response.details);
-    QCOMPARE(decoded->servers.size(), 3);
-    for (int i = 0; i < 3; ++i) {
+    QCOMPARE(decoded->servers.size(), response.servers.size());
+    for (int i = 0; i < response.servers.size(); ++i) {
         const ServerView &a = response.servers[i];
         const ServerView &b = decoded->servers[i];
         QCOMPARE(b.name, a.name);
@@ -123,6 +156,7 @@ void TestCommandMessages::responseRoundTrip()
         QCOMPARE(b.holderAddress, a.holderAddress);
         QCOMPARE(b.secondsLeft, a.secondsLeft);
         QCOMPARE(b.unlimited, a.unlimited);
+        QCOMPARE(b.awaiting, a.awaiting);
         QCOMPARE(b.attached, a.attached);
     }
     // Scripts read the state as a word and find no holder on a free row.
