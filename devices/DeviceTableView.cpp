@@ -6,28 +6,21 @@
 #include "devices/ElidingStateWidgets.h"
 #include "devices/OccupancyTexts.h"
 #include "devices/RowToolTip.h"
+#include "devices/TableColumns.h"
 #include "devices/TimeBarUpdate.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidgetItem>
 
-#include <algorithm>
-#include <numeric>
-
 namespace {
-
-enum Column { IconColumn = 0, NameColumn, IpColumn, TimeColumn, OperateColumn, ColumnCount };
 
 // The occupancy box (and its text field) and the countdown bar wear a thin rounded frame
 // inside the table's thick one, from one rule on the table for every row: a style sheet
@@ -43,14 +36,6 @@ QString WithFramedCells(const QString &sheet)
                             ? sheet
                             : QStringLiteral("* {%1}").arg(sheet);
     return own + QLatin1Char('\n') + QLatin1String(kFramedCellsStyle);
-}
-
-// The child widgets of a cell container in creation order (its layout comes after them).
-QList<QWidget *> ChildWidgets(const QWidget *container)
-{
-    if (!container)
-        return {};
-    return container->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 // Lays the container's children out in a row; they were created first, so
@@ -113,53 +98,15 @@ QString IconPath(int iState)
     }
 }
 
-// Tells of the watched widget's font or style changing.
-class FontAndStyleWatch : public QObject
-{
-public:
-    FontAndStyleWatch(QObject *watched, std::function<void()> changed) : onChange(std::move(changed))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            onChange();
-        return false;
-    }
-
-private:
-    std::function<void()> onChange;
-};
-
 } // namespace
 
 DeviceTableView::DeviceTableView(QTableWidget *tbwDevice, TimeBarMap &mapTimeBar, RowConnector connector)
-    : table(tbwDevice), timeBars(mapTimeBar), connectRow(std::move(connector))
+    : table(tbwDevice), timeBars(mapTimeBar), connectRow(std::move(connector)), rows(tbwDevice),
+      sizing(tbwDevice, rows)
 {
-    resizeTimer.setSingleShot(true);
-    resizeTimer.setInterval(0);
-    QObject::connect(&resizeTimer, &QTimer::timeout, [this] { ResizeColumnsToContents(); });
-    rowsRemovedConnection = QObject::connect(table->model(), &QAbstractItemModel::rowsAboutToBeRemoved,
-                                             [this](const QModelIndex &, int first, int last) {
-                                                 ForgetRows(first, last);
-                                             });
-    sizingWatch = std::make_unique<FontAndStyleWatch>(table, [this] { ScheduleResizeColumns(); });
-    // Clearing the table deletes its items and cell widgets without removing rows.
-    resetConnection = QObject::connect(table->model(), &QAbstractItemModel::modelAboutToBeReset,
-                                       [this] {
-                                           widgetsOfRow.clear();
-                                           rowNeeds.clear();
-                                       });
 }
 
-DeviceTableView::~DeviceTableView()
-{
-    QObject::disconnect(rowsRemovedConnection);
-    QObject::disconnect(resetConnection);
-}
+DeviceTableView::~DeviceTableView() = default;
 
 void DeviceTableView::Configure()
 {
@@ -167,25 +114,12 @@ void DeviceTableView::Configure()
     table->setColumnCount(ColumnCount);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setVisible(false);
-    ApplyHeaderSizing();
+    sizing.ApplyHeaderSizing();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
     table->setStyleSheet(WithFramedCells(table->styleSheet()));
     table->setItemDelegate(new CellSizeCache(table));
-}
-
-// Rows and the columns that are not stretched are sized by the deferred sizing, to the
-// needs it measures for the rows that changed. Left to size themselves to their contents,
-// the headers would measure every row anew at each relayout of the table (the hidden
-// headers are asked to update at every one) and at each row added.
-void DeviceTableView::ApplyHeaderSizing()
-{
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    QHeaderView *header = table->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Stretch);
-    for (int column : {IconColumn, IpColumn, OperateColumn})
-        header->setSectionResizeMode(column, QHeaderView::Fixed);
 }
 
 bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
@@ -221,15 +155,9 @@ bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
     if (connectRow)
         connectRow(spinBox, button);
 
-    const QPersistentModelIndex rowIndex(table->model()->index(row, IconColumn));
-    rowsOfIp[info.ip].append(rowIndex);
-    rowOfWidget.insert(spinBox, rowIndex);
-    rowOfWidget.insert(button, rowIndex);
-    rowOfWidget.insert(WaitButtonAt(row), rowIndex);
-    const RowWidgets w = FindWidgets(row);
-    widgetsOfRow.insert(recordItem, w);
+    const RowWidgets w = RowWidgets::Find(table, row);
+    rows.Add(row, info.ip, w);
     if (auto *timeBar = qobject_cast<ElidingTimeBar *>(w.timeBar)) {
-        rowOfWidget.insert(timeBar, rowIndex);
         QObject::connect(timeBar, &ElidingTimeBar::TextWanted, timeBar, [this, timeBar] { CatchUpBarText(timeBar); });
     }
 
@@ -282,7 +210,7 @@ QWidget *DeviceTableView::NewOperateCell(QPushButton *&button)
     waitButton->hide();
     QObject::connect(waitButton, &QPushButton::toggled, waitButton, [this, waitButton](bool wanted) {
         ShowWaitToolTip(waitButton);
-        const int row = RowOfCellWidget(waitButton);
+        const int row = rows.RowOfWidget(waitButton);
         const DeviceInfo *info = row >= 0 ? RecordAt(row) : nullptr;
         if (info && waitChosen)
             waitChosen(info->ip, wanted);
@@ -418,17 +346,17 @@ bool DeviceTableView::SetTimeState(int row, int state)
         break;
     }
 
-    FitButtonWidth(w.button);
+    sizing.FitButtonWidth(w.button);
     if (w.waitButton) {
         w.waitButton->setText(QCoreApplication::translate("ZarnVirtualUSB", "Connect when free"));
         ShowWaitToolTip(w.waitButton);
-        FitButtonWidth(w.waitButton);
+        sizing.FitButtonWidth(w.waitButton);
         w.waitButton->setVisible(state == OccupiedByOther);
     }
     ShowConnectToolTip(*info, w);
-    ForgetWait(row);
+    waits.End(row);
     SetRowToolTip(row, w, RowToolTip(*info));
-    RefitRow(row);
+    sizing.RefitSoon(row);
     ZTRACE() << "done" << row;
     return true;
 }
@@ -458,12 +386,12 @@ void DeviceTableView::ShowCountdown(QProgressBar *bar, const DeviceInfo &info, b
 // The countdown gave this bar only its values while its row was hidden.
 void DeviceTableView::CatchUpBarText(QProgressBar *bar)
 {
-    const int row = RowOfCellWidget(bar);
+    const int row = rows.RowOfWidget(bar);
     const DeviceInfo *info = row >= 0 && TimeBarAt(row) == bar ? RecordAt(row) : nullptr;
     if (!info || (info->state != OccupiedBySelf && info->state != OccupiedByOther))
         return;
     if (UpdateTimeBar(bar, OccupancyTexts().Countdown(*info, bar->value()), bar->value()))
-        RefitRow(row);
+        sizing.RefitSoon(row);
 }
 
 void DeviceTableView::ShowConnectToolTip(int row)
@@ -483,15 +411,6 @@ void DeviceTableView::ShowConnectToolTip(const DeviceInfo &info, const RowWidget
         w.button->setToolTip(toolTip);
 }
 
-void DeviceTableView::FitButtonWidth(QPushButton *button)
-{
-    const QFont font = button->font();
-    const QString text = button->text();
-    const QSize size =
-        buttonTextSizes.Of(text, font, nullptr, 0, [&] { return QFontMetrics(font).boundingRect(text).size(); });
-    button->setFixedWidth(size.width() + 30);
-}
-
 void DeviceTableView::ShowWaiting(int row, const QString &text, qint64 nowMs)
 {
     QPushButton *button = OperateButtonAt(row);
@@ -499,36 +418,23 @@ void DeviceTableView::ShowWaiting(int row, const QString &text, qint64 nowMs)
         return;
     button->setText(text);
     button->setEnabled(false);
-    FitButtonWidth(button);
-    ForgetWait(row);
-    waits.append({QPersistentModelIndex(table->model()->index(row, IconColumn)), nowMs + kWaitLimitMs});
-    RefitRow(row);
+    sizing.FitButtonWidth(button);
+    waits.Start(QPersistentModelIndex(table->model()->index(row, IconColumn)), nowMs + kWaitLimitMs);
+    sizing.RefitSoon(row);
 }
 
 bool DeviceTableView::IsWaiting(int row) const
 {
-    return std::any_of(waits.begin(), waits.end(), [row](const Wait &wait) { return wait.row.row() == row; });
-}
-
-void DeviceTableView::ForgetWait(int row)
-{
-    waits.erase(std::remove_if(waits.begin(), waits.end(),
-                               [row](const Wait &wait) { return !wait.row.isValid() || wait.row.row() == row; }),
-                waits.end());
+    return waits.IsWaiting(row);
 }
 
 void DeviceTableView::EndExpiredWaits(qint64 nowMs)
 {
-    QList<int> expired;
-    for (const Wait &wait : qAsConst(waits)) {
-        if (wait.row.isValid() && wait.deadlineMs <= nowMs)
-            expired << wait.row.row();
-    }
-    for (int row : qAsConst(expired)) {
+    for (int row : waits.Expired(nowMs)) {
         if (const DeviceInfo *info = RecordAt(row))
-            SetTimeState(row, info->state); // forgets the wait
+            SetTimeState(row, info->state); // ends the wait
         else
-            ForgetWait(row);
+            waits.End(row);
     }
 }
 
@@ -620,67 +526,25 @@ DeviceInfo *DeviceTableView::RecordAt(int row) const
 
 int DeviceTableView::RowOfIp(const QString &strIp) const
 {
-    int first = -1;
-    const auto rows = rowsOfIp.constFind(strIp);
-    if (rows == rowsOfIp.constEnd())
-        return first;
-    for (const QPersistentModelIndex &index : *rows) {
-        if (index.isValid() && (first < 0 || index.row() < first))
-            first = index.row();
-    }
-    return first;
-}
-
-int DeviceTableView::RowOfCellWidget(const QObject *widget) const
-{
-    const QPersistentModelIndex index = rowOfWidget.value(widget);
-    return index.isValid() ? index.row() : -1;
+    return rows.RowOfIp(strIp);
 }
 
 int DeviceTableView::RowOfOperateButton(const QObject *button) const
 {
-    const int row = RowOfCellWidget(button);
+    const int row = rows.RowOfWidget(button);
     return row >= 0 && OperateButtonAt(row) == button ? row : -1;
 }
 
 int DeviceTableView::RowOfSpinBox(const QObject *spinBox) const
 {
-    const int row = RowOfCellWidget(spinBox);
+    const int row = rows.RowOfWidget(spinBox);
     return row >= 0 && SpinBoxAt(row) == spinBox ? row : -1;
 }
 
-DeviceTableView::RowWidgets DeviceTableView::WidgetsAt(int row) const
+RowWidgets DeviceTableView::WidgetsAt(int row) const
 {
-    if (const QTableWidgetItem *recordItem = table->item(row, IconColumn)) {
-        const auto known = widgetsOfRow.constFind(recordItem);
-        if (known != widgetsOfRow.constEnd())
-            return *known;
-    }
-    return FindWidgets(row);
-}
-
-DeviceTableView::RowWidgets DeviceTableView::FindWidgets(int row) const
-{
-    RowWidgets w;
-    w.iconCell = table->cellWidget(row, IconColumn);
-    const QList<QWidget *> iconCell = ChildWidgets(w.iconCell);
-    if (!iconCell.isEmpty())
-        w.icon = qobject_cast<QLabel *>(iconCell.at(0));
-    w.timeCell = table->cellWidget(row, TimeColumn);
-    const QList<QWidget *> timeCell = ChildWidgets(w.timeCell);
-    if (timeCell.size() >= 4) {
-        w.stateLabel = qobject_cast<QLabel *>(timeCell.at(0));
-        w.spinBox = qobject_cast<QSpinBox *>(timeCell.at(1));
-        w.spareLabel = qobject_cast<QLabel *>(timeCell.at(2));
-        w.timeBar = qobject_cast<QProgressBar *>(timeCell.at(3));
-    }
-    w.operateCell = table->cellWidget(row, OperateColumn);
-    const QList<QWidget *> operateCell = ChildWidgets(w.operateCell);
-    if (!operateCell.isEmpty())
-        w.button = qobject_cast<QPushButton *>(operateCell.at(0));
-    if (operateCell.size() > 1)
-        w.waitButton = qobject_cast<QPushButton *>(operateCell.at(1));
-    return w;
+    const RowIndex::Row *known = rows.At(row);
+    return known ? known->widgets : RowWidgets::Find(table, row);
 }
 
 QSpinBox *DeviceTableView::SpinBoxAt(int row) const
@@ -723,177 +587,27 @@ bool DeviceTableView::RemoveRow(int row)
     return true;
 }
 
-// Called for every removal of rows, also one made on the widget directly.
-void DeviceTableView::ForgetRows(int first, int last)
-{
-    if (!table) // the table is being destroyed
-        return;
-    // The rows that stay may need narrower columns.
-    SizeSoon();
-    for (int row = first; row <= last; ++row) {
-        if (const QTableWidgetItem *ipItem = table->item(row, IpColumn)) {
-            auto it = rowsOfIp.find(ipItem->text());
-            if (it != rowsOfIp.end()) {
-                it->erase(std::remove_if(it->begin(), it->end(),
-                                         [row](const QPersistentModelIndex &index) {
-                                             return !index.isValid() || index.row() == row;
-                                         }),
-                          it->end());
-                if (it->isEmpty())
-                    rowsOfIp.erase(it);
-            }
-        }
-        const RowWidgets w = WidgetsAt(row);
-        rowOfWidget.remove(w.spinBox);
-        rowOfWidget.remove(w.button);
-        rowOfWidget.remove(w.waitButton);
-        rowOfWidget.remove(w.timeBar);
-        widgetsOfRow.remove(table->item(row, IconColumn));
-        rowNeeds.remove(table->item(row, IconColumn));
-    }
-}
-
 void DeviceTableView::ScheduleResizeColumns()
 {
-    measureAllRows = true;
-    SizeSoon();
+    sizing.MeasureAllSoon();
 }
 
 void DeviceTableView::RefitRowOf(const QObject *cellWidget)
 {
-    const int row = RowOfCellWidget(cellWidget);
-    if (row >= 0)
-        RefitRow(row);
-    else
-        ScheduleResizeColumns();
-}
-
-void DeviceTableView::RefitRow(int row)
-{
-    rowsToFit.append(QPersistentModelIndex(table->model()->index(row, IconColumn)));
-    SizeSoon();
-}
-
-void DeviceTableView::SizeSoon()
-{
-    if (!resizeTimer.isActive())
-        resizeTimer.start();
+    sizing.RefitRowOf(cellWidget);
 }
 
 void DeviceTableView::ResizeColumnsToContents()
 {
-    resizeTimer.stop();
-    if (!table)
-        return;
-    MeasureChangedRows();
-    // The stretched columns share out the room the others leave: only the others are sized.
-    const QVector<int> needs = ColumnNeeds();
-    QHeaderView *header = table->horizontalHeader();
-    for (int column = 0; column < needs.size(); ++column) {
-        if (header->sectionResizeMode(column) != QHeaderView::Stretch)
-            header->resizeSection(column, qMax(needs.at(column), header->sectionSizeHint(column)));
-    }
-    if (columnsResized)
-        columnsResized();
-}
-
-// Each row that changed (every row, after a change that may touch them all) is measured
-// once, for the columns and for its own height.
-void DeviceTableView::MeasureChangedRows()
-{
-    QVector<int> rows;
-    if (measureAllRows) {
-        rowNeeds.clear();
-        rows.resize(table->rowCount());
-        std::iota(rows.begin(), rows.end(), 0);
-    } else {
-        rows.reserve(rowsToFit.size());
-        for (const QPersistentModelIndex &index : qAsConst(rowsToFit)) {
-            if (index.isValid())
-                rows.append(index.row());
-        }
-        std::sort(rows.begin(), rows.end());
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    }
-    measureAllRows = false;
-    rowsToFit.clear();
-    QHeaderView *rowHeader = table->verticalHeader();
-    for (int row : qAsConst(rows)) {
-        const QTableWidgetItem *recordItem = table->item(row, IconColumn);
-        if (!recordItem)
-            continue;
-        const RowNeeds needs = MeasureRow(row);
-        rowNeeds.insert(recordItem, needs);
-        // As a header sizing rows to their contents: its own label counts too.
-        const int height = qMax(needs.height, rowHeader->sectionSizeHint(row));
-        rowHeader->resizeSection(row, qBound(rowHeader->minimumSectionSize(), height, rowHeader->maximumSectionSize()));
-    }
-}
-
-// What each cell asks for, as the table measures a cell for its row or column: a cell
-// widget's need within its bounds, or else its item's need, through the delegate. (The
-// table would take the larger of both for a cell widget too; the cell widgets cover items
-// without text, and asking the delegate makes the view put its drawing options together
-// anew for each cell.)
-DeviceTableView::RowNeeds DeviceTableView::MeasureRow(int row) const
-{
-    static_assert(std::tuple_size<decltype(RowNeeds::widths)>::value == ColumnCount, "a width per column");
-    // Public on the base class.
-    const QAbstractItemView *view = table.data();
-    const int grid = table->showGrid() ? 1 : 0;
-    RowNeeds needs;
-    const int columns = qMin(int(ColumnCount), table->columnCount());
-    for (int column = 0; column < columns; ++column) {
-        const QWidget *widget = table->cellWidget(row, column);
-        const QSize need = widget
-                               ? widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize())
-                               : view->sizeHintForIndex(table->model()->index(row, column));
-        needs.widths[column] = need.width() + grid;
-        needs.height = qMax(needs.height, need.height() + grid);
-    }
-    return needs;
-}
-
-QVector<int> DeviceTableView::ColumnNeeds() const
-{
-    QVector<int> needs(table->columnCount(), 0);
-    const int columns = qMin(int(ColumnCount), needs.size());
-    for (const RowNeeds &row : rowNeeds) {
-        for (int column = 0; column < columns; ++column)
-            needs[column] = qMax(needs.at(column), row.widths[column]);
-    }
-    return needs;
+    sizing.ResizeNow();
 }
 
 void DeviceTableView::SetColumnsResizedCallback(std::function<void()> callback)
 {
-    columnsResized = std::move(callback);
+    sizing.SetResizedCallback(std::move(callback));
 }
 
-// Stretched columns share the free width equally, so each must get the widest one's need.
 int DeviceTableView::RequiredWidth() const
 {
-    if (!table)
-        return 0;
-    const QVector<int> columnNeeds = ColumnNeeds();
-    const QHeaderView *header = table->horizontalHeader();
-    // The table's style sheet frames its (hidden) header too, which narrows the room it shares out.
-    int width = 2 * table->frameWidth() + 2 * header->frameWidth();
-    int stretched = 0;
-    int widestStretched = 0;
-    for (int column = 0; column < table->columnCount(); ++column) {
-        if (header->isSectionHidden(column))
-            continue;
-        const int need = columnNeeds.at(column);
-        if (header->sectionResizeMode(column) == QHeaderView::Stretch) {
-            ++stretched;
-            widestStretched = qMax(widestStretched, need);
-        } else {
-            width += qMax(need, header->sectionSize(column));
-        }
-    }
-    width += stretched * widestStretched;
-    if (table->verticalScrollBar()->isVisible())
-        width += table->verticalScrollBar()->width();
-    return width;
+    return sizing.RequiredWidth();
 }

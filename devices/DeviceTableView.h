@@ -15,23 +15,19 @@
 //             the "Connect when free" button (shown only while another computer holds it)
 
 #include "core/DeviceInfo.h"
-#include "devices/TextSizes.h"
+#include "devices/RowIndex.h"
+#include "devices/RowSizing.h"
+#include "devices/RowWaits.h"
 #include "devices/TimeBarMap.h"
 
-#include <QHash>
-#include <QList>
-#include <QMetaObject>
 #include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVector>
 
-#include <array>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QLabel;
@@ -120,34 +116,8 @@ public:
     int RequiredWidth() const;
 
 private:
-    struct RowWidgets
-    {
-        // The containers of the cells that hold widgets.
-        QWidget *iconCell = nullptr;
-        QWidget *timeCell = nullptr;
-        QWidget *operateCell = nullptr;
-        QLabel *icon = nullptr;
-        QLabel *stateLabel = nullptr;
-        QSpinBox *spinBox = nullptr;
-        QLabel *spareLabel = nullptr;
-        QProgressBar *timeBar = nullptr;
-        QPushButton *button = nullptr;
-        QPushButton *waitButton = nullptr; // "Connect when free", beside the operate button
-        bool complete() const { return stateLabel && spinBox && spareLabel && timeBar && button; }
-    };
-
-    // What a row's cells ask for: each column's width, and the row's height.
-    struct RowNeeds
-    {
-        std::array<int, 5> widths{};
-        int height = 0;
-    };
-
-    void ApplyHeaderSizing();
     static QPixmap StateIcon(const QString &path);
     RowWidgets WidgetsAt(int row) const;
-    // The row's widgets found by their places in its cells.
-    RowWidgets FindWidgets(int row) const;
     QWidget *NewIconCell(const DeviceInfo &info);
     QWidget *NewTimeCell(const DeviceInfo &info, QSpinBox *&spinBox);
     QWidget *NewOperateCell(QPushButton *&button);
@@ -156,51 +126,17 @@ private:
     void ShowConnectToolTip(const DeviceInfo &info, const RowWidgets &w);
     void RedrawRow(int row, DeviceInfo &info);
     void CatchUpBarText(QProgressBar *bar);
-    int RowOfCellWidget(const QObject *widget) const;
     void SetRowToolTip(int row, const RowWidgets &w, const QString &toolTip);
-    void FitButtonWidth(QPushButton *button);
     static void ShowWaitToolTip(QPushButton *waitButton);
-    void ForgetWait(int row);
-    void ForgetRows(int first, int last);
-    // Marks the row's contents as changed, so that the next sizing measures it.
-    void RefitRow(int row);
-    void SizeSoon();
-    void MeasureChangedRows();
-    RowNeeds MeasureRow(int row) const;
-    // What each column's contents ask for: the widest need of its rows.
-    QVector<int> ColumnNeeds() const;
 
     QPointer<QTableWidget> table;
     TimeBarMap &timeBars;
     RowConnector connectRow;
-    // Rows by address and by their spin box, buttons and bar, kept in step with
-    // row insertion and removal by the model's persistent indexes.
-    QHash<QString, QList<QPersistentModelIndex>> rowsOfIp;
-    QHash<const QObject *, QPersistentModelIndex> rowOfWidget;
-    QMetaObject::Connection rowsRemovedConnection;
-    QMetaObject::Connection resetConnection;
-    // Each row's widgets by the item that carries its record: a redraw looks them up
-    // instead of searching the cells' children (a thousand rows redrawn at once).
-    QHash<const QTableWidgetItem *, RowWidgets> widgetsOfRow;
-    struct Wait
-    {
-        QPersistentModelIndex row;
-        qint64 deadlineMs;
-    };
-    QList<Wait> waits;
-    QTimer resizeTimer;
-    std::function<void()> columnsResized;
-    // Rows redrawn since the last sizing (a row redrawn twice is listed twice), or all of them.
-    QVector<QPersistentModelIndex> rowsToFit;
-    bool measureAllRows = true;
-    // Each row's needs as last measured, by the item that carries its record.
-    QHash<const QTableWidgetItem *, RowNeeds> rowNeeds;
-    // Measures every row again when the table's font or style changes.
-    std::unique_ptr<QObject> sizingWatch;
+    RowIndex rows;
+    RowSizing sizing;
+    RowWaits waits;
     // The rows a round of redrawing them all has still to draw, from `nextToRedraw` on.
     QVector<QPersistentModelIndex> rowsToRedraw;
     int nextToRedraw = 0;
     std::function<void(const QString &, bool)> waitChosen;
-    // The buttons' texts in both languages.
-    TextSizes buttonTextSizes{64};
 };
