@@ -157,7 +157,7 @@ bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
 
     const RowWidgets w = RowWidgets::Find(table, row);
     rows.Add(row, info.ip, w);
-    if (auto *timeBar = qobject_cast<ElidingTimeBar *>(w.timeBar)) {
+    if (ElidingTimeBar *timeBar = w.timeBar) {
         QObject::connect(timeBar, &ElidingTimeBar::TextWanted, timeBar, [this, timeBar] { CatchUpBarText(timeBar); });
     }
 
@@ -336,8 +336,7 @@ bool DeviceTableView::SetTimeState(int row, int state)
     case Busy:
         // A range of 0 to 0 draws a busy indicator and no text.
         showOnly(w.timeBar);
-        if (auto *timeBar = qobject_cast<ElidingTimeBar *>(w.timeBar))
-            timeBar->SetCountsSeconds(false);
+        w.timeBar->SetCountsSeconds(false);
         w.timeBar->setRange(0, 0);
         w.timeBar->setFormat(QCoreApplication::translate("ZarnVirtualUSB", "device is busy"));
         w.button->setEnabled(false);
@@ -362,11 +361,10 @@ bool DeviceTableView::SetTimeState(int row, int state)
 }
 
 // A full bar of the seconds left; the countdown tick finds it in the bar map and lowers it.
-void DeviceTableView::ShowCountdown(QProgressBar *bar, const DeviceInfo &info, bool unlimited,
+void DeviceTableView::ShowCountdown(ElidingTimeBar *bar, const DeviceInfo &info, bool unlimited,
                                     const QString &unlimitedText, const QString &limitedText)
 {
-    if (auto *timeBar = qobject_cast<ElidingTimeBar *>(bar))
-        timeBar->SetCountsSeconds(!unlimited);
+    bar->SetCountsSeconds(!unlimited);
     if (unlimited) {
         bar->setRange(0, 100);
         bar->setValue(100);
@@ -384,13 +382,14 @@ void DeviceTableView::ShowCountdown(QProgressBar *bar, const DeviceInfo &info, b
 }
 
 // The countdown gave this bar only its values while its row was hidden.
-void DeviceTableView::CatchUpBarText(QProgressBar *bar)
+void DeviceTableView::CatchUpBarText(ElidingTimeBar *bar)
 {
     const int row = rows.RowOfWidget(bar);
     const DeviceInfo *info = row >= 0 && TimeBarAt(row) == bar ? RecordAt(row) : nullptr;
     if (!info || (info->state != OccupiedBySelf && info->state != OccupiedByOther))
         return;
-    if (UpdateTimeBar(bar, OccupancyTexts().Countdown(*info, bar->value()), bar->value()))
+    const int count = TimeBarCount(bar);
+    if (UpdateTimeBar(bar, OccupancyTexts().Countdown(*info, count), count))
         sizing.RefitSoon(row);
 }
 
@@ -557,7 +556,7 @@ QPushButton *DeviceTableView::OperateButtonAt(int row) const
     return WidgetsAt(row).button;
 }
 
-QProgressBar *DeviceTableView::TimeBarAt(int row) const
+ElidingTimeBar *DeviceTableView::TimeBarAt(int row) const
 {
     return WidgetsAt(row).timeBar;
 }

@@ -32,7 +32,7 @@
 
 class QLabel;
 class QObject;
-class QProgressBar;
+class ElidingTimeBar;
 class QPushButton;
 class QSpinBox;
 
@@ -75,7 +75,7 @@ public:
     int RowOfSpinBox(const QObject *spinBox) const;
     QSpinBox *SpinBoxAt(int row) const;
     QPushButton *OperateButtonAt(int row) const;
-    QProgressBar *TimeBarAt(int row) const;
+    ElidingTimeBar *TimeBarAt(int row) const;
     // The seconds the row's countdown stands at, shown or out of sight; none without a bar.
     std::optional<int> SecondsLeftAt(int row) const;
     QLabel *StateLabelAt(int row) const;
@@ -121,11 +121,11 @@ private:
     QWidget *NewIconCell(const DeviceInfo &info);
     QWidget *NewTimeCell(const DeviceInfo &info, QSpinBox *&spinBox);
     QWidget *NewOperateCell(QPushButton *&button);
-    void ShowCountdown(QProgressBar *bar, const DeviceInfo &info, bool unlimited,
+    void ShowCountdown(ElidingTimeBar *bar, const DeviceInfo &info, bool unlimited,
                        const QString &unlimitedText, const QString &limitedText);
     void ShowConnectToolTip(const DeviceInfo &info, const RowWidgets &w);
     void RedrawRow(int row, DeviceInfo &info);
-    void CatchUpBarText(QProgressBar *bar);
+    void CatchUpBarText(ElidingTimeBar *bar);
     void SetRowToolTip(int row, const RowWidgets &w, const QString &toolTip);
     static void ShowWaitToolTip(QPushButton *waitButton);
 

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <functional>
+
 class ElidingStateLabel : public QLabel
 {
     Q_OBJECT
@@ -25,12 +27,21 @@ protected:
     bool event(QEvent *event) override;
 };
 
+class ElidingTimeBar;
+bool StepCountdown(ElidingTimeBar *bar, int count, const std::function<QString()> &text);
+int TimeBarCount(const QProgressBar *bar);
+
+// A row's countdown bar. Its count is read by TimeBarCount() and stepped by StepCountdown()
+// (devices/TimeBarUpdate.h); the bar's value() is not the count while it counts out of sight,
+// and is hidden here.
 class ElidingTimeBar : public QProgressBar
 {
     Q_OBJECT
 
 public:
     using QProgressBar::QProgressBar;
+
+    int value() const = delete;
 
     // The whole text, as the plain bar would draw it (empty while it shows no text);
     // text() stays this too, for every reader of the bar.
@@ -48,20 +59,8 @@ public:
     // "Time left: 8:20" for a countdown of a minute or more, else empty.
     QString TimeLeftNote() const;
 
-    // Out of sight, the countdown keeps its count here, not in the bar's value: setting the
-    // value reaches into the bar's private data, its range and its signal, a thousand bars
-    // a second, and the memory of a thousand rows does not stay in the processor's caches.
-    // Once shown, the bar takes the count as its value and asks for its text (TextWanted).
-    void CountOutOfSight(int count)
-    {
-        countBehind = count;
-        counting = true;
-    }
-    // What the bar counts: its value, or the count kept while it was out of sight.
-    int Count() const { return counting ? countBehind : value(); }
-    bool CountsOutOfSight() const { return counting; }
-
 Q_SIGNALS:
+    // Shown after counting out of sight: its text is to catch up with its count.
     void TextWanted();
 
 protected:
@@ -71,6 +70,24 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    friend bool StepCountdown(ElidingTimeBar *bar, int count, const std::function<QString()> &text);
+    friend int TimeBarCount(const QProgressBar *bar);
+
+    // Out of sight, the countdown keeps its count here, not in the bar's value: setting the
+    // value reaches into the bar's private data, its range and its signal, a thousand bars
+    // a second, and the memory of a thousand rows does not stay in the processor's caches.
+    // Once shown, the bar takes the count as its value and asks for its text (TextWanted).
+    void CountOutOfSight(int count)
+    {
+        countBehind = count;
+        counting = true;
+    }
+    // Whether a step only counts: the bar counts out of sight already, or its cell is hidden
+    // (the table hides the cells of rows far from its viewport, also in a hidden window).
+    bool OutOfSight() const { return counting || (parentWidget() && parentWidget()->isHidden()); }
+    // What the bar counts: its value, or the count kept while it was out of sight.
+    int Count() const { return counting ? countBehind : QProgressBar::value(); }
+
     int TextRoom() const;
     // The whole text's width, measured again only when the text or the font changed: the
     // bar asks for it at every step of its countdown, and measuring shapes the text.

@@ -2,13 +2,11 @@
 
 #include "core/SeekForward.h"
 #include "core/ZarnLog.h"
-#include "devices/ElidingStateWidgets.h"
 #include "devices/OccupancyTexts.h"
 #include "devices/TimeBarUpdate.h"
 #include "core/ActionCode.h"
 
 #include <QMutex>
-#include <QProgressBar>
 
 #include <mutex>
 
@@ -185,27 +183,17 @@ void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
             return;
     }
 
-    // A bar whose row the table hid, far from its viewport, only counts: putting together a
-    // thousand texts a second would cost more than the rest of the tick, and the bar takes
-    // its count and text once it is shown. Until then it counts so, also where the view
-    // shows its row's cells in a window that is itself hidden. Columns are sized again only
-    // when a bar's text got wider or narrower: sizing a table of many rows every second for
-    // every row would cost as much.
-    QProgressBar *bar = walk.bar->second;
-    auto *eliding = qobject_cast<ElidingTimeBar *>(bar);
-    const bool outOfSight = eliding
-        && (eliding->CountsOutOfSight() || (eliding->parentWidget() && eliding->parentWidget()->isHidden()));
-    const int value = eliding ? eliding->Count() : bar->value();
+    // Columns are sized again only when a bar's text got wider or narrower: sizing a table
+    // of many rows every second for every row would cost as much.
+    ElidingTimeBar *bar = walk.bar->second;
+    const int value = TimeBarCount(bar);
     const int next = value - 1;
     if (value <= -10)
         return;
 
     bool widthChanged = false;
     const auto step = [&](int to) {
-        if (outOfSight)
-            eliding->CountOutOfSight(to);
-        else
-            widthChanged = UpdateTimeBar(bar, walk.texts.Countdown(*info, to), to);
+        widthChanged = StepCountdown(bar, to, [&] { return walk.texts.Countdown(*info, to); });
     };
     if (info->state == OccupiedBySelf) {
         if (info->selfUnlimited) {

@@ -1,9 +1,9 @@
 #include "devices/RowIndex.h"
 
+#include "devices/ElidingStateWidgets.h"
 #include "devices/TableColumns.h"
 
 #include <QPushButton>
-#include <QProgressBar>
 #include <QSpinBox>
 #include <QTableWidget>
 

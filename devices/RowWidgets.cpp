@@ -1,9 +1,9 @@
 #include "devices/RowWidgets.h"
 
+#include "devices/ElidingStateWidgets.h"
 #include "devices/TableColumns.h"
 
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -28,7 +28,7 @@ RowWidgets RowWidgets::Find(const QTableWidget *table, int row)
         w.stateLabel = qobject_cast<QLabel *>(timeCell.at(0));
         w.spinBox = qobject_cast<QSpinBox *>(timeCell.at(1));
         w.spareLabel = qobject_cast<QLabel *>(timeCell.at(2));
-        w.timeBar = qobject_cast<QProgressBar *>(timeCell.at(3));
+        w.timeBar = qobject_cast<ElidingTimeBar *>(timeCell.at(3));
     }
     w.operateCell = table->cellWidget(row, OperateColumn);
     const QList<QWidget *> operateCell = ChildWidgets(w.operateCell);

@@ -7,7 +7,7 @@
 #include <array>
 
 class QLabel;
-class QProgressBar;
+class ElidingTimeBar;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -23,7 +23,7 @@ struct RowWidgets
     QLabel *stateLabel = nullptr;
     QSpinBox *spinBox = nullptr;
     QLabel *spareLabel = nullptr;
-    QProgressBar *timeBar = nullptr;
+    ElidingTimeBar *timeBar = nullptr;
     QPushButton *button = nullptr;
     QPushButton *waitButton = nullptr; // "Connect when free", beside the operate button
     bool complete() const { return stateLabel && spinBox && spareLabel && timeBar && button; }

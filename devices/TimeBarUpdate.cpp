@@ -66,6 +66,15 @@ bool UpdateTimeBar(QProgressBar *bar, const QString &text, int value)
     return widthChanged;
 }
 
+bool StepCountdown(ElidingTimeBar *bar, int count, const std::function<QString()> &text)
+{
+    if (bar->OutOfSight()) {
+        bar->CountOutOfSight(count);
+        return false;
+    }
+    return UpdateTimeBar(bar, text(), count);
+}
+
 int TimeBarCount(const QProgressBar *bar)
 {
     const auto *eliding = qobject_cast<const ElidingTimeBar *>(bar);

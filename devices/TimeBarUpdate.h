@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class ElidingTimeBar;
 class QProgressBar;
 
 // Gives the bar `text` and `value`. Nothing is painted at once (QProgressBar::setValue
@@ -12,5 +15,13 @@ class QProgressBar;
 // that can ask for other column widths.
 bool UpdateTimeBar(QProgressBar *bar, const QString &text, int value);
 
-// The count a countdown bar stands at, shown or out of sight (ElidingTimeBar::Count).
+// One step of a row's countdown to `count`. A bar out of sight (its row far from the table's
+// viewport, or in a hidden window) only counts: putting a thousand texts together a second
+// would cost more than the rest of the tick, and the bar asks for its text once it is shown.
+// A bar in sight is given the count and `text()` (UpdateTimeBar). Returns whether the text's
+// width changed.
+bool StepCountdown(ElidingTimeBar *bar, int count, const std::function<QString()> &text);
+
+// The count a countdown bar stands at, shown or out of sight: the one way to read it (an
+// ElidingTimeBar's value() lags while it counts out of sight).
 int TimeBarCount(const QProgressBar *bar);

@@ -3,6 +3,7 @@
 #include "core/DeviceRegistry.h"
 #include "devices/DeviceTableView.h"
 #include "devices/ElidingStateWidgets.h"
+#include "devices/TimeBarUpdate.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -751,7 +752,7 @@ void TestDeviceTableView::connectAndCountdownToolTips()
 
     info->otherUnlimited = true;
     Redraw(info);
-    QCOMPARE(bar->value(), 100);
+    QCOMPARE(TimeBarCount(bar), 100);
     QVERIFY(bar->TimeLeftNote().isEmpty());
 }
 

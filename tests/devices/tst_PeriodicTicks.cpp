@@ -6,6 +6,7 @@
 #include "core/DeviceRegistry.h"
 #include "devices/DeviceTableView.h"
 #include "devices/PeriodicTicks.h"
+#include "devices/TimeBarUpdate.h"
 #include "core/ActionCode.h"
 
 #include <QLabel>
@@ -502,7 +503,7 @@ void TestPeriodicTicks::recordLeavingOccupancyLosesItsEntry()
     ticks->CountdownTick();
     QVERIFY(timeBars.empty());
     QVERIFY(host->attaches.isEmpty());
-    QCOMPARE(view->TimeBarAt(0)->value(), 5);
+    QCOMPARE(TimeBarCount(view->TimeBarAt(0)), 5);
 }
 
 void TestPeriodicTicks::barOfRemovedRowIsDropped()
@@ -546,7 +547,7 @@ void TestPeriodicTicks::attachingPastTheTickTimeGoesOnInSlices()
     QVERIFY(!ticks->CountdownTick(always));
     QCOMPARE(host->attaches, QStringList{self[0]});
     for (const auto &entry : timeBars)
-        QCOMPARE(entry.second->value(), 9); // every bar counts down, attached or not
+        QCOMPARE(TimeBarCount(entry.second), 9); // every bar counts down, attached or not
 
     // A box opened by an attach runs the event loop: slices and ticks from there do nothing.
     host->onAttach = [this, always] {
@@ -562,7 +563,7 @@ void TestPeriodicTicks::attachingPastTheTickTimeGoesOnInSlices()
     QVERIFY(ticks->AttachPending(always));
     QCOMPARE(host->attaches, self);
     for (const auto &entry : timeBars)
-        QCOMPARE(entry.second->value(), 9);
+        QCOMPARE(TimeBarCount(entry.second), 9);
     QVERIFY(registry.find(self[0])->attached && registry.find(self[1])->attached);
     QVERIFY(!registry.find(self[2])->attached);
 

@@ -1,9 +1,9 @@
 // The device table's row index on a real table widget: what a removal or a reset of the
 // table drops, and where the rows that stay are found.
 
+#include "devices/ElidingStateWidgets.h"
 #include "devices/RowIndex.h"
 
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -55,7 +55,7 @@ RowWidgets TestRowIndex::AddRow(const QString &ip)
     RowWidgets w;
     w.timeCell = new QWidget;
     w.spinBox = new QSpinBox(w.timeCell);
-    w.timeBar = new QProgressBar(w.timeCell);
+    w.timeBar = new ElidingTimeBar(w.timeCell);
     w.operateCell = new QWidget;
     w.button = new QPushButton(w.operateCell);
     w.waitButton = new QPushButton(w.operateCell);

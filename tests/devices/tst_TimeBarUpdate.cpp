@@ -5,6 +5,7 @@
 #include "devices/TimeBarUpdate.h"
 
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void stepKeepsRangeAndSignalsOnce_data();
     void stepKeepsRangeAndSignalsOnce();
     void barMeasuresItsTextAgainAfterAFontChange();
+    void countdownStepOutOfSightOnlyCounts_data();
+    void countdownStepOutOfSightOnlyCounts();
 };
 
 void TestTimeBarUpdate::stepIsPaintedLaterNotAtOnce()
@@ -149,6 +152,43 @@ void TestTimeBarUpdate::barMeasuresItsTextAgainAfterAFontChange()
     QVERIFY(bar.IsElided());
     QVERIFY(bar.DrawnText() != QStringLiteral("Occupied:50s"));
     QVERIFY(bar.sizeHint().width() > bar.width());
+}
+
+void TestTimeBarUpdate::countdownStepOutOfSightOnlyCounts_data()
+{
+    QTest::addColumn<bool>("cellShown");
+    QTest::newRow("cell shown: redrawn") << true;
+    QTest::newRow("cell hidden: only counts") << false;
+}
+
+// Whichever way a step goes, the count reads the same; only a bar in sight gets its text,
+// and one out of sight gets it once it is shown.
+void TestTimeBarUpdate::countdownStepOutOfSightOnlyCounts()
+{
+    QFETCH(bool, cellShown);
+    QWidget cell;
+    auto *bar = new ElidingTimeBar(&cell);
+    bar->setRange(0, 100);
+    bar->setValue(100);
+    bar->setFormat(QStringLiteral("Occupied:100s"));
+    cell.setVisible(cellShown);
+    QSignalSpy textWanted(bar, &ElidingTimeBar::TextWanted);
+    int textsMade = 0;
+    const auto text = [&textsMade] {
+        ++textsMade;
+        return QStringLiteral("Occupied:99s");
+    };
+
+    StepCountdown(bar, 99, text);
+    StepCountdown(bar, 98, [] { return QStringLiteral("Occupied:98s"); });
+    QCOMPARE(TimeBarCount(bar), 98);
+    QCOMPARE(textsMade, cellShown ? 1 : 0);
+    QCOMPARE(bar->format(), cellShown ? QStringLiteral("Occupied:98s") : QStringLiteral("Occupied:100s"));
+
+    cell.show();
+    QCOMPARE(textWanted.count(), cellShown ? 0 : 1);
+    QCOMPARE(TimeBarCount(bar), 98);
+    QCOMPARE(static_cast<QProgressBar *>(bar)->value(), 98); // in sight again, the value is the count
 }
 
 QTEST_MAIN(TestTimeBarUpdate)
