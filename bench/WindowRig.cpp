@@ -17,6 +17,7 @@
 #include <QUdpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -126,34 +127,43 @@ void WindowRig::RunFor(int ms)
     loop.exec();
 }
 
-int WindowRig::ControlAll(const QStringList &commands)
+QStringList WindowRig::Answers(const QStringList &commands)
 {
     std::atomic<bool> finished{false};
-    std::atomic<int> failures{0};
+    QStringList answers;
     const QString name = controlName;
     std::thread worker([&] {
         QLocalSocket socket;
         socket.connectToServer(name);
-        if (!socket.waitForConnected(kAnswerTimeoutMs)) {
-            failures = commands.size();
-            finished = true;
-            return;
-        }
-        for (const QString &command : commands) {
-            socket.write(command.toUtf8() + '\n');
-            socket.flush();
-            while (!socket.canReadLine() && socket.waitForReadyRead(kAnswerTimeoutMs)) {
+        if (socket.waitForConnected(kAnswerTimeoutMs)) {
+            for (const QString &command : commands) {
+                socket.write(command.toUtf8() + '\n');
+                socket.flush();
+                while (!socket.canReadLine() && socket.waitForReadyRead(kAnswerTimeoutMs)) {
+                }
+                answers << QString::fromUtf8(socket.readLine()).trimmed();
             }
-            if (!socket.readLine().startsWith("OK"))
-                ++failures;
+            socket.disconnectFromServer();
         }
-        socket.disconnectFromServer();
         finished = true;
     });
     // The worker's waits are bounded, so this ends.
     RunUntil([&] { return finished.load(); }, 24 * 3600 * 1000);
     worker.join();
-    return failures;
+    return answers;
+}
+
+int WindowRig::ControlAll(const QStringList &commands)
+{
+    const QStringList answers = Answers(commands);
+    const auto answeredOk = std::count_if(answers.begin(), answers.end(),
+                                          [](const QString &answer) { return answer.startsWith(QLatin1String("OK")); });
+    return commands.size() - int(answeredOk);
+}
+
+QString WindowRig::Control(const QString &command)
+{
+    return Answers({command}).value(0);
 }
 
 int WindowRig::SetBehaviourOfAll(const QString &behaviour)

@@ -40,6 +40,8 @@ public:
     // Sends each command on the emulator's control socket from another thread while
     // this one keeps serving the window; the number of commands not answered "OK".
     int ControlAll(const QStringList &commands);
+    // One command's answer line (empty when none came).
+    QString Control(const QString &command);
     // "behaviour <ip> <name>" for every server.
     int SetBehaviourOfAll(const QString &behaviour);
 
@@ -55,6 +57,8 @@ public:
 
 private:
     void WriteServersToSettings(const QString &dataDir);
+    // Each command's answer line, in order; fewer when the emulator stopped answering.
+    QStringList Answers(const QStringList &commands);
 
     QTemporaryDir dataRoot;
     QStringList addresses;

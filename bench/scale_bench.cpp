@@ -4,7 +4,8 @@
 // "self-at-once" by every server granting it in the same poll). For each: CPU time per
 // two-second poll cycle (this process only, the emulator excluded, measured while the stall
 // probe rests), the longest event-loop stall (over as many cycles again) and the resident
-// memory; the same CPU and memory figures for the window's USB client process.
+// memory; the same CPU and memory figures for the window's USB client process; and how
+// often the servers were asked for their state meanwhile (every server, every cycle).
 //   zarn_bench_scale [--servers 10,100,1000] [--cycles 5] [--states free,other,self,self-at-once]
 // scripts/bench.sh runs it as the program ships: default log, under Xvfb.
 
@@ -13,6 +14,7 @@
 #include "bench/WindowRig.h"
 #include "usbclient/ClientBootstrap.h"
 
+#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -37,6 +39,22 @@ struct StateSetUp
 qint64 UsbClientProcess()
 {
     return ChildProcessId(ClientFileName(Is64BitCpuArchitecture(QSysInfo::currentCpuArchitecture())));
+}
+
+struct StateQueries
+{
+    int fewest = -1;
+    int most = -1;
+};
+
+// The emulator's count of the state queries each server got since the last asking.
+StateQueries StateQueriesSince(WindowRig &rig)
+{
+    const QRegularExpression answer(QStringLiteral("^OK fewest=(\\d+) most=(\\d+)$"));
+    const QRegularExpressionMatch match = answer.match(rig.Control(QStringLiteral("asked")));
+    if (!match.hasMatch())
+        return {};
+    return {match.captured(1).toInt(), match.captured(2).toInt()};
 }
 
 // Brings every row into `wanted`; false (with the reason printed) when it did not get there.
@@ -98,6 +116,7 @@ bool MeasureSteadyState(int servers, int cycles, const StateSetUp &wanted)
     // CPU first, without the stall probe's wakeups (a hundred a second, not the program's),
     // then as many cycles again watching for stalls.
     const qint64 client = UsbClientProcess();
+    rig.Control(QStringLiteral("asked")); // counts from here
     rig.Probe().Pause();
     const double cpuBefore = ProcessCpuMs();
     const double threadCpuBefore = ThreadCpuMs();
@@ -114,6 +133,7 @@ bool MeasureSteadyState(int servers, int cycles, const StateSetUp &wanted)
     const double cpuPerCycle = (ProcessCpuMs() - cpuBefore) / cycles;
     const double threadCpuPerCycle = (ThreadCpuMs() - threadCpuBefore) / cycles;
     const double clientCpuPerCycle = (ProcessCpuMs(client) - clientCpuBefore) / cycles;
+    const StateQueries asked = StateQueriesSince(rig);
     rig.Probe().Reset();
     rig.RunFor(cycles * kPollCycleMs);
     PrintFigure(QStringLiteral("CPU per poll cycle"), cpuPerCycle, QStringLiteral("ms"));
@@ -125,6 +145,11 @@ bool MeasureSteadyState(int servers, int cycles, const StateSetUp &wanted)
     PrintFigure(QStringLiteral("resident memory (VmRSS)"), ResidentMegabytes(), QStringLiteral("MB"));
     PrintFigure(QStringLiteral("USB client: CPU per poll cycle"), clientCpuPerCycle, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("USB client: resident memory (VmRSS)"), ResidentMegabytes(client), QStringLiteral("MB"));
+    PrintFigure(QStringLiteral("state queries per server in %1 cycles: fewest").arg(cycles), asked.fewest, QString());
+    PrintFigure(QStringLiteral("state queries per server in %1 cycles: most").arg(cycles), asked.most, QString());
+    // A span of whole cycles holds as many poll ticks, give or take the one at its edge.
+    const bool everyCycle = asked.fewest >= cycles - 1 && asked.most - asked.fewest <= 1;
+    std::printf("every server asked every cycle: %s\n", everyCycle ? "yes" : "NO");
     const int inState = rig.CountInState(wanted.state);
     if (inState != servers)
         std::printf("rows left the %s state: %d of %d\n", qPrintable(wanted.name), inState, servers);

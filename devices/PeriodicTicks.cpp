@@ -17,57 +17,82 @@ PeriodicTicks::PeriodicTicks(DeviceRegistry &mapInfo, QMutex &mapMutex, TimeBarM
 
 bool PeriodicTicks::PollTick(const OutOfTime &outOfTime)
 {
-    pollResumesAt.reset();
-    return PollFrom(registry.begin(), outOfTime);
+    // A new round begins where an unfinished one stopped: the servers it had still to ask
+    // come first.
+    pollRound = PollRound{pollRound.resumesAt, false, pollRound.resumesAt};
+    return PollOn(outOfTime);
 }
 
 bool PeriodicTicks::ContinuePoll(const OutOfTime &outOfTime)
 {
-    if (!pollResumesAt)
+    if (!pollRound.resumesAt)
         return true;
-    // Records may have come and gone since: the poll goes on at the first that is not
-    // before the one it stopped at.
-    const QString resumeAt = *pollResumesAt;
-    pollResumesAt.reset();
-    return PollFrom(registry.lowerBound(resumeAt), outOfTime);
+    return PollOn(outOfTime);
 }
 
-bool PeriodicTicks::PollFrom(DeviceRegistry::iterator first, const OutOfTime &outOfTime)
+bool PeriodicTicks::PollOn(const OutOfTime &outOfTime)
 {
     // Every holder of the lock runs on this thread, so a held lock means this
-    // tick runs inside a box opened by a holder; waiting would never end.
+    // tick runs inside a box opened by a holder; waiting would never end. The round
+    // stays where it stands.
     std::unique_lock<QMutex> lock(registryLock, std::try_to_lock);
     if (!lock.owns_lock()) {
         ZTRACE() << "registry in use, poll skipped";
         return true;
     }
-    for (auto entry = first; entry != registry.end(); ++entry) {
-        if (entry != first && outOfTime && outOfTime()) {
-            pollResumesAt = entry->first;
-            return false;
-        }
-        DeviceInfo &info = entry->second;
-        // A server whose password is unavailable is asked nothing until the password is back.
-        if (!info.saved || info.WaitsForPassword())
-            continue;
-        if (info.pollPause > 0) {
-            --info.pollPause;
-            return true;
-        }
-        if (info.awaitingReply) {
-            if (++info.missedPolls >= 2) {
-                info.refreshRow = true;
-                info.state = Offline;
-                host.UpdateDeviceToTable(info);
-                host.SendUdp(Login, info);
-                info.missedPolls = 0;
+    // Records may have come and gone since the round stopped: it goes on at the first that
+    // is not before the one it stopped at, and ends before the first that is not before
+    // the one it began at.
+    const auto at = [this](const std::optional<QString> &key) {
+        return key ? registry.lowerBound(*key) : registry.begin();
+    };
+    auto entry = at(pollRound.resumesAt);
+    pollRound.resumesAt.reset();
+    bool askedOne = false;
+    for (;;) {
+        const auto stretchEnd = pollRound.wrapped ? at(pollRound.beganAt) : registry.end();
+        for (; entry != stretchEnd; ++entry) {
+            // A server whose password is unavailable is asked nothing until the password is back.
+            if (!entry->second.saved || entry->second.WaitsForPassword())
+                continue;
+            if (askedOne && outOfTime && outOfTime()) {
+                pollRound.resumesAt = entry->first;
+                return false;
             }
-        } else {
-            info.awaitingReply = true;
+            askedOne = true;
+            if (!Poll(entry->second)) {
+                pollRound = PollRound();
+                return true;
+            }
+        }
+        if (pollRound.wrapped || !pollRound.beganAt)
+            break;
+        pollRound.wrapped = true;
+        entry = registry.begin();
+    }
+    pollRound = PollRound();
+    return true;
+}
+
+bool PeriodicTicks::Poll(DeviceInfo &info)
+{
+    if (info.pollPause > 0) {
+        --info.pollPause;
+        return false;
+    }
+    if (info.awaitingReply) {
+        if (++info.missedPolls >= 2) {
+            info.refreshRow = true;
+            info.state = Offline;
+            host.UpdateDeviceToTable(info);
+            host.SendUdp(Login, info);
             info.missedPolls = 0;
         }
-        host.SendUdp(QueryState, info);
+    } else {
+        info.awaitingReply = true;
+        info.missedPolls = 0;
     }
+    host.SendUdp(QueryState, info);
     return true;
 }
 

@@ -25,7 +25,10 @@ public:
     // unanswered is shown Offline and logged in again. A record with a poll
     // pause left ends the tick at itself. Given outOfTime, the tick stops once it
     // says so (after at least one record) and returns false; ContinuePoll goes on
-    // from there, until one returns true. A new tick forgets an unfinished one.
+    // from there, until one returns true. A tick that finds the last one unfinished
+    // (a slow machine, many servers) asks that one's remaining servers first and goes
+    // round to where it stopped, so that every server is asked as often as the machine
+    // manages, none left out for being late in address order.
     bool PollTick(const OutOfTime &outOfTime = {});
     bool ContinuePoll(const OutOfTime &outOfTime = {});
 
@@ -39,7 +42,10 @@ public:
     bool AttachPending(const OutOfTime &outOfTime = {});
 
 private:
-    bool PollFrom(DeviceRegistry::iterator first, const OutOfTime &outOfTime);
+    // Walks the poll round on from where it stands; true once it is done.
+    bool PollOn(const OutOfTime &outOfTime);
+    // Asks one saved server, as a tick does; false when its poll pause ends the round.
+    bool Poll(DeviceInfo &info);
 
     struct Walk;
     void CountDown(const QString &strIp, Walk &walk);
@@ -51,8 +57,16 @@ private:
     QMutex &registryLock;
     TimeBarMap &timeBars;
     TickHost &host;
-    // The address an unfinished poll tick goes on at, and where attaching left goes on.
-    std::optional<QString> pollResumesAt;
+    // A poll round: from the first record, or from where an unfinished one stopped, past
+    // the end and round to the record before it.
+    struct PollRound
+    {
+        std::optional<QString> beganAt; // none: at the first record
+        bool wrapped = false;           // past the end, on the stretch before beganAt
+        std::optional<QString> resumesAt; // where an unfinished round goes on
+    };
+    PollRound pollRound;
+    // Where attaching left goes on.
     std::optional<QString> attachResumesAt;
     // Held while a countdown tick or a slice of its attaching runs.
     ReentryGuard countingDown;

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void requestsAreSentUnderTheLock();
     void pollSkipsWhileLockIsHeld();
     void slicedPollGoesOnWhereItStopped();
+    void ticksCutShortStillAskEveryServer();
 
     // countdown tick
     void selfCountdownEndsInRepeatedDisconnect();
@@ -270,16 +271,39 @@ void TestPeriodicTicks::slicedPollGoesOnWhereItStopped()
     QVERIFY(ticks->ContinuePoll(always)); // the tick is over
     QCOMPARE(host->sent.size(), std::size_t(3));
 
-    // A new tick starts at the first server again and forgets an unfinished one.
+    // A new tick that finds one unfinished asks the servers it had still to ask first, and
+    // goes round to where it stopped.
     host->Clear();
     for (auto &entry : registry)
         entry.second.awaitingReply = false; // all answered: queries only, no logins
 
     QVERIFY(!ticks->PollTick(always));
     QVERIFY(ticks->PollTick());
-    QCOMPARE(asked(), (QStringList{ips[0], ips[0], QStringLiteral("10.0.0.15"), ips[1], ips[3]}));
+    QCOMPARE(asked(), (QStringList{ips[0], QStringLiteral("10.0.0.15"), ips[1], ips[3], ips[0]}));
     QVERIFY(ticks->ContinuePoll(always));
     QCOMPARE(host->sent.size(), std::size_t(5));
+}
+
+// On a machine too slow to finish a poll between two ticks, the servers late in address
+// order are asked all the same: each tick goes on where the last one stopped.
+void TestPeriodicTicks::ticksCutShortStillAskEveryServer()
+{
+    const PeriodicTicks::OutOfTime always = [] { return true; };
+    const QStringList ips{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2"), QStringLiteral("10.0.0.3"),
+                          QStringLiteral("10.0.0.4")};
+    for (const QString &ip : ips)
+        Saved(ip).state = Free;
+    registry.getOrInsert(QStringLiteral("10.0.0.25")).ip = QStringLiteral("10.0.0.25"); // found, not added
+    QStringList asked;
+    for (int tick = 0; tick < 2 * ips.size(); ++tick) {
+        for (auto &entry : registry)
+            entry.second.awaitingReply = false; // each answered in time
+        host->Clear();
+        ticks->PollTick(always); // the next tick comes before any later slice of this one
+        for (const auto &request : host->sent)
+            asked << request.ip;
+    }
+    QCOMPARE(asked, ips + ips);
 }
 
 void TestPeriodicTicks::selfCountdownEndsInRepeatedDisconnect()

@@ -257,6 +257,18 @@ private Q_SLOTS:
         QCOMPARE(StateField(emulator->Control(QStringLiteral("state 127.0.0.2")), QStringLiteral("hub")), QStringLiteral("-"));
     }
 
+    // Counts what each server was sent, answered or not, and starts again after each answer.
+    void stateQueriesAreCountedPerServer()
+    {
+        QCOMPARE(emulator->Control(QStringLiteral("behaviour 127.0.0.3 silent")), QStringLiteral("OK"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(Exchange(*client, kServerA, QueryState, Account()));
+        client->Send(kServerB, ports.server, QueryState, Account());
+        QVERIFY(Exchange(*client, kServerA, Search, {})); // not a state query
+        QCOMPARE(emulator->Control(QStringLiteral("asked")), QStringLiteral("OK fewest=1 most=3"));
+        QCOMPARE(emulator->Control(QStringLiteral("asked")), QStringLiteral("OK fewest=0 most=0"));
+    }
+
     void silentServerAnswersNothingUntilItIsNormalAgain()
     {
         QCOMPARE(emulator->Control(QStringLiteral("behaviour 127.0.0.3 silent")), QStringLiteral("OK"));

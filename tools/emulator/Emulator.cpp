@@ -91,11 +91,27 @@ QString Emulator::Execute(const QString &line)
         server->EndHold();
         return QStringLiteral("OK");
     }
+    if (command == QLatin1String("asked") && words.size() == 1)
+        return StateQueriesAsked();
     if (command == QLatin1String("search-replies") || command == QLatin1String("force-notices"))
         return unsolicited.Execute(words);
-    return QStringLiteral("ERROR unknown command (behaviour <ip> <name> [ms], state <ip>, end <ip>, hub <ip> <change>, "
+    return QStringLiteral("ERROR unknown command (behaviour <ip> <name> [ms], state <ip>, end <ip>, asked, hub <ip> <change>, "
                           "search-replies <to-ip> <from-ip> <count> [per-second], "
                           "force-notices <to-ip> <from-ip> <count> [cpu-name], quit)");
+}
+
+QString Emulator::StateQueriesAsked()
+{
+    int fewest = 0;
+    int most = 0;
+    bool first = true;
+    for (VirtualServer *server : qAsConst(servers)) {
+        const int asked = server->TakeStateQueries();
+        fewest = first ? asked : qMin(fewest, asked);
+        most = qMax(most, asked);
+        first = false;
+    }
+    return QStringLiteral("OK fewest=%1 most=%2").arg(fewest).arg(most);
 }
 
 QString Emulator::SetBehaviour(const QStringList &words)

@@ -25,6 +25,8 @@ public:
     // One control command; returns its one-line answer:
     //   "behaviour <ip> <name> [ms]" -> "OK"
     //   "state <ip>"                 -> "STATE <ip> device=... holder=... remain=... behaviour=... hub=... cpu=..."
+    //   "asked"                      -> "OK fewest=<n> most=<n>": the state queries each server
+    //                                   was sent since the last "asked", fewest and most
     //   "hub <ip> down|up|flood [bytes]|calm" -> "OK"
     //   "search-replies ...", "force-notices ..." -> "OK <sent>" (see UnsolicitedSender)
     //   "quit"                       -> "BYE", then QuitRequested
@@ -37,6 +39,7 @@ Q_SIGNALS:
 private:
     QString SetBehaviour(const QStringList &words);
     QString ControlHub(const QStringList &words);
+    QString StateQueriesAsked();
     VirtualServer *Find(const QString &address) const;
 
     EmulatorConfig config;
