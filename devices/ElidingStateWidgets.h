@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include <functional>
-
 class ElidingStateLabel : public QLabel
 {
     Q_OBJECT
@@ -28,7 +26,9 @@ protected:
 };
 
 class ElidingTimeBar;
-bool StepCountdown(ElidingTimeBar *bar, int count, const std::function<QString()> &text);
+class OccupancyTexts;
+struct DeviceInfo;
+bool StepCountdown(ElidingTimeBar *bar, int count, const OccupancyTexts &texts, const DeviceInfo &info);
 int TimeBarCount(const QProgressBar *bar);
 
 // A row's countdown bar. Its count is read by TimeBarCount() and stepped by StepCountdown()
@@ -70,7 +70,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    friend bool StepCountdown(ElidingTimeBar *bar, int count, const std::function<QString()> &text);
+    friend bool StepCountdown(ElidingTimeBar *bar, int count, const OccupancyTexts &texts, const DeviceInfo &info);
     friend int TimeBarCount(const QProgressBar *bar);
 
     // Out of sight, the countdown keeps its count here, not in the bar's value: setting the

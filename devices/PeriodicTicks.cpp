@@ -218,7 +218,7 @@ void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
 
     bool widthChanged = false;
     const auto step = [&](int to) {
-        widthChanged = StepCountdown(bar, to, [&] { return walk.texts.Countdown(*info, to); });
+        widthChanged = StepCountdown(bar, to, walk.texts, *info);
     };
     if (info->state == OccupiedBySelf) {
         if (info->selfUnlimited) {

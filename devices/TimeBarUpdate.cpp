@@ -1,6 +1,7 @@
 #include "devices/TimeBarUpdate.h"
 
 #include "devices/ElidingStateWidgets.h"
+#include "devices/OccupancyTexts.h"
 
 #include <QFontMetrics>
 #include <QProgressBar>
@@ -66,13 +67,13 @@ bool UpdateTimeBar(QProgressBar *bar, const QString &text, int value)
     return widthChanged;
 }
 
-bool StepCountdown(ElidingTimeBar *bar, int count, const std::function<QString()> &text)
+bool StepCountdown(ElidingTimeBar *bar, int count, const OccupancyTexts &texts, const DeviceInfo &info)
 {
     if (bar->OutOfSight()) {
         bar->CountOutOfSight(count);
         return false;
     }
-    return UpdateTimeBar(bar, text(), count);
+    return UpdateTimeBar(bar, texts.Countdown(info, count), count);
 }
 
 int TimeBarCount(const QProgressBar *bar)

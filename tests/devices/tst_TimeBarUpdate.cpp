@@ -1,7 +1,9 @@
 // A countdown step on a shown bar: the new text and value, painted with the next
 // ordinary update rather than at once, and the width change reported.
 
+#include "core/DeviceInfo.h"
 #include "devices/ElidingStateWidgets.h"
+#include "devices/OccupancyTexts.h"
 #include "devices/TimeBarUpdate.h"
 
 #include <QProgressBar>
@@ -162,7 +164,7 @@ void TestTimeBarUpdate::countdownStepOutOfSightOnlyCounts_data()
 }
 
 // Whichever way a step goes, the count reads the same; only a bar in sight gets its text,
-// and one out of sight gets it once it is shown.
+// and one out of sight asks for it once it is shown.
 void TestTimeBarUpdate::countdownStepOutOfSightOnlyCounts()
 {
     QFETCH(bool, cellShown);
@@ -173,16 +175,13 @@ void TestTimeBarUpdate::countdownStepOutOfSightOnlyCounts()
     bar->setFormat(QStringLiteral("Occupied:100s"));
     cell.setVisible(cellShown);
     QSignalSpy textWanted(bar, &ElidingTimeBar::TextWanted);
-    int textsMade = 0;
-    const auto text = [&textsMade] {
-        ++textsMade;
-        return QStringLiteral("Occupied:99s");
-    };
+    DeviceInfo info;
+    info.state = OccupiedBySelf;
+    const OccupancyTexts texts;
 
-    StepCountdown(bar, 99, text);
-    StepCountdown(bar, 98, [] { return QStringLiteral("Occupied:98s"); });
+    StepCountdown(bar, 99, texts, info);
+    StepCountdown(bar, 98, texts, info);
     QCOMPARE(TimeBarCount(bar), 98);
-    QCOMPARE(textsMade, cellShown ? 1 : 0);
     QCOMPARE(bar->format(), cellShown ? QStringLiteral("Occupied:98s") : QStringLiteral("Occupied:100s"));
 
     cell.show();
