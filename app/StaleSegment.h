@@ -4,5 +4,5 @@
 
 #include <string>
 
-// Removes the segment of the key (UTF-8) unless a running instance is attached to it.
-void RemoveStaleSegment(const std::string &key);
+// Removes the segment of the native key (UTF-8) unless a running instance is attached to it.
+void RemoveStaleSegment(const std::string &nativeKey);

@@ -3,11 +3,12 @@
 #include <QSharedMemory>
 #include <QString>
 
-void RemoveStaleSegment(const std::string &key)
+void RemoveStaleSegment(const std::string &nativeKey)
 {
     // Detaching the last attachment removes the segment: that clears one left by a
     // crash, and leaves one that a running instance is attached to.
-    QSharedMemory probe(QString::fromStdString(key));
+    QSharedMemory probe;
+    probe.setNativeKey(QString::fromStdString(nativeKey));
     if (probe.attach())
         probe.detach();
 }

@@ -20,6 +20,7 @@
 #include "settings/OwnerOnly.h"
 #include "settings/PasswordCodec.h"
 #include "core/ProductInfo.h"
+#include "usbclient/ChannelOwner.h"
 #include "usbclient/ClientBootstrap.h"
 #include "usbclient/ClientFileCheck.h"
 #include "usbclient/ClientWatch.h"
@@ -187,7 +188,22 @@ void ZarnVirtualUSB::InitData2()
     pollTimerId = startTimer(2000, Qt::CoarseTimer);
     countdownTimerId = startTimer(1000, Qt::CoarseTimer);
     watchdogTimerId = startTimer(3000, Qt::CoarseTimer);
+    TellWhatOthersHold();
     ZINFO() << "Window ready:" << ui->tbwDevice->rowCount() << "server(s) added";
+}
+
+void ZarnVirtualUSB::TellWhatOthersHold()
+{
+    if (transport->PortTaken())
+        WarnLater(tr("UDP port %1, where the servers answer, is taken by another program (perhaps ZarnVirtualUSB "
+                     "of another user of this computer): this window gets no answers and shows every server "
+                     "Offline until that program ends.")
+                      .arg(options.clientPort));
+    const std::string channel = options.transport ? std::string() : DefaultChannelOfAnotherUser();
+    if (!channel.empty())
+        WarnLater(tr("The USB client's channel %1 belongs to another user of this computer (perhaps their "
+                     "ZarnVirtualUSB runs): no printer can be attached here for you until it ends.")
+                      .arg(QString::fromStdString(channel)));
 }
 
 void ZarnVirtualUSB::FillAddressBox()

@@ -148,6 +148,9 @@ private:
     void CreateTrayIcon();
     void ShowHoldsInTray(const std::vector<HoldWatch::Hold> &holds);
     void ReopenFromTray();
+    // Another user's window (or another program) holding the reply port or the USB client's
+    // channel leaves this one without answers or attachments: the user is told at start.
+    void TellWhatOthersHold();
     void TellSettingsProblem(const QString &strFile, const ConfigStore::Condition &condition);
 
     std::unique_ptr<Ui::ZarnVirtualUSBClass> ui;

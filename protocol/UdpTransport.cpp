@@ -36,6 +36,7 @@ void UdpTransport::Rebind(const QString &strIp)
     boundIp = strIp;
     const QHostAddress address = strIp.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(strIp);
     const bool bound = receiveSocket->bind(address, clientPort);
+    portTaken = !bound && receiveSocket->error() == QAbstractSocket::AddressInUseError;
     // Room for the replies of many servers to one poll (the system may grant less).
     receiveSocket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
     ZINFO() << "bind" << strIp << clientPort << (bound ? "true" : "false");

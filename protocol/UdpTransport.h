@@ -51,6 +51,9 @@ public:
     // Closes the receive socket and binds a new one to (strIp, client port); an empty
     // address binds every IPv4 address.
     void Rebind(const QString &strIp);
+    // The last Rebind found the port bound by another socket (another program, or another
+    // user's window on this computer).
+    bool PortTaken() const { return portTaken; }
 
     // One request to a server (or a search broadcast) from strLocalIp.
     void Send(int iAction, const DeviceInfo &info, const QString &strLocalIp);
@@ -98,6 +101,7 @@ private:
     QUdpSocket *receiveSocket = nullptr;
     QString boundIp;
     std::unique_ptr<RequestSender> requestSender;
+    bool portTaken = false;
     bool pollSending = false;
     int pollSent = 0;
     std::deque<Reply> bufferedReplies;

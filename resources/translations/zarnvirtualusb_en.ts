@@ -733,6 +733,14 @@
         <source>Waiting for the keyring to be unlocked</source>
         <translation>Waiting for the keyring to be unlocked</translation>
     </message>
+    <message>
+        <source>UDP port %1, where the servers answer, is taken by another program (perhaps ZarnVirtualUSB of another user of this computer): this window gets no answers and shows every server Offline until that program ends.</source>
+        <translation>UDP port %1, where the servers answer, is taken by another program (perhaps ZarnVirtualUSB of another user of this computer): this window gets no answers and shows every server Offline until that program ends.</translation>
+    </message>
+    <message>
+        <source>The USB client&apos;s channel %1 belongs to another user of this computer (perhaps their ZarnVirtualUSB runs): no printer can be attached here for you until it ends.</source>
+        <translation>The USB client&apos;s channel %1 belongs to another user of this computer (perhaps their ZarnVirtualUSB runs): no printer can be attached here for you until it ends.</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

@@ -733,6 +733,14 @@
         <source>Waiting for the keyring to be unlocked</source>
         <translation>正在等待密钥环解锁</translation>
     </message>
+    <message>
+        <source>UDP port %1, where the servers answer, is taken by another program (perhaps ZarnVirtualUSB of another user of this computer): this window gets no answers and shows every server Offline until that program ends.</source>
+        <translation>服务器应答所用的 UDP 端口 %1 已被另一个程序占用（可能是本机另一位用户的 ZarnVirtualUSB）：在该程序结束之前，本窗口收不到任何应答，所有服务器都显示为离线。</translation>
+    </message>
+    <message>
+        <source>The USB client&apos;s channel %1 belongs to another user of this computer (perhaps their ZarnVirtualUSB runs): no printer can be attached here for you until it ends.</source>
+        <translation>USB 客户端的通道 %1 属于本机的另一位用户（可能其 ZarnVirtualUSB 正在运行）：在它结束之前，无法为您在此连接任何打印机。</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

@@ -1,4 +1,5 @@
-// Holds the single-instance guard for a key until killed; prints "held" or "refused".
+// Holds the single-instance guard for a key (and a user folder) until killed; prints "held"
+// or "refused".
 #include "app/SingleInstanceGuard.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    SingleInstanceGuard guard(app.arguments().value(1));
+    SingleInstanceGuard guard(app.arguments().value(1), app.arguments().value(2));
     QTextStream out(stdout);
     if (guard.AnotherInstanceRuns()) {
         out << "refused" << Qt::endl;

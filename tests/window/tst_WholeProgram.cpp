@@ -11,9 +11,12 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +46,8 @@ private Q_SLOTS:
     void startUpShowsSplashThenTheReadyWindow();
     void secondStartWarnsAndEnds();
     void qtOptionsStartTheWindow_data();
+    void takenByAnotherIsTold_data();
+    void takenByAnotherIsTold();
     void qtOptionsStartTheWindow();
     void startUpFailureWarnsAndEnds_data();
     void startUpFailureWarnsAndEnds();
@@ -223,6 +228,52 @@ void TestWholeProgram::qtOptionsStartTheWindow()
     const bool shown = WaitForWindow(program, probeLog);
     Kill(program);
     QVERIFY2(shown, "the window did not start");
+}
+
+// Another user's window on this computer holds the port the servers answer to, or our USB
+// client's channel: the window starts all the same and says why it cannot work.
+void TestWholeProgram::takenByAnotherIsTold_data()
+{
+    QTest::addColumn<bool>("port"); // else the channel
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UDP port 7778")
+        << true
+        << "UDP port 7778, where the servers answer, is taken by another program (perhaps ZarnVirtualUSB of "
+           "another user of this computer): this window gets no answers and shows every server Offline until "
+           "that program ends.";
+    QTest::newRow("the USB client's channel")
+        << false
+        << "The USB client's channel /tmp/vhclient belongs to another user of this computer (perhaps their "
+           "ZarnVirtualUSB runs): no printer can be attached here for you until it ends.";
+}
+
+void TestWholeProgram::takenByAnotherIsTold()
+{
+    QFETCH(bool, port);
+    QFETCH(QString, text);
+    QUdpSocket taken;
+    const QByteArray channel("/tmp/vhclient");
+    if (port) {
+        QVERIFY(taken.bind(QHostAddress::AnyIPv4, 7778, QUdpSocket::DontShareAddress));
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to make a channel of another user");
+        QVERIFY(::mkfifo(channel.constData(), 0600) == 0);
+        QVERIFY(::chown(channel.constData(), 65534, 65534) == 0);
+    }
+    const auto removeChannel = qScopeGuard([&] {
+        if (!port)
+            ::unlink(channel.constData());
+    });
+    const QString probeLog = home.filePath(QStringLiteral("taken-%1.log").arg(port));
+    QProcess program;
+    Start(program, probeLog);
+    const bool told = QTest::qWaitFor(
+        [&] { return ShownTexts(probeLog).contains(QStringLiteral("QMessageBox|Warning|") + text); }, 20000);
+    const bool shown = WaitForWindow(program, probeLog, 1000);
+    Kill(program);
+    QVERIFY2(told, qPrintable(ShownTexts(probeLog).join(QLatin1Char('\n'))));
+    QVERIFY(shown);
 }
 
 void TestWholeProgram::Kill(QProcess &program)
