@@ -235,6 +235,11 @@ ServerStatus::Awaiting ServerOperations::AwaitingOf(const DeviceInfo &record, in
 {
     if (tableView.IsWaiting(row))
         return record.state == Free ? ServerStatus::Awaiting::Request : ServerStatus::Awaiting::Release;
+    switch (record.passwordWait) {
+    case PasswordWait::Store: return ServerStatus::Awaiting::Password;
+    case PasswordWait::Unlock: return ServerStatus::Awaiting::KeyringUnlock;
+    case PasswordWait::None: break;
+    }
     if (record.state != Offline || silent.contains(record.ip))
         return ServerStatus::Awaiting::Nothing;
     return answered.contains(record.ip) ? ServerStatus::Awaiting::Release : ServerStatus::Awaiting::FirstAnswer;

@@ -10,8 +10,9 @@ struct ServerStatus
 {
     // What the row waits for besides its state: the answer to a request or a release on
     // its way; the server settling a release (shown Offline meanwhile, while polling
-    // pauses); or the first answer of a server just added or logged in to.
-    enum class Awaiting { Nothing, Request, Release, FirstAnswer };
+    // pauses); the first answer of a server just added or logged in to; or its stored
+    // password, from the secret store or from a keyring still locked.
+    enum class Awaiting { Nothing, Request, Release, FirstAnswer, Password, KeyringUnlock };
 
     QString name;
     QString address;

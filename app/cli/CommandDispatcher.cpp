@@ -38,10 +38,19 @@ CommandResponse Refusal(const ServerView &server)
 }
 
 // Shown Offline, or still held here, while the server settles a release or has not told its
-// state yet: a connect that waits goes on waiting.
+// state yet, or refused while its password is still to come: a connect that waits goes on
+// waiting.
 bool Settling(const ServerView &server)
 {
-    return server.awaiting == ServerView::Awaiting::Release || server.awaiting == ServerView::Awaiting::FirstAnswer;
+    switch (server.awaiting) {
+    case ServerView::Awaiting::Release:
+    case ServerView::Awaiting::FirstAnswer:
+    case ServerView::Awaiting::Password:
+    case ServerView::Awaiting::KeyringUnlock: return true;
+    case ServerView::Awaiting::Nothing:
+    case ServerView::Awaiting::Request: return false;
+    }
+    return false;
 }
 
 // Why the row cannot be connected now.
@@ -51,6 +60,10 @@ CommandResponse ConnectRefusal(const ServerView &server)
         return Failure(ExitRefused, QStringLiteral("releasing"), {ServerLabel(server)}, {server});
     if (server.awaiting == ServerView::Awaiting::FirstAnswer)
         return Failure(ExitRefused, QStringLiteral("first-answer"), {ServerLabel(server)}, {server});
+    if (server.awaiting == ServerView::Awaiting::Password)
+        return Failure(ExitRefused, QStringLiteral("password"), {ServerLabel(server)}, {server});
+    if (server.awaiting == ServerView::Awaiting::KeyringUnlock)
+        return Failure(ExitRefused, QStringLiteral("keyring-unlock"), {ServerLabel(server)}, {server});
     return Refusal(server);
 }
 

@@ -29,10 +29,12 @@ const std::array<std::pair<int, const char *>, 6> kStateKeys{{
     {Busy, "busy"},
 }};
 
-const std::array<std::pair<ServerView::Awaiting, const char *>, 3> kAwaitingKeys{{
+const std::array<std::pair<ServerView::Awaiting, const char *>, 5> kAwaitingKeys{{
     {ServerView::Awaiting::Request, "request"},
     {ServerView::Awaiting::Release, "release"},
     {ServerView::Awaiting::FirstAnswer, "first-answer"},
+    {ServerView::Awaiting::Password, "password"},
+    {ServerView::Awaiting::KeyringUnlock, "keyring-unlock"},
 }};
 
 QByteArray Line(const QJsonObject &object)

@@ -32,6 +32,8 @@ QString CommandOutput::StateText(const ServerView &server)
     case ServerView::Awaiting::Request: return tr("requesting");
     case ServerView::Awaiting::Release: return tr("releasing");
     case ServerView::Awaiting::FirstAnswer: return tr("waiting for the first answer");
+    case ServerView::Awaiting::Password: return tr("waiting for its password");
+    case ServerView::Awaiting::KeyringUnlock: return tr("waiting for the keyring to be unlocked");
     case ServerView::Awaiting::Nothing: break;
     }
     switch (server.state) {
@@ -59,6 +61,10 @@ QString CommandOutput::ErrorText(const CommandResponse &response)
         return tr("%1 is offline").arg(d[0]);
     if (error == QLatin1String("releasing"))
         return tr("%1 is being released; --wait connects it once it is free").arg(d[0]);
+    if (error == QLatin1String("password"))
+        return tr("%1 waits for its password from the secret store; --wait connects it once it is free").arg(d[0]);
+    if (error == QLatin1String("keyring-unlock"))
+        return tr("%1 waits for the keyring to be unlocked; --wait connects it once it is free").arg(d[0]);
     if (error == QLatin1String("first-answer"))
         return tr("%1 has not answered yet; --wait connects it once it is free").arg(d[0]);
     if (error == QLatin1String("login-failed"))

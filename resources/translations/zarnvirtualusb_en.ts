@@ -332,6 +332,22 @@
         <source>the running window has too many commands open; try again in a moment</source>
         <translation>the running window has too many commands open; try again in a moment</translation>
     </message>
+    <message>
+        <source>waiting for its password</source>
+        <translation>waiting for its password</translation>
+    </message>
+    <message>
+        <source>waiting for the keyring to be unlocked</source>
+        <translation>waiting for the keyring to be unlocked</translation>
+    </message>
+    <message>
+        <source>%1 waits for its password from the secret store; --wait connects it once it is free</source>
+        <translation>%1 waits for its password from the secret store; --wait connects it once it is free</translation>
+    </message>
+    <message>
+        <source>%1 waits for the keyring to be unlocked; --wait connects it once it is free</source>
+        <translation>%1 waits for the keyring to be unlocked; --wait connects it once it is free</translation>
+    </message>
 </context>
 <context>
     <name>FdControl</name>

@@ -332,6 +332,22 @@
         <source>the running window has too many commands open; try again in a moment</source>
         <translation>正在运行的窗口打开的命令过多；请稍后再试</translation>
     </message>
+    <message>
+        <source>waiting for its password</source>
+        <translation>等待其密码</translation>
+    </message>
+    <message>
+        <source>waiting for the keyring to be unlocked</source>
+        <translation>等待密钥环解锁</translation>
+    </message>
+    <message>
+        <source>%1 waits for its password from the secret store; --wait connects it once it is free</source>
+        <translation>%1 正在等待密钥存储提供其密码；使用 --wait 可在其空闲后连接</translation>
+    </message>
+    <message>
+        <source>%1 waits for the keyring to be unlocked; --wait connects it once it is free</source>
+        <translation>%1 正在等待密钥环解锁；使用 --wait 可在其空闲后连接</translation>
+    </message>
 </context>
 <context>
     <name>FdControl</name>

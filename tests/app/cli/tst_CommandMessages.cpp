@@ -138,7 +138,14 @@ void TestCommandMessages::responseRoundTrip()
     ServerView added = released;
     added.address = QStringLiteral("10.0.0.6");
     added.awaiting = ServerView::Awaiting::FirstAnswer;
-    response.servers = {held, here, free, released, added};
+    ServerView locked = added;
+    locked.address = QStringLiteral("10.0.0.7");
+    locked.state = LoginFailed;
+    locked.awaiting = ServerView::Awaiting::KeyringUnlock;
+    ServerView storeSilent = locked;
+    storeSilent.address = QStringLiteral("10.0.0.8");
+    storeSilent.awaiting = ServerView::Awaiting::Password;
+    response.servers = {held, here, free, released, added, locked, storeSilent};
 
     const std::optional<CommandResponse> decoded = DecodeResponse(EncodeResponse(response));
     QVERIFY(decoded);

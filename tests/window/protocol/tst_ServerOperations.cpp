@@ -41,6 +41,8 @@ enum class Before { Free, HeldHere, HeldByOther, Offline };
 
 Q_DECLARE_METATYPE(Before)
 Q_DECLARE_METATYPE(ServerOperations::Result)
+Q_DECLARE_METATYPE(PasswordWait)
+Q_DECLARE_METATYPE(ServerStatus::Awaiting)
 
 class TestServerOperations : public QObject
 {
@@ -57,6 +59,8 @@ private Q_SLOTS:
     void serversAsRowsShowThem();
     void offlineRowsSayWhatTheyWait();
     void silentServerIsOffline();
+    void passwordStillToCome_data();
+    void passwordStillToCome();
 
 private:
     // The server in `before`; the other computer holds it in HeldByOther.
@@ -306,6 +310,29 @@ void TestServerOperations::silentServerIsOffline()
         QCOMPARE(AwaitingOf(fixture), ServerStatus::Awaiting::Nothing);
         QTest::qWait(200);
     }
+}
+
+void TestServerOperations::passwordStillToCome_data()
+{
+    QTest::addColumn<PasswordWait>("wait");
+    QTest::addColumn<ServerStatus::Awaiting>("awaiting");
+    QTest::newRow("from the secret store") << PasswordWait::Store << ServerStatus::Awaiting::Password;
+    QTest::newRow("from a locked keyring") << PasswordWait::Unlock << ServerStatus::Awaiting::KeyringUnlock;
+    QTest::newRow("none awaited") << PasswordWait::None << ServerStatus::Awaiting::Nothing;
+}
+
+// A stored server whose password has not come yet is refused as a failed login would be,
+// and says what it waits for.
+void TestServerOperations::passwordStillToCome()
+{
+    QFETCH(PasswordWait, wait);
+    QFETCH(ServerStatus::Awaiting, awaiting);
+    ProtocolWindow fixture(kLocalIp);
+    DeviceInfo &record = fixture.AddServer(kServerIp, QStringLiteral("PS-Two"));
+    record.state = LoginFailed;
+    record.passwordWait = wait;
+    QCOMPARE(AwaitingOf(fixture), awaiting);
+    QCOMPARE(fixture.Window().Operations().Take(kServerIp), Result::LoginFailed);
 }
 
 QTEST_MAIN(TestServerOperations)
