@@ -245,6 +245,19 @@ ServerStatus::Awaiting ServerOperations::AwaitingOf(const DeviceInfo &record, in
     return answered.contains(record.ip) ? ServerStatus::Awaiting::Release : ServerStatus::Awaiting::FirstAnswer;
 }
 
+ServerOperations::Result ServerOperations::LinkPrintQueue(const QString &strIp, const QString &strQueue)
+{
+    const std::unique_lock<QMutex> lock(registryLock, std::try_to_lock);
+    if (!lock.owns_lock())
+        return Result::RegistryBusy;
+    const Target target = Find(strIp);
+    if (!target.record)
+        return Result::UnknownServer;
+    target.record->printQueue = strQueue;
+    host.PrintQueueLinked(*target.record);
+    return Result::Done;
+}
+
 std::optional<std::vector<ServerStatus>> ServerOperations::Servers() const
 {
     const std::unique_lock<QMutex> lock(registryLock, std::try_to_lock);
@@ -262,6 +275,8 @@ std::optional<std::vector<ServerStatus>> ServerOperations::Servers() const
         server.attached = record.attached;
         server.connectWhenFree = whenFree.IsOn(address);
         server.awaiting = AwaitingOf(record, row);
+        server.printQueue = record.printQueue;
+        server.printQueueMissing = !record.printQueue.isEmpty() && host.PrintQueueMissing(record.printQueue);
         if (record.state == OccupiedBySelf || record.state == OccupiedByOther) {
             server.holderName = record.occupiedCpuName;
             server.holderAddress = record.occupiedIp;

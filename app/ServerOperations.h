@@ -34,6 +34,10 @@ public:
     virtual void EditServerAt(int row) = 0;
     // A server waited for with "Connect when free" is now held here.
     virtual void GrantedWhenFree(const DeviceInfo &info) = 0;
+    // The server's print queue link changed: its group is written.
+    virtual void PrintQueueLinked(DeviceInfo &info) = 0;
+    // The print system answered and has no queue of this name.
+    virtual bool PrintQueueMissing(const QString &strQueue) const = 0;
     // Any steady clock, for the rows' waits.
     virtual qint64 NowMs() const = 0;
 };
@@ -75,6 +79,9 @@ public:
     // What the row's own button does in the server's state: take, give back or force free;
     // with a failed login it opens Set Info instead, so the user can fix the account.
     Result Operate(const QString &strIp);
+
+    // Links the server to a print queue (empty: none), as its Set Info would.
+    Result LinkPrintQueue(const QString &strIp, const QString &strQueue);
 
     // Runs after each redraw of a row by a reply or a poll, possibly with the registry lock
     // held (it only sends and tells, as the reply handler itself does): a server waited for

@@ -1,6 +1,8 @@
 #include "app/WindowHosts.h"
 
 #include "app/ZarnVirtualUSB.h"
+#include "app/print/PrintJobHolds.h"
+#include "printing/PrintQueueWatch.h"
 #include "devices/DeviceTableView.h"
 #include "usbclient/ClientWatch.h"
 #include "usbclient/FdControl.h"
@@ -63,10 +65,22 @@ void WindowHosts::TimeChosen(DeviceInfo &info)
     window.WriteMapInfoToConfigSetting(&info);
 }
 
+void WindowHosts::PrintQueueLinked(DeviceInfo &info)
+{
+    window.WriteMapInfoToConfigSetting(&info);
+}
+
+bool WindowHosts::PrintQueueMissing(const QString &strQueue) const
+{
+    const PrintLook &look = window.printQueues->Last();
+    return window.printQueues->HasLooked() && look.reachable && !look.queues.contains(strQueue);
+}
+
 void WindowHosts::ReleasedByUser(const QString &strIp)
 {
     window.holdWatch.ReleasedByUser(strIp);
     window.extendedHolds.Forget(strIp);
+    window.printHolds->ReleasedByUser(strIp);
 }
 
 void WindowHosts::EditServerAt(int row)

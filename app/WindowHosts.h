@@ -22,6 +22,8 @@ public:
     void ResizeColumns(QProgressBar *bar) override;
     void TimeChosen(DeviceInfo &info) override;
     void ReleasedByUser(const QString &strIp) override;
+    void PrintQueueLinked(DeviceInfo &info) override;
+    bool PrintQueueMissing(const QString &strQueue) const override;
     void EditServerAt(int row) override;
     void GrantedWhenFree(const DeviceInfo &info) override;
     qint64 NowMs() const override;

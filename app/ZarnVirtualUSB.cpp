@@ -1,4 +1,6 @@
 #include "app/ZarnVirtualUSB.h"
+#include "app/print/PrintJobHolds.h"
+#include "printing/PrintQueueWatch.h"
 
 #include "app/ComputerNameText.h"
 #include "app/DataDirectory.h"
@@ -170,6 +172,7 @@ void ZarnVirtualUSB::InitData2()
     operations = std::make_unique<ServerOperations>(mapInfo, mapMutex, *tableView, connectWhenFree, *hosts);
     tableView->SetWaitChosenCallback(
         [this](const QString &strIp, bool bWanted) { operations->SetConnectWhenFree(strIp, bWanted); });
+    StartPrintWatch();
     replyHandler = std::make_unique<ReplyHandler>(mapInfo, mapMutex, *hosts);
     ticks = std::make_unique<PeriodicTicks>(mapInfo, mapMutex, mapTimeBar, *hosts);
     pollSlices = std::make_unique<TimeSlices>(
@@ -225,6 +228,7 @@ void ZarnVirtualUSB::SendUdp(int iAction, const DeviceInfo &info)
 void ZarnVirtualUSB::PollTick()
 {
     ReadStoredPasswords();
+    LookAtPrintQueues();
     pollSlices->Start([this](const TimeSlices::OutOfTime &outOfTime) { return ticks->PollTick(outOfTime); },
                       [this](const TimeSlices::OutOfTime &outOfTime) { return ticks->ContinuePoll(outOfTime); });
 }

@@ -31,6 +31,9 @@ class ZarnVirtualUSBClass;
 
 class AddDevice;
 class ClientWatch;
+class PrintJobHolds;
+class PrintQueueWatch;
+struct PrintLook;
 class DesktopNotifications;
 class QSystemTrayIcon;
 class DeviceTableView;
@@ -140,6 +143,7 @@ private:
     // Tells the user about this computer's holds: ending soon, ended, taken.
     void TellAboutHolds();
     void Tell(const HoldWatch::Event &event);
+    DesktopNotifications &Notifications();
     // The hold is taken again for the same time the moment it ends.
     void ExtendHold(const QString &strIp);
     // After each reply: an extended hold that has just ended is requested again.
@@ -151,6 +155,13 @@ private:
     // Another user's window (or another program) holding the reply port or the USB client's
     // channel leaves this one without answers or attachments: the user is told at start.
     void TellWhatOthersHold();
+    // Print queues: each poll tick looks at the linked ones; a look's answer takes or gives
+    // back their servers and refreshes the dialog's choice of queues.
+    void StartPrintWatch();
+    void LookAtPrintQueues();
+    void TakePrintLook(const PrintLook &look);
+    void OfferPrintQueues();
+    void ShowPrintingRows();
     void TellSettingsProblem(const QString &strFile, const ConfigStore::Condition &condition);
 
     std::unique_ptr<Ui::ZarnVirtualUSBClass> ui;
@@ -204,6 +215,8 @@ private:
     ConnectWhenFree connectWhenFree;
     std::unique_ptr<ServerOperations> operations;
     QSystemTrayIcon *trayIcon = nullptr;
+    std::unique_ptr<PrintQueueWatch> printQueues;
+    std::unique_ptr<PrintJobHolds> printHolds;
     bool closeToTray = false;
     // Set by EndProgram: the close that follows ends the program, whatever Close to tray says.
     bool ending = false;

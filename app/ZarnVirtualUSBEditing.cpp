@@ -30,6 +30,7 @@ void ZarnVirtualUSB::SlotBtnAddClicked()
 
     addDevice->setWindowTitle(tr("Add Device"));
     addDevice->SetLoadingState();
+    OfferPrintQueues();
     SendUdp(Search, DeviceInfo());
     addDevice->setModal(true);
     searchCountdown = 3;
@@ -127,6 +128,7 @@ void ZarnVirtualUSB::EditServerAt(int row)
         return;
     addDevice->setWindowTitle(tr("Set Info"));
     addDevice->SetEditState(record);
+    OfferPrintQueues();
     const int ret = addDevice->exec();
     ZTRACE() << ret;
     if (ret != QDialog::Accepted)
@@ -137,6 +139,7 @@ void ZarnVirtualUSB::EditServerAt(int row)
     record->password = account.second;
     record->passwordWait = PasswordWait::None;
     record->time = QString::number(addDevice->GetTime());
+    record->printQueue = addDevice->GetPrintQueue();
     ShowTimeInRow(row, addDevice->GetTime());
     WriteMapInfoToConfigSetting(record);
     SendUdp(Login, *record);

@@ -58,12 +58,19 @@ void ZarnVirtualUSB::TellAboutHolds()
         Tell(event);
 }
 
-void ZarnVirtualUSB::Tell(const HoldWatch::Event &event)
+// Made when first needed: the session bus is reached only when there is something to tell.
+DesktopNotifications &ZarnVirtualUSB::Notifications()
 {
     if (!notifications) {
         notifications = std::make_unique<DesktopNotifications>();
         connect(notifications.get(), &DesktopNotifications::ActionChosen, this, &ZarnVirtualUSB::ExtendHold);
     }
+    return *notifications;
+}
+
+void ZarnVirtualUSB::Tell(const HoldWatch::Event &event)
+{
+    Notifications();
     const QString server = ServerLabel(event.name, event.ip);
     QString summary;
     QString body;

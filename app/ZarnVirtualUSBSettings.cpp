@@ -4,6 +4,7 @@
 
 #include "app/DataDirectory.h"
 #include "app/ZarnVirtualUSB.h"
+#include "app/print/PrintJobHolds.h"
 #include "core/ZarnLog.h"
 #include "devices/DeviceTableView.h"
 #include "core/ActionCode.h"
@@ -34,6 +35,7 @@ void ZarnVirtualUSB::ReadConfigSetting()
     const ConfigStore::Contents contents = settings->ReadContents();
     holdWatch.SetWarnSeconds(contents.iWarnSeconds);
     closeToTray = contents.bCloseToTray;
+    printHolds->SetLingerSeconds(contents.iPrintLingerSeconds);
     {
         const QSignalBlocker quiet(ui->actionCloseToTray);
         ui->actionCloseToTray->setChecked(closeToTray);

@@ -49,6 +49,7 @@ struct DeviceInfo
     QString mac;
     QString csid;
     QString time = QString::number(500);
+    QString printQueue;          // the print queue whose jobs take this device; empty: none
     QString remainTime;
     QString occupiedIp;
     QString occupiedCpuName;

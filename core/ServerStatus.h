@@ -24,4 +24,6 @@ struct ServerStatus
     bool attached = false; // the device is in use by this computer's USB client
     bool connectWhenFree = false; // taken as soon as another computer lets it go
     Awaiting awaiting = Awaiting::Nothing;
+    QString printQueue; // the print queue whose jobs take the device; empty when none
+    bool printQueueMissing = false; // the print system answers but has no such queue
 };

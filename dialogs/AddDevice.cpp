@@ -24,6 +24,7 @@ AddDevice::AddDevice(DeviceRegistry *pMapInfo, QWidget *parent)
     ui->lbAddressError->hide();
     ui->lbServer->hide();
     ui->cbbIp->setItemDelegate(new ServerNameDelegate(ui->cbbIp));
+    FillPrintQueues();
 
     // After the form's own accept()/reject() connections, as the result is read after exec().
     connect(ui->cbbIp, &QComboBox::currentTextChanged, this, &AddDevice::SlotcbbIpCurrentTextChanged);
@@ -48,6 +49,7 @@ void AddDevice::SetLoadingState()
     ui->leUserName->clear();
     ui->lePassword->clear();
     ui->sbTime->setValue(DeviceInfo().time.toInt());
+    ChoosePrintQueue(QString());
 }
 
 void AddDevice::SetInputState()
@@ -72,6 +74,7 @@ void AddDevice::SetEditState(DeviceInfo *pDeviceInfo)
     ui->lePassword->setText(pDeviceInfo->password);
     // A stored -1 shows as no limit too, which 0 asks for.
     ui->sbTime->setValue(qMax(0, pDeviceInfo->time.toInt()));
+    ChoosePrintQueue(pDeviceInfo->printQueue);
 }
 
 void AddDevice::ShowEditedServer()
@@ -83,7 +86,8 @@ void AddDevice::ShowEditedServer()
 void AddDevice::SetInputWidgetsVisible(bool bVisible)
 {
     const QList<QWidget *> widgets = {ui->label,      ui->cbbIp,      ui->label_2, ui->label_3,  ui->leUserName,
-                                      ui->lePassword, ui->lbTime,     ui->sbTime,  ui->okButton, ui->cancelButton};
+                                      ui->lePassword, ui->lbTime,     ui->sbTime,  ui->okButton, ui->cancelButton,
+                                      ui->lbPrintQueue, ui->cbbPrintQueue};
     for (QWidget *pWidget : widgets)
         pWidget->setVisible(bVisible);
 }
@@ -106,6 +110,40 @@ QPair<QString, QString> AddDevice::GetUserInfo() const
 int AddDevice::GetTime() const
 {
     return ui->sbTime->value();
+}
+
+void AddDevice::SetPrintQueues(const QStringList &queues, bool bPrintSystem)
+{
+    const QString chosen = GetPrintQueue();
+    printQueues = queues;
+    printSystem = bPrintSystem;
+    FillPrintQueues();
+    ChoosePrintQueue(chosen);
+}
+
+// "none" first, then the queues; a linked queue that is no longer there stays listed, so a
+// scheduler that is away for a while does not undo the link.
+void AddDevice::FillPrintQueues()
+{
+    ui->cbbPrintQueue->clear();
+    ui->cbbPrintQueue->addItem(printSystem ? tr("none") : tr("no print system found"), QString());
+    for (const QString &queue : printQueues)
+        ui->cbbPrintQueue->addItem(queue, queue);
+}
+
+void AddDevice::ChoosePrintQueue(const QString &strQueue)
+{
+    int index = ui->cbbPrintQueue->findData(strQueue);
+    if (index < 0) {
+        ui->cbbPrintQueue->addItem(strQueue, strQueue);
+        index = ui->cbbPrintQueue->count() - 1;
+    }
+    ui->cbbPrintQueue->setCurrentIndex(index);
+}
+
+QString AddDevice::GetPrintQueue() const
+{
+    return ui->cbbPrintQueue->currentData().toString();
 }
 
 bool AddDevice::AddressAcceptable() const
@@ -179,6 +217,7 @@ void AddDevice::SlotOkButtonClick()
     deviceInfo.userName = ui->leUserName->text();
     deviceInfo.password = ui->lePassword->text();
     deviceInfo.time = QString::number(ui->sbTime->value());
+    deviceInfo.printQueue = GetPrintQueue();
     accept();
 }
 
@@ -207,6 +246,9 @@ void AddDevice::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         ShowEditedServer();
+        const QString chosen = GetPrintQueue();
+        FillPrintQueues();
+        ChoosePrintQueue(chosen);
     }
     QDialog::changeEvent(event);
 }

@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -39,6 +40,11 @@ public:
     QPair<QString, QString> GetUserInfo() const;
     // The occupancy time chosen, in seconds; 0 asks for no limit.
     int GetTime() const;
+    // The print queues to choose from ("none" first); without a print system the choice
+    // says so. The chosen queue stays chosen when it is still listed.
+    void SetPrintQueues(const QStringList &queues, bool bPrintSystem);
+    // The chosen print queue; empty for none.
+    QString GetPrintQueue() const;
 
 public Q_SLOTS:
     // In the input state an address that is not an exact IPv4 address keeps the
@@ -61,6 +67,8 @@ private:
     void SetInputWidgetsVisible(bool bVisible);
     void FillUserInfo(const QString &strIp);
     void ShowEditedServer();
+    void ChoosePrintQueue(const QString &strQueue);
+    void FillPrintQueues();
     // In the input state: the typed address is empty or an exact IPv4 address.
     bool AddressAcceptable() const;
 
@@ -69,4 +77,6 @@ private:
     State state = State::Input;
     QPointer<QWidget> anchor;
     QString editedServer;
+    QStringList printQueues;
+    bool printSystem = false;
 };

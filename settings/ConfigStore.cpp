@@ -17,6 +17,8 @@ const QString kSettingsGroup = QStringLiteral("Settings");
 const QString kLanguageKey = QStringLiteral("Settings/language");
 const QString kWarnSecondsKey = QStringLiteral("Settings/warnBeforeEnd");
 const QString kCloseToTrayKey = QStringLiteral("Settings/closeToTray");
+const QString kPrintLingerKey = QStringLiteral("Settings/printLinger");
+const QString kPrintQueueKey = QStringLiteral("printQueue");
 constexpr int kLanguageFollowSystem = 2;
 
 // QSettings reads "/" and "\" as group separators and an empty name as no
@@ -215,6 +217,9 @@ ConfigStore::Contents ConfigStore::ReadContents()
             if (isNumber && warnSeconds >= 0)
                 contents.iWarnSeconds = warnSeconds;
             contents.bCloseToTray = settings->value(kCloseToTrayKey, false).toBool();
+            const int lingerSeconds = settings->value(kPrintLingerKey, contents.iPrintLingerSeconds).toInt(&isNumber);
+            if (isNumber && lingerSeconds >= 0)
+                contents.iPrintLingerSeconds = lingerSeconds;
         } else if (!contents.serverGroups.contains(parts.first())) {
             contents.serverGroups.append(parts.first());
         }
@@ -242,6 +247,7 @@ void ConfigStore::ReadServer(const QString &strAddr, int iReadCounter, DeviceInf
     pDeviceInfo->mac = settings->value(prefix + QStringLiteral("mac"), QString()).toString();
     pDeviceInfo->csid = settings->value(prefix + QStringLiteral("csid"), QString()).toString();
     pDeviceInfo->time = settings->value(prefix + QStringLiteral("time"), QStringLiteral("500")).toString();
+    pDeviceInfo->printQueue = settings->value(prefix + kPrintQueueKey, QString()).toString();
 }
 
 QString ConfigStore::StoredPassword(const QString &strAddr) const
@@ -272,6 +278,11 @@ ConfigStore::WriteResult ConfigStore::WriteServer(const DeviceInfo &deviceInfo)
     settings->setValue(prefix + QStringLiteral("mac"), deviceInfo.mac);
     settings->setValue(prefix + QStringLiteral("csid"), deviceInfo.csid);
     settings->setValue(prefix + QStringLiteral("time"), deviceInfo.time);
+    // Without a link the group stays as it always was.
+    if (deviceInfo.printQueue.isEmpty())
+        settings->remove(prefix + kPrintQueueKey);
+    else
+        settings->setValue(prefix + kPrintQueueKey, deviceInfo.printQueue);
     Sync();
     return storedPassword || deviceInfo.WaitsForPassword() ? WriteResult::Written : WriteResult::WrittenWithoutPassword;
 }
@@ -297,6 +308,14 @@ void ConfigStore::WriteCloseToTray(bool bCloseToTray)
     if (!writable)
         return;
     settings->setValue(kCloseToTrayKey, bCloseToTray);
+    Sync();
+}
+
+void ConfigStore::WritePrintLingerSeconds(int iSeconds)
+{
+    if (!writable)
+        return;
+    settings->setValue(kPrintLingerKey, iSeconds);
     Sync();
 }
 

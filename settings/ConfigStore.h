@@ -29,6 +29,7 @@ public:
         QStringList serverGroups;  // each server group once, in the order its first key was listed
         int iWarnSeconds = 60;     // how long before this computer's hold ends the user is told; 0: never
         bool bCloseToTray = false; // closing the window leaves the program in the notification area
+        int iPrintLingerSeconds = 60; // how long a device taken for printing stays after the last job
     };
 
     enum class WriteResult {
@@ -84,12 +85,14 @@ public:
     // The group's password as it is stored (empty when it has none).
     QString StoredPassword(const QString &strAddr) const;
 
-    // Writes the record's group (named after its address) in the fixed key order.
+    // Writes the record's group (named after its address) in the fixed key order; the
+    // linked print queue follows as "printQueue", and a server without one has no such key.
     WriteResult WriteServer(const DeviceInfo &deviceInfo);
 
     void WriteLanguage(int iLanguage);
     void WriteWarnSeconds(int iSeconds);
     void WriteCloseToTray(bool bCloseToTray);
+    void WritePrintLingerSeconds(int iSeconds);
 
     // Removes the server's whole group and its password from the secret store.
     void RemoveServer(const QString &strAddr);

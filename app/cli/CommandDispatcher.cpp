@@ -67,6 +67,13 @@ CommandResponse ConnectRefusal(const ServerView &server)
     return Refusal(server);
 }
 
+// No server, or more than one, goes by the name given.
+CommandResponse NoMatch(const ServerMatch &match, const QString &target)
+{
+    return Failure(ExitUsage, match.ambiguous ? QStringLiteral("ambiguous-name") : QStringLiteral("unknown-name"),
+                   QStringList{target} + match.candidates);
+}
+
 const ServerView *Find(const QList<ServerView> &servers, const QString &address)
 {
     for (const ServerView &server : servers) {
@@ -102,18 +109,31 @@ void CommandDispatcher::Run(const CommandRequest &request, QObject *context, con
     case CommandKind::DisconnectAll: RunDisconnectAll(*servers, request, context, reply); return;
     case CommandKind::Connect:
     case CommandKind::Disconnect: RunOnOne(*servers, request, context, reply); return;
+    case CommandKind::Link:
+    case CommandKind::Unlink: RunLink(*servers, request, reply); return;
     }
+}
+
+void CommandDispatcher::RunLink(const QList<ServerView> &servers, const CommandRequest &request, const Reply &reply)
+{
+    const ServerMatch match = MatchServer(servers, request.target);
+    if (match.index < 0)
+        return reply(NoMatch(match, request.target));
+    const QString address = servers[match.index].address;
+    board.Link(address, request.kind == CommandKind::Link ? request.queue : QString());
+    CommandResponse response;
+    const std::optional<QList<ServerView>> after = board.Servers();
+    if (const ServerView *server = after ? Find(*after, address) : nullptr)
+        response.servers = {*server};
+    reply(response);
 }
 
 void CommandDispatcher::RunOnOne(const QList<ServerView> &servers, const CommandRequest &request, QObject *context,
                                  const Reply &reply)
 {
     const ServerMatch match = MatchServer(servers, request.target);
-    if (match.index < 0) {
-        reply(Failure(ExitUsage, match.ambiguous ? QStringLiteral("ambiguous-name") : QStringLiteral("unknown-name"),
-                      QStringList{request.target} + match.candidates));
-        return;
-    }
+    if (match.index < 0)
+        return reply(NoMatch(match, request.target));
     const ServerView &server = servers[match.index];
     if (request.kind == CommandKind::Connect) {
         // A device held here already needs no click (the button would release it); one

@@ -32,6 +32,8 @@ private:
 
     void RunOnOne(const QList<ServerView> &servers, const CommandRequest &request, QObject *context,
                   const Reply &reply);
+    // Links or unlinks a print queue; answers with the server as it is then.
+    void RunLink(const QList<ServerView> &servers, const CommandRequest &request, const Reply &reply);
     void RunDisconnectAll(const QList<ServerView> &servers, const CommandRequest &request, QObject *context,
                           const Reply &reply);
     void Finish(const QStringList &addresses, Goal goal, const CommandRequest &request, QObject *context,

@@ -70,7 +70,15 @@ ParsedCommandLine CommandLineOptions::Parse(const QStringList &arguments)
                                      tr("The time limit of --wait in seconds (default 30)."),
                                      QStringLiteral("SECONDS"));
     const QCommandLineOption json(QStringLiteral("json"), tr("Print the result as JSON."));
-    parser.addOptions({list, connectTo, disconnectFrom, disconnectAll, forSeconds, wait, timeout, json});
+    const QCommandLineOption link(
+        QStringLiteral("link"),
+        tr("Link the server with this name or address to the print queue named after it: a job sent to that queue "
+           "connects the server's device, which is given back after the last job."),
+        QStringLiteral("NAME|ADDRESS"));
+    const QCommandLineOption unlink(QStringLiteral("unlink"),
+                                    tr("Remove the print queue link of the server with this name or address."),
+                                    QStringLiteral("NAME|ADDRESS"));
+    parser.addOptions({list, connectTo, disconnectFrom, disconnectAll, forSeconds, wait, timeout, json, link, unlink});
 
     if (!parser.parse(arguments))
         return UsageError(parser.errorText());
@@ -94,14 +102,13 @@ ParsedCommandLine CommandLineOptions::Parse(const QStringList &arguments)
         parsed.text = QStringLiteral("ZarnVirtualUSB %1\n").arg(VersionText());
         return parsed;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return UsageError(tr("unexpected argument '%1'").arg(parser.positionalArguments().first()));
-
     const QList<std::pair<QCommandLineOption, CommandKind>> commands{
         {list, CommandKind::List},
         {connectTo, CommandKind::Connect},
         {disconnectFrom, CommandKind::Disconnect},
         {disconnectAll, CommandKind::DisconnectAll},
+        {link, CommandKind::Link},
+        {unlink, CommandKind::Unlink},
     };
     int given = 0;
     for (const auto &[option, kind] : commands) {
@@ -111,13 +118,25 @@ ParsedCommandLine CommandLineOptions::Parse(const QStringList &arguments)
         }
     }
     if (given != 1)
-        return UsageError(tr("give exactly one of --list, --connect, --disconnect and --disconnect-all"));
+        return UsageError(tr("give exactly one of --list, --connect, --disconnect, --disconnect-all, --link and --unlink"));
+    // Only --link takes a value of its own after it: the queue.
+    const QStringList positional = parser.positionalArguments();
+    if (parsed.request.kind == CommandKind::Link && positional.size() == 1)
+        parsed.request.queue = positional.first();
+    else if (!positional.isEmpty())
+        return UsageError(tr("unexpected argument '%1'").arg(positional.first()));
+    else if (parsed.request.kind == CommandKind::Link)
+        return UsageError(tr("--link needs a server name or address and a print queue"));
 
     CommandRequest &request = parsed.request;
     if (request.kind == CommandKind::Connect)
         request.target = parser.value(connectTo);
     else if (request.kind == CommandKind::Disconnect)
         request.target = parser.value(disconnectFrom);
+    else if (request.kind == CommandKind::Link)
+        request.target = parser.value(link);
+    else if (request.kind == CommandKind::Unlink)
+        request.target = parser.value(unlink);
     const bool needsTarget = request.kind == CommandKind::Connect || request.kind == CommandKind::Disconnect;
     if (needsTarget && request.target.isEmpty())
         return UsageError(tr("--connect and --disconnect need a server name or address"));
@@ -130,7 +149,7 @@ ParsedCommandLine CommandLineOptions::Parse(const QStringList &arguments)
             return UsageError(tr("--for needs whole seconds from 0 to %1").arg(kMaxSeconds));
     }
     request.wait = parser.isSet(wait);
-    if (request.wait && request.kind == CommandKind::List)
+    if (request.wait && (request.kind == CommandKind::List || request.kind == CommandKind::Link || request.kind == CommandKind::Unlink))
         return UsageError(tr("--wait goes with --connect, --disconnect and --disconnect-all"));
     if (parser.isSet(timeout)) {
         if (!request.wait)

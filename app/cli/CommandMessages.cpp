@@ -13,11 +13,13 @@ namespace {
 constexpr int kMaxSeconds = 6000; // the row's spin box goes no higher
 constexpr int kMaxTimeoutSeconds = 3600;
 
-const std::array<std::pair<CommandKind, const char *>, 4> kCommandNames{{
+const std::array<std::pair<CommandKind, const char *>, 6> kCommandNames{{
     {CommandKind::List, "list"},
     {CommandKind::Connect, "connect"},
     {CommandKind::Disconnect, "disconnect"},
     {CommandKind::DisconnectAll, "disconnect-all"},
+    {CommandKind::Link, "link"},
+    {CommandKind::Unlink, "unlink"},
 }};
 
 const std::array<std::pair<int, const char *>, 6> kStateKeys{{
@@ -86,6 +88,9 @@ QJsonObject ServerToJson(const ServerView &server)
             awaiting = QLatin1String(key);
     }
     object.insert(QStringLiteral("awaiting"), awaiting);
+    object.insert(QStringLiteral("printQueue"),
+                  server.printQueue.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(server.printQueue));
+    object.insert(QStringLiteral("printQueueMissing"), server.printQueueMissing);
     return object;
 }
 
@@ -110,6 +115,8 @@ std::optional<ServerView> ServerFromJson(const QJsonObject &object)
     server.secondsLeft = object.value(QStringLiteral("secondsLeft")).toInt(-1);
     server.unlimited = object.value(QStringLiteral("unlimited")).toBool();
     server.attached = object.value(QStringLiteral("attached")).toBool();
+    server.printQueue = object.value(QStringLiteral("printQueue")).toString();
+    server.printQueueMissing = object.value(QStringLiteral("printQueueMissing")).toBool();
     const QString awaiting = object.value(QStringLiteral("awaiting")).toString();
     for (const auto &[value, key] : kAwaitingKeys) {
         if (awaiting == QLatin1String(key))
@@ -138,6 +145,8 @@ QByteArray EncodeRequest(const CommandRequest &request)
     }
     if (!request.target.isEmpty())
         object.insert(QStringLiteral("target"), request.target);
+    if (!request.queue.isEmpty())
+        object.insert(QStringLiteral("queue"), request.queue);
     if (request.seconds >= 0)
         object.insert(QStringLiteral("seconds"), request.seconds);
     object.insert(QStringLiteral("wait"), request.wait);
@@ -160,7 +169,10 @@ std::optional<CommandRequest> DecodeRequest(const QByteArray &line)
         }
     }
     request.target = object->value(QStringLiteral("target")).toString();
-    const bool needsTarget = request.kind == CommandKind::Connect || request.kind == CommandKind::Disconnect;
+    request.queue = object->value(QStringLiteral("queue")).toString();
+    const bool needsTarget = request.kind != CommandKind::List && request.kind != CommandKind::DisconnectAll;
+    if ((request.kind == CommandKind::Link) == request.queue.isEmpty())
+        return std::nullopt;
     const std::optional<int> seconds = IntMember(*object, "seconds", 0, kMaxSeconds, -1);
     const std::optional<int> timeout = IntMember(*object, "timeout", 1, kMaxTimeoutSeconds, request.timeoutSeconds);
     if (!known || needsTarget == request.target.isEmpty() || !seconds || !timeout)

@@ -16,12 +16,13 @@
 
 #include <optional>
 
-enum class CommandKind { List, Connect, Disconnect, DisconnectAll };
+enum class CommandKind { List, Connect, Disconnect, DisconnectAll, Link, Unlink };
 
 struct CommandRequest
 {
     CommandKind kind = CommandKind::List;
-    QString target;          // a row's server name or address (connect, disconnect)
+    QString target;          // a row's server name or address (connect, disconnect, link, unlink)
+    QString queue;           // the print queue to link
     int seconds = -1;        // occupancy time for connect; -1 keeps the row's own
     bool wait = false;       // answer only once the device is attached / released
     int timeoutSeconds = 30; // how long a wait may take

@@ -96,8 +96,14 @@ QString CommandOutput::ListText(const QList<ServerView> &servers)
 {
     if (servers.isEmpty())
         return tr("No server has been added.") + QLatin1Char('\n');
-    std::vector<std::array<QString, 5>> rows;
+    // The print queue column appears once any server is linked to one.
+    bool linked = false;
+    for (const ServerView &server : servers)
+        linked = linked || !server.printQueue.isEmpty();
+    std::vector<std::vector<QString>> rows;
     rows.push_back({tr("NAME"), tr("ADDRESS"), tr("STATE"), tr("HOLDER"), tr("TIME LEFT")});
+    if (linked)
+        rows.back().push_back(tr("PRINT QUEUE"));
     for (const ServerView &server : servers) {
         const QString holder = server.holderAddress.isEmpty()
                                    ? QStringLiteral("-")
@@ -106,8 +112,10 @@ QString CommandOutput::ListText(const QList<ServerView> &servers)
                              : server.secondsLeft < 0 ? QStringLiteral("-")
                                                       : tr("%1 s").arg(server.secondsLeft);
         rows.push_back({server.name, server.address, StateText(server), holder, left});
+        if (linked)
+            rows.back().push_back(PrintQueueText(server));
     }
-    std::array<int, 5> widths{};
+    std::vector<int> widths(rows.front().size());
     for (const auto &row : rows) {
         for (std::size_t c = 0; c < row.size(); ++c)
             widths[c] = qMax(widths[c], DisplayWidth(row[c]));
@@ -122,10 +130,26 @@ QString CommandOutput::ListText(const QList<ServerView> &servers)
     return text;
 }
 
+QString CommandOutput::PrintQueueText(const ServerView &server)
+{
+    if (server.printQueue.isEmpty())
+        return QStringLiteral("-");
+    return server.printQueueMissing ? tr("%1 (missing)").arg(server.printQueue) : server.printQueue;
+}
+
 QString CommandOutput::DoneText(CommandKind kind, const CommandResponse &response)
 {
     if (kind == CommandKind::List)
         return ListText(response.servers);
+    if (kind == CommandKind::Link || kind == CommandKind::Unlink) {
+        QString text;
+        for (const ServerView &server : response.servers)
+            text += (server.printQueue.isEmpty()
+                         ? tr("%1 is linked to no print queue").arg(ServerLabel(server))
+                         : tr("%1 is linked to the print queue %2").arg(ServerLabel(server), PrintQueueText(server)))
+                    + QLatin1Char('\n');
+        return text;
+    }
     if (kind == CommandKind::DisconnectAll && response.servers.isEmpty())
         return tr("No device was connected to this computer.") + QLatin1Char('\n');
     QString text;

@@ -20,4 +20,6 @@ public:
     static QString ListText(const QList<ServerView> &servers);
     // The state as the row shows it, with what it waits for.
     static QString StateText(const ServerView &server);
+    // The linked print queue, marked when the print system has no such queue; "-" without.
+    static QString PrintQueueText(const ServerView &server);
 };

@@ -22,4 +22,6 @@ public:
     virtual void Take(const QString &address, int seconds) = 0;
     // Asks the server of `address` to take its device back from this computer.
     virtual void GiveBack(const QString &address) = 0;
+    // Links the server of `address` to a print queue; an empty one unlinks it.
+    virtual void Link(const QString &address, const QString &queue) = 0;
 };

@@ -22,6 +22,11 @@ void WindowBoard::Take(const QString &address, int seconds)
     operations.Take(address, seconds >= 0 ? seconds : ServerOperations::kRowTime);
 }
 
+void WindowBoard::Link(const QString &address, const QString &queue)
+{
+    operations.LinkPrintQueue(address, queue);
+}
+
 void WindowBoard::GiveBack(const QString &address)
 {
     operations.GiveBack(address);

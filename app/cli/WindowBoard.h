@@ -14,6 +14,7 @@ public:
     std::optional<QList<ServerView>> Servers() const override;
     void Take(const QString &address, int seconds) override;
     void GiveBack(const QString &address) override;
+    void Link(const QString &address, const QString &queue) override;
 
 private:
     ServerOperations &operations;

@@ -63,6 +63,22 @@
         <source> s</source>
         <translation> s</translation>
     </message>
+    <message>
+        <source>Print queue:</source>
+        <translation>Print queue:</translation>
+    </message>
+    <message>
+        <source>A job sent to this print queue connects the printer by itself and gives it back after the last job.</source>
+        <translation>A job sent to this print queue connects the printer by itself and gives it back after the last job.</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>no print system found</source>
+        <translation>no print system found</translation>
+    </message>
 </context>
 <context>
     <name>ClientFileCheck</name>
@@ -146,7 +162,7 @@
     </message>
     <message>
         <source>give exactly one of --list, --connect, --disconnect and --disconnect-all</source>
-        <translation>give exactly one of --list, --connect, --disconnect and --disconnect-all</translation>
+        <translation type="vanished">give exactly one of --list, --connect, --disconnect and --disconnect-all</translation>
     </message>
     <message>
         <source>--connect and --disconnect need a server name or address</source>
@@ -348,6 +364,38 @@
         <source>%1 waits for the keyring to be unlocked; --wait connects it once it is free</source>
         <translation>%1 waits for the keyring to be unlocked; --wait connects it once it is free</translation>
     </message>
+    <message>
+        <source>Link the server with this name or address to the print queue named after it: a job sent to that queue connects the server&apos;s device, which is given back after the last job.</source>
+        <translation>Link the server with this name or address to the print queue named after it: a job sent to that queue connects the server&apos;s device, which is given back after the last job.</translation>
+    </message>
+    <message>
+        <source>Remove the print queue link of the server with this name or address.</source>
+        <translation>Remove the print queue link of the server with this name or address.</translation>
+    </message>
+    <message>
+        <source>give exactly one of --list, --connect, --disconnect, --disconnect-all, --link and --unlink</source>
+        <translation>give exactly one of --list, --connect, --disconnect, --disconnect-all, --link and --unlink</translation>
+    </message>
+    <message>
+        <source>--link needs a server name or address and a print queue</source>
+        <translation>--link needs a server name or address and a print queue</translation>
+    </message>
+    <message>
+        <source>PRINT QUEUE</source>
+        <translation>PRINT QUEUE</translation>
+    </message>
+    <message>
+        <source>%1 (missing)</source>
+        <translation>%1 (missing)</translation>
+    </message>
+    <message>
+        <source>%1 is linked to no print queue</source>
+        <translation>%1 is linked to no print queue</translation>
+    </message>
+    <message>
+        <source>%1 is linked to the print queue %2</source>
+        <translation>%1 is linked to the print queue %2</translation>
+    </message>
 </context>
 <context>
     <name>FdControl</name>
@@ -401,6 +449,33 @@
     <message>
         <source>The folder %1 cannot be opened.</source>
         <translation>The folder %1 cannot be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>PrintJobHolds</name>
+    <message>
+        <source>Printer held by another computer</source>
+        <translation>Printer held by another computer</translation>
+    </message>
+    <message>
+        <source>without a time limit</source>
+        <translation>without a time limit</translation>
+    </message>
+    <message>
+        <source>for %1 more</source>
+        <translation>for %1 more</translation>
+    </message>
+    <message>
+        <source>%1 is held by %2 %3. The job in %4 prints once it is free.</source>
+        <translation>%1 is held by %2 %3. The job in %4 prints once it is free.</translation>
+    </message>
+    <message>
+        <source>Printer not reachable</source>
+        <translation>Printer not reachable</translation>
+    </message>
+    <message>
+        <source>%1: %2. The job stays in %3.</source>
+        <translation>%1: %2. The job stays in %3.</translation>
     </message>
 </context>
 <context>
@@ -756,6 +831,14 @@
     <message>
         <source>The USB client&apos;s channel %1 belongs to another user of this computer (perhaps their ZarnVirtualUSB runs): no printer can be attached here for you until it ends.</source>
         <translation>The USB client&apos;s channel %1 belongs to another user of this computer (perhaps their ZarnVirtualUSB runs): no printer can be attached here for you until it ends.</translation>
+    </message>
+    <message>
+        <source>Printing…</source>
+        <translation>Printing…</translation>
+    </message>
+    <message>
+        <source>Print jobs waiting or printing: %1</source>
+        <translation>Print jobs waiting or printing: %1</translation>
     </message>
 </context>
 <context>

@@ -63,6 +63,22 @@
         <source> s</source>
         <translation> 秒</translation>
     </message>
+    <message>
+        <source>Print queue:</source>
+        <translation>打印队列：</translation>
+    </message>
+    <message>
+        <source>A job sent to this print queue connects the printer by itself and gives it back after the last job.</source>
+        <translation>发送到此打印队列的作业会自动连接打印机，并在最后一个作业完成后归还。</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>no print system found</source>
+        <translation>未找到打印系统</translation>
+    </message>
 </context>
 <context>
     <name>ClientFileCheck</name>
@@ -146,7 +162,7 @@
     </message>
     <message>
         <source>give exactly one of --list, --connect, --disconnect and --disconnect-all</source>
-        <translation>请只给出 --list、--connect、--disconnect 和 --disconnect-all 中的一个</translation>
+        <translation type="vanished">请只给出 --list、--connect、--disconnect 和 --disconnect-all 中的一个</translation>
     </message>
     <message>
         <source>--connect and --disconnect need a server name or address</source>
@@ -348,6 +364,38 @@
         <source>%1 waits for the keyring to be unlocked; --wait connects it once it is free</source>
         <translation>%1 正在等待密钥环解锁；使用 --wait 可在其空闲后连接</translation>
     </message>
+    <message>
+        <source>Link the server with this name or address to the print queue named after it: a job sent to that queue connects the server&apos;s device, which is given back after the last job.</source>
+        <translation>将此名称或地址的服务器关联到其后给出的打印队列：发送到该队列的作业会连接该服务器的设备，最后一个作业完成后归还。</translation>
+    </message>
+    <message>
+        <source>Remove the print queue link of the server with this name or address.</source>
+        <translation>取消此名称或地址的服务器与打印队列的关联。</translation>
+    </message>
+    <message>
+        <source>give exactly one of --list, --connect, --disconnect, --disconnect-all, --link and --unlink</source>
+        <translation>请只给出 --list、--connect、--disconnect、--disconnect-all、--link 和 --unlink 中的一个</translation>
+    </message>
+    <message>
+        <source>--link needs a server name or address and a print queue</source>
+        <translation>--link 需要服务器名称或地址以及打印队列</translation>
+    </message>
+    <message>
+        <source>PRINT QUEUE</source>
+        <translation>打印队列</translation>
+    </message>
+    <message>
+        <source>%1 (missing)</source>
+        <translation>%1（不存在）</translation>
+    </message>
+    <message>
+        <source>%1 is linked to no print queue</source>
+        <translation>%1 未关联打印队列</translation>
+    </message>
+    <message>
+        <source>%1 is linked to the print queue %2</source>
+        <translation>%1 已关联打印队列 %2</translation>
+    </message>
 </context>
 <context>
     <name>FdControl</name>
@@ -401,6 +449,33 @@
     <message>
         <source>The folder %1 cannot be opened.</source>
         <translation>无法打开文件夹 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>PrintJobHolds</name>
+    <message>
+        <source>Printer held by another computer</source>
+        <translation>打印机被其他计算机占用</translation>
+    </message>
+    <message>
+        <source>without a time limit</source>
+        <translation>不限时</translation>
+    </message>
+    <message>
+        <source>for %1 more</source>
+        <translation>还有 %1</translation>
+    </message>
+    <message>
+        <source>%1 is held by %2 %3. The job in %4 prints once it is free.</source>
+        <translation>%1 被 %2 占用，%3。%4 中的作业将在其空闲后打印。</translation>
+    </message>
+    <message>
+        <source>Printer not reachable</source>
+        <translation>无法连接打印机</translation>
+    </message>
+    <message>
+        <source>%1: %2. The job stays in %3.</source>
+        <translation>%1：%2。作业仍保留在 %3 中。</translation>
     </message>
 </context>
 <context>
@@ -756,6 +831,14 @@
     <message>
         <source>The USB client&apos;s channel %1 belongs to another user of this computer (perhaps their ZarnVirtualUSB runs): no printer can be attached here for you until it ends.</source>
         <translation>USB 客户端的通道 %1 属于本机的另一位用户（可能其 ZarnVirtualUSB 正在运行）：在它结束之前，无法为您在此连接任何打印机。</translation>
+    </message>
+    <message>
+        <source>Printing…</source>
+        <translation>打印中…</translation>
+    </message>
+    <message>
+        <source>Print jobs waiting or printing: %1</source>
+        <translation>等待或正在打印的作业：%1</translation>
     </message>
 </context>
 <context>

@@ -21,7 +21,8 @@ const QStringList kAllWidgets
     = {QStringLiteral("lbTips"),     QStringLiteral("lbServer"),   QStringLiteral("label"),
        QStringLiteral("cbbIp"),      QStringLiteral("label_2"),    QStringLiteral("label_3"),
        QStringLiteral("leUserName"), QStringLiteral("lePassword"), QStringLiteral("lbTime"),
-       QStringLiteral("sbTime"),     QStringLiteral("okButton"),   QStringLiteral("cancelButton")};
+       QStringLiteral("sbTime"),     QStringLiteral("lbPrintQueue"), QStringLiteral("cbbPrintQueue"),
+       QStringLiteral("okButton"),   QStringLiteral("cancelButton")};
 
 } // namespace
 
@@ -57,6 +58,9 @@ private Q_SLOTS:
     void editNamesItsServer();
     void occupancyTimeChosenWithAccount_data();
     void occupancyTimeChosenWithAccount();
+    void printQueueChoice_data();
+    void printQueueChoice();
+    void newServerTakesChosenPrintQueue();
 
 private:
     template <typename T>
@@ -132,7 +136,8 @@ void TestAddDevice::stateVisibility_data()
                                       << QStringList{QStringLiteral("lbServer"),    QStringLiteral("label_2"),
                                                      QStringLiteral("label_3"),     QStringLiteral("leUserName"),
                                                      QStringLiteral("lePassword"),  QStringLiteral("lbTime"),
-                                                     QStringLiteral("sbTime"),      QStringLiteral("okButton"),
+                                                     QStringLiteral("sbTime"),      QStringLiteral("lbPrintQueue"),
+                                                     QStringLiteral("cbbPrintQueue"), QStringLiteral("okButton"),
                                                      QStringLiteral("cancelButton")}
                                       << true;
     // The edit state leaves the account rows and buttons as the state before left them.
@@ -455,6 +460,56 @@ void TestAddDevice::occupancyTimeChosenWithAccount()
     time->setValue(120);
     clickOk();
     QCOMPARE(registry->find(QStringLiteral("192.0.2.51"))->time, QStringLiteral("120"));
+}
+
+void TestAddDevice::printQueueChoice_data()
+{
+    QTest::addColumn<QStringList>("queues");
+    QTest::addColumn<bool>("printSystem");
+    QTest::addColumn<QString>("linked");
+    QTest::addColumn<QStringList>("items");
+    const QStringList two{QStringLiteral("Back"), QStringLiteral("Front")};
+    QTest::newRow("none by default") << two << true << QString() << QStringList{QStringLiteral("none"), QStringLiteral("Back"), QStringLiteral("Front")};
+    QTest::newRow("linked queue chosen") << two << true << QStringLiteral("Front")
+                                         << QStringList{QStringLiteral("none"), QStringLiteral("Back"), QStringLiteral("Front")};
+    QTest::newRow("linked queue gone stays listed") << two << true << QStringLiteral("Old")
+                                                    << QStringList{QStringLiteral("none"), QStringLiteral("Back"),
+                                                                   QStringLiteral("Front"), QStringLiteral("Old")};
+    QTest::newRow("no print system") << QStringList() << false << QString()
+                                     << QStringList{QStringLiteral("no print system found")};
+}
+
+void TestAddDevice::printQueueChoice()
+{
+    QFETCH(QStringList, queues);
+    QFETCH(bool, printSystem);
+    QFETCH(QString, linked);
+    QFETCH(QStringList, items);
+    dialog->SetPrintQueues(queues, printSystem);
+    DeviceInfo record;
+    record.printQueue = linked;
+    dialog->SetEditState(&record);
+    auto *box = child<QComboBox>("cbbPrintQueue");
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i)
+        shown << box->itemText(i);
+    QCOMPARE(shown, items);
+    QCOMPARE(dialog->GetPrintQueue(), linked);
+    // A fresh list keeps the choice; a new search starts from none.
+    dialog->SetPrintQueues(queues, printSystem);
+    QCOMPARE(dialog->GetPrintQueue(), linked);
+    dialog->SetLoadingState();
+    QCOMPARE(dialog->GetPrintQueue(), QString());
+}
+
+void TestAddDevice::newServerTakesChosenPrintQueue()
+{
+    dialog->SetPrintQueues({QStringLiteral("Back"), QStringLiteral("Front")}, true);
+    dialog->show();
+    child<QComboBox>("cbbIp")->setEditText(QStringLiteral("192.0.2.52"));
+    child<QComboBox>("cbbPrintQueue")->setCurrentText(QStringLiteral("Front"));
+    clickOk();
+    QCOMPARE(registry->find(QStringLiteral("192.0.2.52"))->printQueue, QStringLiteral("Front"));
 }
 
 void TestAddDevice::foundServersShowTheirNames()

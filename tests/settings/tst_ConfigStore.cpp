@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -106,6 +107,11 @@ private Q_SLOTS:
     void readsStoredPasswordForms_data();
     void readsStoredPasswordForms();
     void writeServerRoundTrip();
+    void printQueueLink_data();
+    void printQueueLink();
+    void printQueueLinkWrittenAndRemoved();
+    void printLinger_data();
+    void printLinger();
     void passwordNeverInTheFile();
     void everyWriteReachesTheDisk();
     void removeServerTakesGroupAndSecret();
@@ -285,6 +291,78 @@ void TestConfigStore::writeServerRoundTrip()
     QCOMPARE(read.csid, written.csid);
     QCOMPARE(read.time, written.time);
     store.RemoveServer(QStringLiteral("192.0.2.21"));
+}
+
+// A group with or without the link is the same one server with the same fields.
+void TestConfigStore::printQueueLink_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("queue");
+    QTest::newRow("without the key, as before") << QByteArray("[192.0.2.5]\ntime=42\nuserName=u\n") << QString();
+    QTest::newRow("with the key")
+        << QByteArray("[192.0.2.5]\ntime=42\nuserName=u\nprintQueue=Front-Desk\n") << QStringLiteral("Front-Desk");
+}
+
+void TestConfigStore::printQueueLink()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, queue);
+    IniFile ini;
+    ini.write(text);
+    ConfigStore store(ini.path());
+    QCOMPARE(store.ReadContents().serverGroups, QStringList{QStringLiteral("192.0.2.5")});
+    DeviceInfo deviceInfo;
+    store.ReadServer(QStringLiteral("192.0.2.5"), 0, &deviceInfo);
+    QCOMPARE(deviceInfo.printQueue, queue);
+    QCOMPARE(deviceInfo.time, QStringLiteral("42"));
+    QCOMPARE(deviceInfo.userName, QStringLiteral("u"));
+    QCOMPARE(deviceInfo.device, QStringLiteral("PRINTER_0"));
+    // A reader that knows only the seven server keys sees the same: two-part keys, one group.
+    QSettings plain(ini.path(), QSettings::IniFormat);
+    QSet<QString> groups;
+    for (const QString &key : plain.allKeys())
+        if (key.split(QLatin1Char('/')).size() == 2)
+            groups.insert(key.section(QLatin1Char('/'), 0, 0));
+    QCOMPARE(groups, QSet<QString>{QStringLiteral("192.0.2.5")});
+    QCOMPARE(plain.value(QStringLiteral("192.0.2.5/time")).toString(), QStringLiteral("42"));
+}
+
+void TestConfigStore::printQueueLinkWrittenAndRemoved()
+{
+    REQUIRE_PRIVATE_SECRET_STORE();
+    IniFile ini;
+    ConfigStore store(ini.path());
+    DeviceInfo linked = SampleRecord(QStringLiteral("192.0.2.22"), QStringLiteral("pw"));
+    linked.printQueue = QStringLiteral("Front-Desk");
+    QCOMPARE(store.WriteServer(linked), ConfigStore::WriteResult::Written);
+    QCOMPARE(ini.diskValue(QStringLiteral("192.0.2.22/printQueue")), QStringLiteral("Front-Desk"));
+    linked.printQueue.clear();
+    QCOMPARE(store.WriteServer(linked), ConfigStore::WriteResult::Written);
+    QVERIFY(!ini.text().contains("printQueue"));
+    store.RemoveServer(QStringLiteral("192.0.2.22"));
+}
+
+void TestConfigStore::printLinger_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("missing: a minute") << QByteArray("[Settings]\nlanguage=0\n") << 60;
+    QTest::newRow("stored") << QByteArray("[Settings]\nprintLinger=15\n") << 15;
+    QTest::newRow("zero: at once") << QByteArray("[Settings]\nprintLinger=0\n") << 0;
+    QTest::newRow("negative ignored") << QByteArray("[Settings]\nprintLinger=-4\n") << 60;
+    QTest::newRow("garbage ignored") << QByteArray("[Settings]\nprintLinger=soon\n") << 60;
+}
+
+void TestConfigStore::printLinger()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, seconds);
+    IniFile ini;
+    ini.write(text);
+    ConfigStore store(ini.path());
+    QCOMPARE(store.ReadContents().iPrintLingerSeconds, seconds);
+    store.WritePrintLingerSeconds(25);
+    QCOMPARE(ini.diskValue(QStringLiteral("Settings/printLinger")), QStringLiteral("25"));
 }
 
 void TestConfigStore::passwordNeverInTheFile()

@@ -46,9 +46,9 @@ QString WindowFixture::ConfigPath() const
     return ConfigStore::ConfigFilePath(dataDirPath);
 }
 
-QString WindowFixture::StartServers(const QByteArray &serversJson)
+QString WindowFixture::StartServers(const QByteArray &serversJson, const QStringList &extraArguments)
 {
-    return emulator.Start("{\"Servers\": " + serversJson + "}", ports);
+    return emulator.Start("{\"Servers\": " + serversJson + "}", ports, extraArguments);
 }
 
 QTableWidget *WindowFixture::Table() const

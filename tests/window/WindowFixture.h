@@ -27,7 +27,7 @@ public:
     EmulatorPorts Ports() const { return ports; }
 
     // Starts the emulator with these servers (JSON array elements of its configuration).
-    QString StartServers(const QByteArray &serversJson);
+    QString StartServers(const QByteArray &serversJson, const QStringList &extraArguments = {});
     EmulatorProcess &Servers() { return emulator; }
 
     QTableWidget *Table() const;

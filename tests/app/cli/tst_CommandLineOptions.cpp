@@ -17,6 +17,8 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void helpNamesTheProgramNotItsPath();
+    void printQueueLinks_data();
+    void printQueueLinks();
 };
 
 void TestCommandLineOptions::commands_data()
@@ -94,6 +96,16 @@ void TestCommandLineOptions::usageErrors_data()
                                       << QStringLiteral("from 0 to 6000");
     QTest::newRow("wait with list") << QStringList{QStringLiteral("--list"), QStringLiteral("--wait")}
                                     << QStringLiteral("--wait goes with");
+    QTest::newRow("link without queue") << QStringList{QStringLiteral("--link"), QStringLiteral("a")}
+                                        << QStringLiteral("needs a server name or address and a print queue");
+    QTest::newRow("link with two queues")
+        << QStringList{QStringLiteral("--link"), QStringLiteral("a"), QStringLiteral("q"), QStringLiteral("r")}
+        << QStringLiteral("unexpected argument 'q'");
+    QTest::newRow("unlink with a queue") << QStringList{QStringLiteral("--unlink"), QStringLiteral("a"), QStringLiteral("q")}
+                                         << QStringLiteral("unexpected argument 'q'");
+    QTest::newRow("link with wait") << QStringList{QStringLiteral("--link"), QStringLiteral("a"), QStringLiteral("q"),
+                                                   QStringLiteral("--wait")}
+                                    << QStringLiteral("--wait goes with");
     QTest::newRow("timeout without wait") << QStringList{QStringLiteral("--connect"), QStringLiteral("a"),
                                                          QStringLiteral("--timeout"), QStringLiteral("5")}
                                           << QStringLiteral("--timeout goes with");
@@ -126,6 +138,31 @@ void TestCommandLineOptions::helpNamesTheProgramNotItsPath()
     const ParsedCommandLine version = CommandLineOptions::Parse({QStringLiteral("ZarnVirtualUSB"), QStringLiteral("-v")});
     QCOMPARE(version.outcome, ParsedCommandLine::Version);
     QCOMPARE(version.text, QStringLiteral("ZarnVirtualUSB V1.0.25\n"));
+}
+
+void TestCommandLineOptions::printQueueLinks_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<CommandKind>("kind");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("queue");
+    QTest::newRow("link") << QStringList{QStringLiteral("--link"), QStringLiteral("PS-Front-Desk"), QStringLiteral("Front")}
+                          << CommandKind::Link << QStringLiteral("PS-Front-Desk") << QStringLiteral("Front");
+    QTest::newRow("link, queue first") << QStringList{QStringLiteral("Front"), QStringLiteral("--link=10.0.0.2")}
+                                       << CommandKind::Link << QStringLiteral("10.0.0.2") << QStringLiteral("Front");
+    QTest::newRow("unlink") << QStringList{QStringLiteral("--unlink"), QStringLiteral("10.0.0.2")} << CommandKind::Unlink
+                            << QStringLiteral("10.0.0.2") << QString();
+}
+
+void TestCommandLineOptions::printQueueLinks()
+{
+    QFETCH(QStringList, arguments);
+    arguments.prepend(QStringLiteral("ZarnVirtualUSB"));
+    const ParsedCommandLine parsed = CommandLineOptions::Parse(arguments);
+    QCOMPARE(parsed.outcome, ParsedCommandLine::Run);
+    QTEST(parsed.request.kind, "kind");
+    QTEST(parsed.request.target, "target");
+    QTEST(parsed.request.queue, "queue");
 }
 
 QTEST_GUILESS_MAIN(TestCommandLineOptions)

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void repeatedNames_data();
     void repeatedNames();
     void responseRoundTrip();
+    void printQueueLinks_data();
+    void printQueueLinks();
     void malformedResponses_data();
     void malformedResponses();
     void matching_data();
@@ -76,6 +78,9 @@ void TestCommandMessages::malformedRequests_data()
     QTest::newRow("seconds fraction") << QByteArray("{\"command\":\"connect\",\"target\":\"a\",\"seconds\":1.5}\n");
     QTest::newRow("seconds text") << QByteArray("{\"command\":\"connect\",\"target\":\"a\",\"seconds\":\"5\"}\n");
     QTest::newRow("timeout zero") << QByteArray("{\"command\":\"list\",\"timeout\":0}\n");
+    QTest::newRow("link without queue") << QByteArray("{\"command\":\"link\",\"target\":\"a\"}\n");
+    QTest::newRow("link without target") << QByteArray("{\"command\":\"link\",\"queue\":\"q\"}\n");
+    QTest::newRow("unlink with queue") << QByteArray("{\"command\":\"unlink\",\"target\":\"a\",\"queue\":\"q\"}\n");
 }
 
 void TestCommandMessages::malformedRequests()
@@ -105,6 +110,48 @@ void TestCommandMessages::repeatedNames()
     QFETCH(QByteArray, line);
     QFETCH(bool, accepted);
     QCOMPARE(bool(DecodeRequest(line + '\n')), accepted);
+}
+
+// A link goes to the window with its queue; the servers come back with theirs.
+void TestCommandMessages::printQueueLinks_data()
+{
+    QTest::addColumn<CommandKind>("kind");
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("link") << CommandKind::Link << QStringLiteral("Front Desk") << false;
+    QTest::newRow("link to a missing queue") << CommandKind::Link << QStringLiteral("Gone") << true;
+    QTest::newRow("unlink") << CommandKind::Unlink << QString() << false;
+}
+
+void TestCommandMessages::printQueueLinks()
+{
+    QFETCH(CommandKind, kind);
+    QFETCH(QString, queue);
+    QFETCH(bool, missing);
+    CommandRequest request;
+    request.kind = kind;
+    request.target = QStringLiteral("PS-1");
+    request.queue = queue;
+    const std::optional<CommandRequest> decoded = DecodeRequest(EncodeRequest(request));
+    QVERIFY(decoded);
+    QCOMPARE(decoded->kind, kind);
+    QCOMPARE(decoded->target, request.target);
+    QCOMPARE(decoded->queue, queue);
+
+    CommandResponse response;
+    ServerView server;
+    server.address = QStringLiteral("10.0.0.2");
+    server.state = Free;
+    server.printQueue = queue;
+    server.printQueueMissing = missing;
+    response.servers = {server};
+    const std::optional<CommandResponse> answer = DecodeResponse(EncodeResponse(response));
+    QVERIFY(answer);
+    QCOMPARE(answer->servers.value(0).printQueue, queue);
+    QCOMPARE(answer->servers.value(0).printQueueMissing, missing);
+    const QJsonValue json = ResponseToJson(response).value(QStringLiteral("servers")).toArray()[0].toObject().value(
+        QStringLiteral("printQueue"));
+    QCOMPARE(json.isNull(), queue.isEmpty());
 }
 
 void TestCommandMessages::responseRoundTrip()

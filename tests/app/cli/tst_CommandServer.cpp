@@ -43,6 +43,7 @@ public:
     }
     void Take(const QString &, int) override {}
     void GiveBack(const QString &) override {}
+    void Link(const QString &, const QString &) override {}
 };
 
 // Another process that opens `count` connections to `path` and sends nothing on them; they
