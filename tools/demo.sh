@@ -108,7 +108,10 @@ Demo network ready. In the window, press Add, wait for the search, and pick a se
   $ZARN_DEMO_LOCKED  PS-Lab         password "lab-password" (double-click the row to change it)
 Close the window or press Ctrl-C to end the demo.
 EOF
-    zarn_demo_on_display "$ZARN_DEMO_TOOLS/../scripts/with-secret-store.sh" "$ZARN_DEMO_PROGRAM"
+    # The demo's private session bus cannot reach the desktop's notification service: one
+    # runs inside it, so the hold notices show as on a desktop.
+    zarn_demo_on_display "$ZARN_DEMO_TOOLS/../scripts/with-secret-store.sh" \
+        "$ZARN_DEMO_TOOLS/with-notification-service.sh" "$ZARN_DEMO_PROGRAM"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
