@@ -442,4 +442,5 @@ void ZarnVirtualUSB::SwitchLanguage(ELanguage lang)
         QCoreApplication::removeTranslator(translator.get());
     QCoreApplication::installTranslator(next.get());
     translator = std::move(next);
+    qtOwnTexts.Use(lang == Chinese);
 }

@@ -4,6 +4,7 @@
 
 #include "app/ConnectWhenFree.h"
 #include "app/ELanguage.h"
+#include "app/QtOwnTexts.h"
 #include "app/WindowWidthFit.h"
 #include "app/notify/ExtendedHolds.h"
 #include "app/notify/HoldWatch.h"
@@ -190,6 +191,7 @@ private:
     int configReadCounter = 0;
     QActionGroup *languageGroup = nullptr;
     std::unique_ptr<QTranslator> translator;
+    QtOwnTexts qtOwnTexts;
     std::unique_ptr<DeviceTableView> tableView;
     std::unique_ptr<WindowHosts> hosts;
     std::unique_ptr<ReplyHandler> replyHandler;

@@ -3,6 +3,7 @@
 
 #include "app/ServerOperations.h"
 #include "app/ZarnVirtualUSB.h"
+#include "core/ServerLabel.h"
 #include "core/ZarnLog.h"
 #include "devices/DeviceTableView.h"
 #include "dialogs/AddDevice.h"
@@ -87,7 +88,8 @@ void ZarnVirtualUSB::SlotBtnDelClicked()
         // Forgetting a server whose device this computer holds would leave it held for the
         // rest of its time: ask, and give it back first.
         const bool yes = Notices::Ask(
-            this, tr("Warning"), tr("This computer holds the device of %1. Release it and delete the server?").arg(ip));
+            this, tr("Warning"), tr("This computer holds the device of %1. Release it and delete the server?")
+                                     .arg(ServerLabel(record->device, ip)));
         // The box ran an event loop: the row may have gone or moved meanwhile.
         DeviceInfo *current = mapInfo.find(ip);
         if (!yes || !current || tableView->RowOfIp(ip) < 0)

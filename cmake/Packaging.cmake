@@ -31,7 +31,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZARN_VENDOR_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Passwords are kept by a Secret Service; without one the program keeps them for the session only.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring")
+# Qt's own button texts in Chinese come from Qt's translations; without them they stay English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, qttranslations5-l10n")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)

@@ -18,6 +18,8 @@ packages=(
   xvfb xauth x11-utils dbus dbus-x11 gnome-keyring libsecret-tools iproute2 procps psmisc
   # a real desktop notification service and notification area for the tests
   notification-daemon trayer
+  # Qt's own texts (the buttons of its boxes) in Chinese
+  qttranslations5-l10n
   # print queues: libcups to build against, a private scheduler and its client programs for the tests
   libcups2-dev cups-daemon cups-client
   # Windows layer syntax check and test build, fuzzing and sanitizers

@@ -1,7 +1,11 @@
 #include "dialogs/notices/Notices.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 
@@ -11,13 +15,51 @@ Notices::Answerer &TestAnswerer()
     return answerer;
 }
 
+// Room the window manager's title bar takes besides the title: its icon and buttons.
+constexpr int kTitleBarRoom = 160;
+const char kTitleSpacerProperty[] = "zarnTitleSpacer";
+
+// A box is as wide as its text and buttons need; a long title in a short box is cut by the
+// window manager, whose title font is often bold. An empty row of the title's width keeps
+// the whole title in sight.
+void FitTitle(QMessageBox *box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    if (!grid)
+        return;
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + kTitleBarRoom;
+    auto *spacer = reinterpret_cast<QSpacerItem *>(box->property(kTitleSpacerProperty).value<quintptr>());
+    if (!spacer) {
+        spacer = new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+        box->setProperty(kTitleSpacerProperty, QVariant::fromValue(reinterpret_cast<quintptr>(spacer)));
+    } else {
+        spacer->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        grid->invalidate();
+    }
+}
+
 QMessageBox *NewOpenBox(QWidget *parent, const QString &title, const QString &text)
 {
     if (const Notices::Answerer &answer = TestAnswerer())
         answer({Notices::Style::Open, title, text});
     auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    FitTitle(box);
     return box;
+}
+
+QMessageBox::StandardButton RunBlocking(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                        const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    FitTitle(&box);
+    return QMessageBox::StandardButton(box.exec());
 }
 
 } // namespace
@@ -27,7 +69,7 @@ void Notices::Warn(QWidget *parent, const QString &title, const QString &text)
     if (const Answerer &answer = TestAnswerer())
         answer({Style::Blocking, title, text});
     else
-        QMessageBox::warning(parent, title, text);
+        RunBlocking(QMessageBox::Warning, parent, title, text);
 }
 
 void Notices::Inform(QWidget *parent, const QString &title, const QString &text)
@@ -35,14 +77,14 @@ void Notices::Inform(QWidget *parent, const QString &title, const QString &text)
     if (const Answerer &answer = TestAnswerer())
         answer({Style::Blocking, title, text});
     else
-        QMessageBox::information(parent, title, text);
+        RunBlocking(QMessageBox::Information, parent, title, text);
 }
 
 bool Notices::Ask(QWidget *parent, const QString &title, const QString &text)
 {
     if (const Answerer &answer = TestAnswerer())
         return answer({Style::Blocking, title, text}) == QMessageBox::Yes;
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return RunBlocking(QMessageBox::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 
@@ -52,7 +94,7 @@ void Notices::WarnLater(QWidget *parent, const QString &title, const QString &te
         if (const Answerer &answer = TestAnswerer())
             answer({Style::Queued, title, text});
         else
-            QMessageBox::warning(parent, title, text);
+            RunBlocking(QMessageBox::Warning, parent, title, text);
     }, Qt::QueuedConnection);
 }
 
@@ -82,6 +124,7 @@ QMessageBox *Notices::OpenOrRenew(Kind kind, const QString &server, QWidget *par
         box = openBoxes[{kind, server}];
         box->setWindowTitle(title);
         box->setText(text);
+        FitTitle(box);
         // The action of the older news goes with it.
         for (QAbstractButton *button : box->buttons()) {
             if (box->standardButton(button) == QMessageBox::NoButton) {

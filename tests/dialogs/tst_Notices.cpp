@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -165,6 +166,37 @@ private Q_SLOTS:
                                                 QStringLiteral("0:10 left"));
         QVERIFY(next->isVisible());
         QCOMPARE(next->text(), QStringLiteral("0:10 left"));
+    }
+
+    // A long title in a box of a short text is not cut: the box is wide enough for the title
+    // in a bold title font beside the title bar's icon and buttons, also after a renewal.
+    void titleIsNotCut()
+    {
+        QWidget window;
+        Notices notices;
+        const QString title = QStringLiteral("Printer taken by another computer, and a longer title");
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        const auto needed = [&](const QString &shown) { return QFontMetrics(titleFont).horizontalAdvance(shown) + 160; };
+        QMessageBox *box = notices.OpenOrRenew(Notices::Kind::HoldEnded, QStringLiteral("10.0.0.1"), &window,
+                                               QStringLiteral("Ended"), QStringLiteral("x"));
+        QTRY_VERIFY(box->isVisible());
+        const QString longer = title + QStringLiteral(" still");
+        notices.OpenOrRenew(Notices::Kind::HoldEnded, QStringLiteral("10.0.0.1"), &window, longer, QStringLiteral("x"));
+        QTRY_VERIFY2(box->width() >= needed(longer), qPrintable(QString::number(box->width())));
+        QMessageBox *loss = notices.OpenOnce(Notices::Kind::DisconnectedBy, QStringLiteral("10.0.0.1"), &window, title,
+                                             QStringLiteral("x"));
+        QTRY_VERIFY2(loss->width() >= needed(title), qPrintable(QString::number(loss->width())));
+
+        // A blocking box too.
+        int blockingWidth = 0;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            blockingWidth = QApplication::activeModalWidget()->width();
+            qobject_cast<QMessageBox *>(QApplication::activeModalWidget())->done(QMessageBox::Ok);
+        });
+        Notices::Warn(&window, title, QStringLiteral("x"));
+        QVERIFY2(blockingWidth >= needed(title), qPrintable(QString::number(blockingWidth)));
     }
 
 private:

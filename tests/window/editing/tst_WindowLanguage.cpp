@@ -8,6 +8,7 @@
 #include <QHostInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -51,6 +52,16 @@ char *toString(const Texts &t)
                                .join(QLatin1Char('|')));
 }
 
+// The texts Qt itself gives the buttons of a box made now.
+QString QtButtonTexts()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Warning"), QStringLiteral("?"),
+                    QMessageBox::Ok | QMessageBox::Yes | QMessageBox::No);
+    return QStringList{box.button(QMessageBox::Ok)->text(), box.button(QMessageBox::Yes)->text(),
+                       box.button(QMessageBox::No)->text()}
+        .join(QLatin1Char('|'));
+}
+
 } // namespace
 
 void TestWindowLanguage::menuSwitchesTexts()
@@ -87,12 +98,14 @@ void TestWindowLanguage::menuSwitchesTexts()
         QCOMPARE(ConfigValue(fixture.ConfigPath(), QStringLiteral("Settings/language")), QStringLiteral("1"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Halvane打印机服务器扫描工具 V1.0.25"));
         QCOMPARE(QCoreApplication::translate("ZarnVirtualUSB", "Offline"), QStringLiteral("离线"));
+        QCOMPARE(QtButtonTexts(), QStringLiteral("确定|是(&Y)|否(&N)"));
 
         english->trigger();
         QTRY_COMPARE(Shown(fixture), englishTexts);
         QCOMPARE(ConfigValue(fixture.ConfigPath(), QStringLiteral("Settings/language")), QStringLiteral("0"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Halvane打印机服务器扫描工具 V1.0.25"));
         QCOMPARE(QCoreApplication::translate("ZarnVirtualUSB", "Offline"), QStringLiteral("Offline"));
+        QCOMPARE(QtButtonTexts(), QStringLiteral("OK|&Yes|&No"));
         QVERIFY(english->isChecked() && !chinese->isChecked());
     }
 }

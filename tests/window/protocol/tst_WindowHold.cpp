@@ -23,7 +23,7 @@ const QString kLocalIp = QStringLiteral("127.0.0.1");
 const QString kServerIp = QStringLiteral("127.0.0.2");
 const QByteArray kServers = R"([{"Address": "127.0.0.2", "HostName": "PS-Two"}])";
 const QString kDeleteQuestion =
-    QStringLiteral("This computer holds the device of 127.0.0.2. Release it and delete the server?");
+    QStringLiteral("This computer holds the device of PS-Two (127.0.0.2). Release it and delete the server?");
 
 QString ServerField(ProtocolWindow &fixture, const QString &key)
 {
