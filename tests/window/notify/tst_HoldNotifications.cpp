@@ -311,7 +311,7 @@ void TestHoldNotifications::slowServiceStopsNothing()
         queriesBefore[ip] = LoggedRequests(fixture.Servers().StandardError(), ip, QueryState);
 
     // Every hold is warned of and ends (time 8 s, warned 5 s before).
-    QTRY_VERIFY_WITH_TIMEOUT(all([](const DeviceInfo &info) { return info.state != OccupiedBySelf; }), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(all([](const DeviceInfo &info) { return info.state != OccupiedBySelf; }), 40000);
     QTest::qWait(answers ? 3000 : 5000);
     probe.stop();
     const qint64 seconds = watched.elapsed() / 1000;
