@@ -45,6 +45,7 @@ private Q_SLOTS:
     void connectWhenFree_data();
     void connectWhenFree();
     void loserSeesOneBoxPerServer();
+    void eachLostServerHasItsOwnBox();
     void buttonActsOnItsOwnRow();
 
 private:
@@ -166,6 +167,44 @@ void TestWindowOperate::loserSeesOneBoxPerServer()
                      {QStringLiteral("Ip"), kOtherIp},
                      {QStringLiteral("Result"), QStringLiteral("Disconnected")}});
     QTRY_COMPARE_WITH_TIMEOUT(VisibleBoxes(text).size(), 1, 2000);
+    CloseAllBoxes();
+}
+
+// Two servers change hands at once, each to another computer: each loss is told in a box
+// of its own naming who took that server's device, while a repeated notice adds none.
+void TestWindowOperate::eachLostServerHasItsOwnBox()
+{
+    ProtocolWindow fixture(kLocalIp);
+    fixture.SetBoxPatience(60000);
+    const QString secondIp = QStringLiteral("127.0.0.3");
+    QCOMPARE(fixture.StartServers(R"([{"Address": "127.0.0.2", "HostName": "PS-Two"},
+                                     {"Address": "127.0.0.3", "HostName": "PS-Three"}])"),
+             QString());
+    for (const QString &ip : {kServerIp, secondIp}) {
+        fixture.AddServer(ip, ip == kServerIp ? QStringLiteral("PS-Two") : QStringLiteral("PS-Three"));
+        QVERIFY(fixture.WaitForState(ip, Free));
+        fixture.ClickOperate(ip);
+        QVERIFY(fixture.WaitForState(ip, OccupiedBySelf));
+    }
+    OtherComputer first(fixture, kServerIp, kOtherIp);
+    OtherComputer second(fixture, secondIp, QStringLiteral("127.0.0.5"));
+    first.Send(ForceDisconnect, {});
+    second.Send(ForceDisconnect, {});
+    QCOMPARE(first.Next().data.value(QStringLiteral("Result")).toString(), QStringLiteral("Success"));
+    QCOMPARE(second.Next().data.value(QStringLiteral("Result")).toString(), QStringLiteral("Success"));
+    const QString firstText = QStringLiteral("Device disconnected by OTHER-PC:127.0.0.4");
+    const QString secondText = QStringLiteral("Device disconnected by OTHER-PC:127.0.0.5");
+    QTRY_COMPARE_WITH_TIMEOUT(VisibleBoxes(firstText).size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(VisibleBoxes(secondText).size(), 1, 3000);
+
+    // The first server tells its loss again: still one box for it, and the other's stays.
+    PlayedServer sameServer(kServerIp, 0, fixture.Ports().client);
+    sameServer.Send(ForceDisconnect, {{QStringLiteral("CpuName"), QStringLiteral("OTHER-PC")},
+                                      {QStringLiteral("Ip"), kOtherIp},
+                                      {QStringLiteral("Result"), QStringLiteral("Disconnected")}});
+    QTest::qWait(500);
+    QCOMPARE(VisibleBoxes(firstText).size(), 1);
+    QCOMPARE(VisibleBoxes(secondText).size(), 1);
     CloseAllBoxes();
 }
 
