@@ -4,6 +4,9 @@
 # every server answers, and while every server answers random bytes.
 #   bench/log-volume.sh [SERVERS] [CYCLES]
 # BUILD_DIR selects the build (default ./build); ZARN_TRACE is passed on to the program.
+# ZARN_LOG_VOLUME_READ_ONLY=1 makes the data folder read-only (and runs the program without
+# root's override of file permissions) and prints the log file's size after each measure: it
+# must stay at most 1 MiB.
 # The program uses its fixed ports, so the run makes private network, mount and IPC namespaces
 # of its own (needs root).
 set -euo pipefail
@@ -47,8 +50,15 @@ for _ in $(seq 100); do grep -q READY "$run/emulator.out" && break; sleep 0.1; d
 grep -q READY "$run/emulator.out" || { echo "emulator did not start:"; cat "$run/emulator.err"; exit 1; }
 
 log=$run/program.log
+data=$home/.local/share/ZarnVirtualUSB
+launcher=()
+if [ -n "${ZARN_LOG_VOLUME_READ_ONLY:-}" ]; then
+    : > "$data/ZarnVirtualUSB.log"
+    chmod 0500 "$data"
+    launcher=(setpriv --bounding-set=-dac_override,-dac_read_search)
+fi
 env -u QT_LOGGING_RULES HOME="$home" XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen \
-    "$build/ZarnVirtualUSB" 2> "$log" &
+    "${launcher[@]}" "$build/ZarnVirtualUSB" 2> "$log" &
 program=$!
 trap 'kill $program 2>/dev/null; echo quit >&3; wait $emulator 2>/dev/null; [ -z "${ZARN_LOG_VOLUME_KEEP:-}" ] || cp "$log" "$ZARN_LOG_VOLUME_KEEP"; rm -rf "$run"' EXIT
 
@@ -59,10 +69,16 @@ measure() {
     lines=$(( ($(wc -l < "$log") - lines) / cycles ))
     bytes=$(( ($(wc -c < "$log") - bytes) / cycles ))
     printf '  %-34s %9d lines %11d bytes per poll cycle\n' "$label:" "$lines" "$bytes"
+    if [ -n "${ZARN_LOG_VOLUME_READ_ONLY:-}" ]; then
+        printf '  %-34s %9d bytes, %s, %d line(s) saying it stopped\n' "log file in the read-only folder:" \
+            "$(stat -c %s "$data/ZarnVirtualUSB.log")" \
+            "$([ -e "$data/ZarnVirtualUSB.log.1" ] && echo "a .1 beside it" || echo "no .1")" \
+            "$(grep -c "is no longer written" "$log")"
+    fi
 }
 
 echo "log volume: $servers servers, $cycles cycles each, ZARN_TRACE=${ZARN_TRACE:-unset}, build $build"
-echo "command: BUILD_DIR=$build $0 $servers $cycles"
+echo "command: ${ZARN_LOG_VOLUME_READ_ONLY:+ZARN_LOG_VOLUME_READ_ONLY=1 }BUILD_DIR=$build $0 $servers $cycles"
 sleep 20   # splash, start-up and the first logins
 measure "servers answering"
 for ip in "${addresses[@]}"; do echo "behaviour $ip garbage" >&3; done
