@@ -9,6 +9,9 @@
 //     Four servers, 127.0.0.5 to 127.0.0.8, have their secrets in the store, which is
 //     stopped (SIGSTOP) before the window starts. Prints "STARTED ms=<time the window
 //     took to start>", the "HUNG" rows, lets the store go on, prints "ANSWERED" rows.
+//   secret_store_waits_probe close <data folder>
+//     As hung, but the window is closed and destroyed while the store is still stopped:
+//     prints "CLOSED ms=<time that took>" after the "HUNG" rows.
 // A row: "<phase> <ip> state=<state> requests=<datagrams its server received> text=<row text>";
 // then every box shown, one a line, after "BOXES".
 
@@ -212,7 +215,7 @@ int Locked(const QString &dataDir)
     return 0;
 }
 
-int Hung(const QString &dataDir)
+int Hung(const QString &dataDir, bool bCloseWhileHung)
 {
     const QStringList ips{QStringLiteral("127.0.0.5"), QStringLiteral("127.0.0.6"), QStringLiteral("127.0.0.7"),
                           QStringLiteral("127.0.0.8")};
@@ -245,6 +248,14 @@ int Hung(const QString &dataDir)
     QTest::qWait(4500);
     for (const QString &ip : ips)
         probe.Report("HUNG", ip);
+    if (bCloseWhileHung) {
+        QElapsedTimer closing;
+        closing.start();
+        probe.Window().Window().close();
+        probe.Window().DestroyWindow();
+        std::printf("CLOSED ms=%lld\n", static_cast<long long>(closing.elapsed()));
+        return 0;
+    }
     ::kill(pid_t(pid), SIGCONT);
     static_cast<void>(probe.AllFree(ips));
     for (const QString &ip : ips)
@@ -266,8 +277,8 @@ int main(int argc, char *argv[])
     int status = 2;
     if (mode == QLatin1String("locked"))
         status = Locked(dataDir);
-    else if (mode == QLatin1String("hung"))
-        status = Hung(dataDir);
+    else if (mode == QLatin1String("hung") || mode == QLatin1String("close"))
+        status = Hung(dataDir, mode == QLatin1String("close"));
     std::printf("BOXES\n");
     for (const QString &text : closer.Texts())
         std::printf("%s\n", text.toUtf8().constData());

@@ -14,6 +14,7 @@ class TestSecretStoreWaits : public QObject
 private Q_SLOTS:
     void lockedKeyringWaitsForTheUnlock();
     void storeThatDoesNotAnswerHoldsNothing();
+    void closingNeverWaitsForTheStore();
 
 private:
     static QStringList RunProbe(const QString &mode);
@@ -80,6 +81,19 @@ void TestSecretStoreWaits::storeThatDoesNotAnswerHoldsNothing()
     const int boxesAt = lines.indexOf(QStringLiteral("BOXES"));
     QVERIFY(boxesAt >= 0);
     QCOMPARE(lines.mid(boxesAt + 1), QStringList());
+}
+
+// The window is closed while its read of the passwords still waits for the stopped store:
+// the read is ended, not waited for (a call to the store takes 20 s to give up).
+void TestSecretStoreWaits::closingNeverWaitsForTheStore()
+{
+    const QStringList lines = RunProbe(QStringLiteral("close"));
+    QVERIFY2(lines.contains(QStringLiteral("HUNG 127.0.0.5 state=%1 requests=0 text=Waiting for the password from the secret store")
+                                .arg(LoginFailed)),
+             qPrintable(lines.join(QLatin1Char('\n'))));
+    const QStringList closed = lines.filter(QStringLiteral("CLOSED ms="));
+    QCOMPARE(closed.size(), 1);
+    QVERIFY2(closed.first().mid(int(qstrlen("CLOSED ms="))).toInt() < 10000, qPrintable(closed.first()));
 }
 
 QTEST_GUILESS_MAIN(TestSecretStoreWaits)
