@@ -102,6 +102,8 @@ void ZarnVirtualUSB::InitData1()
     connect(ui->actionShowLog, &QAction::triggered, this, &ZarnVirtualUSB::SlotShowLog);
     connect(ui->actionWarnTime, &QAction::triggered, this, &ZarnVirtualUSB::SlotWarnTimeTriggered);
     connect(ui->actionCloseToTray, &QAction::toggled, this, &ZarnVirtualUSB::SlotCloseToTrayToggled);
+    connect(ui->actionPrintLinger, &QAction::triggered, this, &ZarnVirtualUSB::ChoosePrintLinger);
+    ConnectStartAtLogin();
 
     const bool is64Bit = Is64BitSystem();
     ZINFO() << (is64Bit ? "Starting on a 64-bit system" : "Starting on a 32-bit system");

@@ -163,6 +163,11 @@ private:
     void TakePrintLook(const PrintLook &look);
     void OfferPrintQueues();
     void ShowPrintingRows();
+    // Settings: how long a printer taken for printing stays after the last job, and
+    // whether the program starts (hidden) at login.
+    void ChoosePrintLinger();
+    void ConnectStartAtLogin();
+    void SetStartAtLogin(bool bOn);
     void TellSettingsProblem(const QString &strFile, const ConfigStore::Condition &condition);
 
     std::unique_ptr<Ui::ZarnVirtualUSBClass> ui;

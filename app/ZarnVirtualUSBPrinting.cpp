@@ -8,6 +8,7 @@
 #include "dialogs/AddDevice.h"
 #include "printing/PrintQueueWatch.h"
 
+#include <QInputDialog>
 #include <QLabel>
 
 void ZarnVirtualUSB::StartPrintWatch()
@@ -65,4 +66,17 @@ void ZarnVirtualUSB::ShowPrintingRows()
         label->setToolTip(tr("Print jobs waiting or printing: %1").arg(jobs));
         label->show();
     }
+}
+
+void ZarnVirtualUSB::ChoosePrintLinger()
+{
+    bool chosen = false;
+    const int seconds = QInputDialog::getInt(
+        this, tr("Give back after printing"),
+        tr("Seconds a printer taken for print jobs stays connected after the last job:"), printHolds->LingerSeconds(), 0,
+        3600, 1, &chosen);
+    if (!chosen)
+        return;
+    printHolds->SetLingerSeconds(seconds);
+    settings->WritePrintLingerSeconds(seconds);
 }

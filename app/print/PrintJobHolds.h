@@ -33,6 +33,7 @@ public:
     PrintJobHolds(ServerOperations &operations, Links links, Teller teller);
 
     void SetLingerSeconds(int iSeconds) { lingerMs = qint64(iSeconds) * 1000; }
+    int LingerSeconds() const { return int(lingerMs / 1000); }
     // One look's answer, at steady time nowMs.
     void Take(const PrintLook &look, qint64 nowMs);
     // The user gave the device back (or the program did, after the linger).

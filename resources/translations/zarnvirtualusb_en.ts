@@ -840,6 +840,18 @@
         <source>Print jobs waiting or printing: %1</source>
         <translation>Print jobs waiting or printing: %1</translation>
     </message>
+    <message>
+        <source>Give back after printing</source>
+        <translation>Give back after printing</translation>
+    </message>
+    <message>
+        <source>Seconds a printer taken for print jobs stays connected after the last job:</source>
+        <translation>Seconds a printer taken for print jobs stays connected after the last job:</translation>
+    </message>
+    <message>
+        <source>The program&apos;s start at login could not be changed.</source>
+        <translation>The program&apos;s start at login could not be changed.</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>
@@ -882,6 +894,14 @@
     <message>
         <source>Close to tray</source>
         <translation>Close to tray</translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Start at login</translation>
+    </message>
+    <message>
+        <source>Give back after printing…</source>
+        <translation>Give back after printing…</translation>
     </message>
 </context>
 </TS>

@@ -840,6 +840,18 @@
         <source>Print jobs waiting or printing: %1</source>
         <translation>等待或正在打印的作业：%1</translation>
     </message>
+    <message>
+        <source>Give back after printing</source>
+        <translation>打印后归还</translation>
+    </message>
+    <message>
+        <source>Seconds a printer taken for print jobs stays connected after the last job:</source>
+        <translation>为打印作业连接的打印机在最后一个作业完成后保持连接的秒数：</translation>
+    </message>
+    <message>
+        <source>The program&apos;s start at login could not be changed.</source>
+        <translation>无法更改程序的登录时启动设置。</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>
@@ -882,6 +894,14 @@
     <message>
         <source>Close to tray</source>
         <translation>关闭时最小化到托盘</translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation>登录时启动</translation>
+    </message>
+    <message>
+        <source>Give back after printing…</source>
+        <translation>打印后归还…</translation>
     </message>
 </context>
 </TS>

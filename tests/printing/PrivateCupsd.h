@@ -29,6 +29,7 @@ public:
     // Ends it (the spool and the queues stay for the next Start).
     void Stop();
     QString Socket() const;
+    qint64 Pid() const { return cupsd.processId(); }
 
     // lpadmin: a queue printing to the stand-in backend for the server at strServerIp.
     QString AddQueue(const QString &strQueue, const QString &strServerIp);
