@@ -85,7 +85,9 @@ bool ClientWatch::IsServing()
 
 bool ClientWatch::ServesNow()
 {
-    if (state != State::Starting || process.state() != QProcess::Running || !serving())
+    // The process object may still say Starting while its client serves already: it learns of
+    // the start only when the event loop next reads the child's start-up pipe.
+    if (state != State::Starting || process.state() == QProcess::NotRunning || !serving())
         return false;
     probeTimer.stop();
     state = State::Serving;
