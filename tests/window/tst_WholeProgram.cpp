@@ -258,6 +258,9 @@ void TestWholeProgram::takenByAnotherIsTold()
     } else {
         if (::geteuid() != 0)
             QSKIP("needs root, to make a channel of another user");
+        // The USB client of a program killed before ends by itself soon after and takes its
+        // channel away: it must be gone, or its end would take away this one too.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QString::fromLatin1(channel)), 10000);
         QVERIFY(::mkfifo(channel.constData(), 0600) == 0);
         QVERIFY(::chown(channel.constData(), 65534, 65534) == 0);
     }
