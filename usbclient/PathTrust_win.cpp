@@ -1,5 +1,6 @@
 #include "usbclient/PathTrust.h"
 
+#include "core/UserSid_win.h"
 #include "core/WidePath_win.h"
 
 #include <windows.h>
@@ -10,31 +11,6 @@
 #include <vector>
 
 namespace {
-
-// The current user's SID, kept in `buffer`.
-PSID CurrentUser(std::vector<BYTE> &buffer)
-{
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return nullptr;
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    buffer.resize(size);
-    const bool ok = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
-    CloseHandle(token);
-    return ok ? reinterpret_cast<TOKEN_USER *>(buffer.data())->User.Sid : nullptr;
-}
-
-bool IsWellKnown(PSID sid, WELL_KNOWN_SID_TYPE type)
-{
-    return IsWellKnownSid(sid, type) != FALSE;
-}
-
-// The user, the system and the administrators may own and change the user's own files.
-bool IsTrusted(PSID sid, PSID user)
-{
-    return EqualSid(sid, user) || IsWellKnown(sid, WinLocalSystemSid) || IsWellKnown(sid, WinBuiltinAdministratorsSid);
-}
 
 constexpr ACCESS_MASK kChangeRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_WRITE_ATTRIBUTES
     | FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
@@ -64,10 +40,10 @@ PathTrust CheckPathTrust(const std::string &utf8Path, bool folder)
         return PathTrust::Unreadable;
     const std::unique_ptr<void, LocalFreeDeleter> keep(descriptor);
     std::vector<BYTE> userBuffer;
-    PSID user = CurrentUser(userBuffer);
+    PSID user = CurrentUserSid(userBuffer);
     if (!user || !owner)
         return PathTrust::Unreadable;
-    if (!IsTrusted(owner, user))
+    if (!IsTrustedForUser(owner, user))
         return PathTrust::OwnedByAnother;
     // No access list at all lets everyone change it.
     if (!access)
@@ -82,7 +58,7 @@ PathTrust CheckPathTrust(const std::string &utf8Path, bool folder)
             continue;
         const auto *allowed = static_cast<ACCESS_ALLOWED_ACE *>(entry);
         PSID sid = const_cast<DWORD *>(&allowed->SidStart);
-        if ((allowed->Mask & kChangeRights) != 0 && !IsTrusted(sid, user))
+        if ((allowed->Mask & kChangeRights) != 0 && !IsTrustedForUser(sid, user))
             return PathTrust::WritableByOthers;
     }
     return PathTrust::Trusted;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
 #include <io.h>
 
 #include <string>
@@ -42,6 +43,28 @@ bool Append(const OpenedLogFile &opened, const std::string &text)
     return written;
 }
 
+// Gives `path` to Everyone, as a file another account made would be; false when that
+// cannot be done here.
+bool GiveToEveryone(const std::string &path)
+{
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    PSID everyone = nullptr;
+    if (!AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone))
+        return false;
+    bool given = SetNamedSecurityInfoA(const_cast<char *>(path.c_str()), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                                       everyone, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    // Some file systems keep no owner: what is read back must be the new one.
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    given = given
+        && GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                                 nullptr, &descriptor) == ERROR_SUCCESS
+        && owner && EqualSid(owner, everyone);
+    LocalFree(descriptor);
+    FreeSid(everyone);
+    return given;
+}
+
 } // namespace
 
 void AddLogFileOpenCases(CaseRunner &runner)
@@ -67,6 +90,17 @@ void AddLogFileOpenCases(CaseRunner &runner)
         WCHECK(opened.fd < 0);
         WCHECK(opened.refusal == LogFileRefusal::Link);
         WCHECK(Read(target) == "keep");
+    });
+    runner.Add("log file: a file another account owns is refused, the file untouched", [] {
+        const std::string path = Folder("zarn-log-owner") + "\\ZarnVirtualUSB.log";
+        DeleteFileA(path.c_str());
+        WCHECK(Append(OpenLogFileForAppend(path), "theirs"));
+        if (!GiveToEveryone(path))
+            CaseRunner::Skip("the owner cannot be set here");
+        const OpenedLogFile opened = OpenLogFileForAppend(path);
+        WCHECK(opened.fd < 0);
+        WCHECK(opened.refusal == LogFileRefusal::OwnedByAnother);
+        WCHECK(Read(path) == "theirs");
     });
     runner.Add("log file: a folder in its place is refused", [] {
         const std::string path = Folder("zarn-log-folder") + "\\ZarnVirtualUSB.log";
