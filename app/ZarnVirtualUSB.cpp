@@ -7,6 +7,7 @@
 #include "app/LocalAddresses.h"
 #include "app/ServerOperations.h"
 #include "app/WindowHosts.h"
+#include "app/tray/TrayIcon.h"
 #include "app/LogWindow.h"
 #include "core/RotatingLogFile.h"
 #include "app/notify/DesktopNotifications.h"
@@ -41,7 +42,6 @@
 #include <QLocale>
 #include <QNetworkInterface>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QThread>
@@ -306,7 +306,7 @@ void ZarnVirtualUSB::EndProgram()
 void ZarnVirtualUSB::closeEvent(QCloseEvent *event)
 {
     // With the option on, closing only hides the window; the icon's Quit ends the program.
-    if (closeToTray && trayIcon && trayIcon->isVisible() && !ending) {
+    if (closeToTray && tray && tray->IsShown() && !ending) {
         hide();
         event->ignore();
         return;

@@ -36,7 +36,7 @@ class PrintJobHolds;
 class PrintQueueWatch;
 struct PrintLook;
 class DesktopNotifications;
-class QSystemTrayIcon;
+class TrayIcon;
 class DeviceTableView;
 class FdControl;
 class LoadObject;
@@ -83,6 +83,8 @@ public:
 
     // Ends the program as closing the window does, even where closing only hides it.
     void EndProgram();
+    // Shows the window in front, from the notification area or for a second start.
+    void BringForward();
 
 Q_SIGNALS:
     void SigUpdateDeviceList();
@@ -151,8 +153,6 @@ private:
     void TakeAgainIfEnded(const QString &strIp);
     // The notification-area icon, where the desktop has a notification area.
     void CreateTrayIcon();
-    void ShowHoldsInTray(const std::vector<HoldWatch::Hold> &holds);
-    void ReopenFromTray();
     // Another user's window (or another program) holding the reply port or the USB client's
     // channel leaves this one without answers or attachments: the user is told at start.
     void TellWhatOthersHold();
@@ -221,7 +221,8 @@ private:
     // Servers to request as soon as they are free.
     ConnectWhenFree connectWhenFree;
     std::unique_ptr<ServerOperations> operations;
-    QSystemTrayIcon *trayIcon = nullptr;
+    // A child of the window, where the desktop has a notification area.
+    TrayIcon *tray = nullptr;
     std::unique_ptr<PrintQueueWatch> printQueues;
     std::unique_ptr<PrintJobHolds> printHolds;
     bool closeToTray = false;

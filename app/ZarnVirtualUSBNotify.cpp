@@ -3,6 +3,7 @@
 // took it; without a notification service, a box in the window's usual way.
 
 #include "app/ZarnVirtualUSB.h"
+#include "app/tray/TrayIcon.h"
 #include "app/notify/DesktopNotifications.h"
 #include "core/ActionCode.h"
 #include "core/SeekForward.h"
@@ -53,7 +54,8 @@ void ZarnVirtualUSB::TellAboutHolds()
         }
         holds.push_back({info.ip, info.device, secondsLeft});
     }
-    ShowHoldsInTray(holds);
+    if (tray)
+        tray->Show(holds);
     for (const HoldWatch::Event &event : holdWatch.Observe(holds))
         Tell(event);
 }

@@ -4,6 +4,7 @@
 #include "app/SingleInstanceGuard.h"
 #include "app/ZarnVirtualUSB.h"
 #include "app/cli/CommandArguments.h"
+#include "app/cli/CommandClient.h"
 #include "app/cli/CommandServer.h"
 #include "app/cli/CommandSocket.h"
 #include "app/cli/RunCommandLine.h"
@@ -39,6 +40,11 @@ int main(int argc, char *argv[])
 
     SingleInstanceGuard guard(ProductTitle());
     if (guard.AnotherInstanceRuns()) {
+        // The running window comes forward, from the notification area too; this copy
+        // still says it is not needed and ends.
+        CommandRequest show;
+        show.kind = CommandKind::Show;
+        SendCommand(CommandSocketPath(), show);
         // Shown before any translator is installed, so always in English.
         Notices::Warn(nullptr, QCoreApplication::translate("QTranslator", "Warning"),
                       QCoreApplication::translate("QTranslator", "Application is alreadly running!"));
@@ -54,7 +60,7 @@ int main(int argc, char *argv[])
     Splash splash;
     splash.exec();
     window.InitData2();
-    WindowBoard board(window.Operations());
+    WindowBoard board(window.Operations(), [&window] { window.BringForward(); });
     CommandServer commands(board, CommandSocketPath());
     commands.Listen();
     EndProgramWithWindow(app, window);

@@ -93,6 +93,11 @@ CommandDispatcher::CommandDispatcher(ServerBoard &serverBoard, QObject *parent)
 
 void CommandDispatcher::Run(const CommandRequest &request, QObject *context, const Reply &reply)
 {
+    if (request.kind == CommandKind::Show) {
+        board.BringForward();
+        reply(CommandResponse());
+        return;
+    }
     const std::optional<QList<ServerView>> servers = board.Servers();
     if (!servers) {
         // The window is inside a box that holds its servers: the command runs once it is closed.
@@ -111,6 +116,7 @@ void CommandDispatcher::Run(const CommandRequest &request, QObject *context, con
     case CommandKind::Disconnect: RunOnOne(*servers, request, context, reply); return;
     case CommandKind::Link:
     case CommandKind::Unlink: RunLink(*servers, request, reply); return;
+    case CommandKind::Show: return;
     }
 }
 

@@ -13,13 +13,14 @@ namespace {
 constexpr int kMaxSeconds = 6000; // the row's spin box goes no higher
 constexpr int kMaxTimeoutSeconds = 3600;
 
-const std::array<std::pair<CommandKind, const char *>, 6> kCommandNames{{
+const std::array<std::pair<CommandKind, const char *>, 7> kCommandNames{{
     {CommandKind::List, "list"},
     {CommandKind::Connect, "connect"},
     {CommandKind::Disconnect, "disconnect"},
     {CommandKind::DisconnectAll, "disconnect-all"},
     {CommandKind::Link, "link"},
     {CommandKind::Unlink, "unlink"},
+    {CommandKind::Show, "show"},
 }};
 
 const std::array<std::pair<int, const char *>, 6> kStateKeys{{

@@ -16,7 +16,8 @@
 
 #include <optional>
 
-enum class CommandKind { List, Connect, Disconnect, DisconnectAll, Link, Unlink };
+// Show: a second start of the program asks the running window to come forward.
+enum class CommandKind { List, Connect, Disconnect, DisconnectAll, Link, Unlink, Show };
 
 struct CommandRequest
 {

@@ -24,4 +24,7 @@ public:
     virtual void GiveBack(const QString &address) = 0;
     // Links the server of `address` to a print queue; an empty one unlinks it.
     virtual void Link(const QString &address, const QString &queue) = 0;
+    // Shows the window in front, hidden in the notification area or not; a board without
+    // a window does nothing.
+    virtual void BringForward() {}
 };

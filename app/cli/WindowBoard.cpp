@@ -2,9 +2,16 @@
 
 #include "app/ServerOperations.h"
 
-WindowBoard::WindowBoard(ServerOperations &serverOperations)
+WindowBoard::WindowBoard(ServerOperations &serverOperations, std::function<void()> bringForwardWindow)
     : operations(serverOperations)
+    , bringForward(std::move(bringForwardWindow))
 {
+}
+
+void WindowBoard::BringForward()
+{
+    if (bringForward)
+        bringForward();
 }
 
 std::optional<QList<ServerView>> WindowBoard::Servers() const

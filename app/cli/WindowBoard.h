@@ -4,18 +4,23 @@
 
 #include "app/cli/ServerBoard.h"
 
+#include <functional>
+
 class ServerOperations;
 
 class WindowBoard : public ServerBoard
 {
 public:
-    explicit WindowBoard(ServerOperations &operations);
+    // `bringForward` shows the window in front.
+    explicit WindowBoard(ServerOperations &operations, std::function<void()> bringForward = {});
 
     std::optional<QList<ServerView>> Servers() const override;
     void Take(const QString &address, int seconds) override;
     void GiveBack(const QString &address) override;
     void Link(const QString &address, const QString &queue) override;
+    void BringForward() override;
 
 private:
     ServerOperations &operations;
+    const std::function<void()> bringForward;
 };

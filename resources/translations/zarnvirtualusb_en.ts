@@ -852,6 +852,14 @@
         <source>The program&apos;s start at login could not be changed.</source>
         <translation>The program&apos;s start at login could not be changed.</translation>
     </message>
+    <message>
+        <source>Disconnect %1</source>
+        <translation>Disconnect %1</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Connect %1</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

@@ -852,6 +852,14 @@
         <source>The program&apos;s start at login could not be changed.</source>
         <translation>无法更改程序的登录时启动设置。</translation>
     </message>
+    <message>
+        <source>Disconnect %1</source>
+        <translation>断开连接 %1</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>连接 %1</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

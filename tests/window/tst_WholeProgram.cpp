@@ -184,15 +184,30 @@ void TestWholeProgram::startUpShowsSplashThenTheReadyWindow()
 }
 
 // The second copy says so, in English, and ends with status 0 once the user presses OK,
-// before its own start-up (no splash, no window, no settings written); the first runs on.
+// before its own start-up (no splash, no window, no settings written); the first runs on,
+// and its window, hidden as in the notification area, comes forward.
 void TestWholeProgram::secondStartWarnsAndEnds()
 {
     QFile::remove(ConfigPath());
+    const QString firstLog = home.filePath(QStringLiteral("first.log"));
     QProcess first;
-    Start(first, home.filePath(QStringLiteral("first.log")));
-    QVERIFY(WaitForWindow(first, home.filePath(QStringLiteral("first.log"))));
+    Start(first, firstLog);
+    QVERIFY(WaitForWindow(first, firstLog));
     QTRY_VERIFY(QFile::exists(ConfigPath()));
     const QDateTime written = SettledModificationTime(ConfigPath());
+    QFile actions(firstLog + QStringLiteral(".do"));
+    QVERIFY(actions.open(QIODevice::WriteOnly | QIODevice::Append));
+    actions.write("hide\n");
+    actions.close();
+    const auto windowEvents = [&firstLog] {
+        QStringList events;
+        for (const QJsonObject &line : Shown(firstLog))
+            if (line[QStringLiteral("class")] == QStringLiteral("ZarnVirtualUSB"))
+                events << line[QStringLiteral("event")].toString();
+        return events;
+    };
+    QTRY_COMPARE(windowEvents().value(windowEvents().size() - 1), QStringLiteral("hide"));
+    const int eventsHidden = windowEvents().size();
 
     const QString probeLog = home.filePath(QStringLiteral("second.log"));
     QProcess second;
@@ -203,6 +218,7 @@ void TestWholeProgram::secondStartWarnsAndEnds()
 
     QCOMPARE(ShownTexts(probeLog), QStringList({QStringLiteral("QMessageBox|Warning|Application is alreadly running!")}));
     QCOMPARE(first.state(), QProcess::Running);
+    QTRY_COMPARE(windowEvents().mid(eventsHidden), QStringList({QStringLiteral("show")}));
     QCOMPARE(QFileInfo(ConfigPath()).lastModified(), written);
     Kill(first);
 }

@@ -6,8 +6,8 @@
 // dialog right after it shows, as a user pressing OK would, so that the program goes on or
 // ends by itself. It also does what a user does to the main window, one line of the file
 // "<log file>.do" each, as a test appends them: "close" closes the window as its close
-// button does; "tray <text>" picks the item of that text from the notification-area
-// icon's menu.
+// button does; "hide" hides it, as a window kept in the notification area is; "tray
+// <text>" picks the item of that text from the notification-area icon's menu.
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +25,8 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -82,18 +84,18 @@ private:
             if (line.isEmpty())
                 continue;
             Write({{QStringLiteral("event"), QStringLiteral("action")}, {QStringLiteral("action"), line}});
-            if (line == QStringLiteral("close"))
-                CloseMainWindow();
+            if (line == QStringLiteral("close") || line == QStringLiteral("hide"))
+                ForMainWindow([&line](QWidget *window) { line == QStringLiteral("close") ? void(window->close()) : window->hide(); });
             else if (line.startsWith(QStringLiteral("tray ")))
                 PickFromTrayMenu(line.mid(5));
         }
     }
 
-    static void CloseMainWindow()
+    static void ForMainWindow(const std::function<void(QWidget *)> &act)
     {
         for (QWidget *widget : QApplication::topLevelWidgets())
             if (qstrcmp(widget->metaObject()->className(), "ZarnVirtualUSB") == 0)
-                widget->close();
+                act(widget);
     }
 
     static void PickFromTrayMenu(const QString &text)
