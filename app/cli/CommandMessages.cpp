@@ -171,7 +171,8 @@ std::optional<CommandRequest> DecodeRequest(const QByteArray &line)
     }
     request.target = object->value(QStringLiteral("target")).toString();
     request.queue = object->value(QStringLiteral("queue")).toString();
-    const bool needsTarget = request.kind != CommandKind::List && request.kind != CommandKind::DisconnectAll;
+    const bool needsTarget = request.kind != CommandKind::List && request.kind != CommandKind::DisconnectAll
+                             && request.kind != CommandKind::Show;
     if ((request.kind == CommandKind::Link) == request.queue.isEmpty())
         return std::nullopt;
     const std::optional<int> seconds = IntMember(*object, "seconds", 0, kMaxSeconds, -1);

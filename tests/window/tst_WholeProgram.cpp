@@ -194,7 +194,6 @@ void TestWholeProgram::secondStartWarnsAndEnds()
     Start(first, firstLog);
     QVERIFY(WaitForWindow(first, firstLog));
     QTRY_VERIFY(QFile::exists(ConfigPath()));
-    const QDateTime written = SettledModificationTime(ConfigPath());
     QFile actions(firstLog + QStringLiteral(".do"));
     QVERIFY(actions.open(QIODevice::WriteOnly | QIODevice::Append));
     actions.write("hide\n");
@@ -208,6 +207,7 @@ void TestWholeProgram::secondStartWarnsAndEnds()
     };
     QTRY_COMPARE(windowEvents().value(windowEvents().size() - 1), QStringLiteral("hide"));
     const int eventsHidden = windowEvents().size();
+    const QDateTime written = SettledModificationTime(ConfigPath());
 
     const QString probeLog = home.filePath(QStringLiteral("second.log"));
     QProcess second;

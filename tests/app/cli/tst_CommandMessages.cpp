@@ -39,6 +39,7 @@ void TestCommandMessages::requestRoundTrip_data()
     QTest::newRow("connect") << CommandKind::Connect << "打印机 \"1\"" << 0 << true << 3600;
     QTest::newRow("disconnect") << CommandKind::Disconnect << "10.0.0.2" << -1 << true << 1;
     QTest::newRow("disconnect all") << CommandKind::DisconnectAll << "" << -1 << false << 30;
+    QTest::newRow("show, from a second start") << CommandKind::Show << "" << -1 << false << 30;
 }
 
 void TestCommandMessages::requestRoundTrip()
