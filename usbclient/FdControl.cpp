@@ -21,6 +21,19 @@ private:
     const int fd;
 };
 
+// "<name>.<number>": what the client lists a device of the hub `name` by.
+bool IsDeviceAddress(const QString &candidate, const QString &name)
+{
+    const int digits = candidate.size() - name.size() - 1;
+    if (digits < 1 || candidate.at(name.size()) != QLatin1Char('.'))
+        return false;
+    for (int i = name.size() + 1; i < candidate.size(); ++i) {
+        if (candidate.at(i) < QLatin1Char('0') || candidate.at(i) > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 FdControl::FdControl(std::shared_ptr<PipeTransport> pipeTransport, QObject *parent)
@@ -64,18 +77,21 @@ bool FdControl::ConnectVhui(DeviceInfo info)
     }
     ZTRACE() << " strListRecv:" << zarnlog::peerText(strListRecv);
 
-    // Every occurrence of the server's name up to the next ")" is a candidate device address;
-    // one with ":" in it is the hub entry ("<name> (<ip>:<port>"), not a device.
+    // The server's name opens a device address where it follows "(" and is followed by
+    // ".<number>)". Found anywhere else (in the arrows of "-->" for a name "-", in a product
+    // text, in the hub entry "(<ip>:<port>)") it names no device; an empty name names none.
     bool result = false;
-    int position = strListRecv.indexOf(info.device);
+    const QString opening = QLatin1Char('(') + info.device;
+    int position = info.device.isEmpty() ? -1 : strListRecv.indexOf(opening);
     while (position >= 0) {
-        const int end = strListRecv.indexOf(QLatin1Char(')'), position);
+        const int start = position + 1;
+        const int end = strListRecv.indexOf(QLatin1Char(')'), start);
         if (end < 0) {
             ZTRACE() << " error";
             return false;
         }
-        const QString candidate = strListRecv.mid(position, end - position);
-        if (!candidate.contains(QLatin1Char(':'))) {
+        const QString candidate = strListRecv.mid(start, end - start);
+        if (IsDeviceAddress(candidate, info.device)) {
             if (!SendDataToFd(fd, QStringLiteral("auto use device,%1").arg(candidate), strRecvData)) {
                 locker.unlock();
                 Warn(tr("initialization failed(1)"));
@@ -83,7 +99,7 @@ bool FdControl::ConnectVhui(DeviceInfo info)
             }
             result = true;
         }
-        position = strListRecv.indexOf(info.device, position + 1);
+        position = strListRecv.indexOf(opening, start);
     }
     return result;
 }

@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <memory>
+
 TestHub::TestHub(const QString &hubName, std::map<int, QString> hubDevices, const QHostAddress &address, quint16 wanted)
     : name(hubName)
     , devices(std::move(hubDevices))
@@ -68,16 +70,41 @@ void TestHub::Accept()
                 const QString line = QString::fromUtf8(socket->readLine()).trimmed();
                 Record(line);
                 if (line == QLatin1String("HUB")) {
-                    socket->write("NAME " + name.toUtf8() + '\n');
-                    for (const auto &device : devices)
-                        socket->write("DEVICE " + QByteArray::number(device.first) + ' ' + device.second.toUtf8() + '\n');
-                    socket->write("END\n");
+                    Answer(socket);
                 } else if (line.startsWith(QLatin1String("USE ")) || line.startsWith(QLatin1String("STOP "))) {
                     socket->write("OK\n");
                 }
             }
         });
     }
+}
+
+void TestHub::FloodDevices(int productBytes)
+{
+    QMetaObject::invokeMethod(this, [this, productBytes] { floodProductBytes = productBytes; },
+                              Qt::BlockingQueuedConnection);
+}
+
+void TestHub::Answer(QTcpSocket *socket)
+{
+    socket->write("NAME " + name.toUtf8() + '\n');
+    if (floodProductBytes > 0) {
+        const QByteArray product(floodProductBytes, 'p');
+        auto next = std::make_shared<int>(1);
+        connect(socket, &QTcpSocket::bytesWritten, socket, [socket, product, next] { Refill(socket, product, *next); });
+        Refill(socket, product, *next);
+        return;
+    }
+    for (const auto &device : devices)
+        socket->write("DEVICE " + QByteArray::number(device.first) + ' ' + device.second.toUtf8() + '\n');
+    socket->write("END\n");
+}
+
+void TestHub::Refill(QTcpSocket *socket, const QByteArray &product, int &next)
+{
+    constexpr qint64 kQueueBytes = 256 * 1024;
+    while (socket->bytesToWrite() < kQueueBytes)
+        socket->write("DEVICE " + QByteArray::number(next++) + ' ' + product + '\n');
 }
 
 void TestHub::Record(const QString &line)

@@ -11,6 +11,7 @@
 #include <map>
 
 class QTcpServer;
+class QTcpSocket;
 class QThread;
 
 class TestHub : public QObject
@@ -22,6 +23,10 @@ public:
     TestHub(const QString &name, std::map<int, QString> devices, const QHostAddress &address, quint16 port = 0);
     ~TestHub() override;
 
+    // From now on the hub answers "HUB" with its name and then DEVICE lines of new numbers,
+    // each with a product text of `productBytes`, as fast as they are read, without end.
+    void FloodDevices(int productBytes);
+
     bool IsListening() const { return port != 0; }
     quint16 Port() const { return port; }
     QStringList Lines() const;
@@ -31,6 +36,9 @@ private:
     void Listen(const QHostAddress &address, quint16 wanted);
     void Accept();
     void Record(const QString &line);
+    void Answer(QTcpSocket *socket);
+    // Keeps a flooded connection's send queue full.
+    static void Refill(QTcpSocket *socket, const QByteArray &product, int &next);
 
     const QString name;
     const std::map<int, QString> devices;
@@ -40,4 +48,5 @@ private:
     mutable QMutex mutex;
     QStringList lines;
     int connections = 0;
+    int floodProductBytes = 0; // 0: no flood
 };

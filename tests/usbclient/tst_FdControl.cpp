@@ -128,13 +128,24 @@ void FdControlTest::attach_data()
         << "192.168.1.20" << "ps1" << Bytes {"192.168.1.20:7575\n", "ps1 (192.168.1.20:7575)\n   --> Laser (ps1.1"}
         << Bytes {"MANUAL HUB LIST\n", "LIST\n"} << false;
     QTest::newRow("missing parenthesis after commands were sent")
-        << "192.168.1.20" << "ps1" << Bytes {"192.168.1.20:7575\n", "ps1.1) ps1.2", "OK"}
+        << "192.168.1.20" << "ps1" << Bytes {"192.168.1.20:7575\n", "(ps1.1) (ps1.2", "OK"}
         << Bytes {"MANUAL HUB LIST\n", "LIST\n", "auto use device,ps1.1\n"} << false;
-    QTest::newRow("empty name matches everywhere, ends in error")
-        << "192.168.1.20" << "" << Bytes {"192.168.1.20:7575\n", "a)b)", "OK", "OK", "OK", "OK"}
-        << Bytes {"MANUAL HUB LIST\n", "LIST\n", "auto use device,a\n", "auto use device,\n", "auto use device,b\n",
-                  "auto use device,\n"}
-        << false;
+    QTest::newRow("empty name names no device")
+        << "192.168.1.20" << "" << Bytes {"192.168.1.20:7575\n", "(a)(.1)b)", "OK", "OK", "OK", "OK"}
+        << Bytes {"MANUAL HUB LIST\n", "LIST\n"} << false;
+    // Elsewhere than "(<name>.<number>)" the name is no device address.
+    const QByteArray dashHub = "- (192.168.1.20:7575)\n   --> Laser (-.1)\n   --> Scan - A4 (-.2)\n";
+    QTest::newRow("name \"-\": the arrows are no addresses")
+        << "192.168.1.20" << "-" << Bytes {"192.168.1.20:7575\n", dashHub, "OK", "OK"}
+        << Bytes {"MANUAL HUB LIST\n", "LIST\n", "auto use device,-.1\n", "auto use device,-.2\n"} << true;
+    QTest::newRow("name inside a product text")
+        << "192.168.1.20" << "ps1"
+        << Bytes {"192.168.1.20:7575\n", "ps1 (192.168.1.20:7575)\n   --> ps1 Laser (ps1 edition) (ps1.1)\n", "OK"}
+        << Bytes {"MANUAL HUB LIST\n", "LIST\n", "auto use device,ps1.1\n"} << true;
+    QTest::newRow("another hub whose name begins with this one")
+        << "192.168.1.20" << "ps"
+        << Bytes {"192.168.1.20:7575\n", "ps1 (192.168.1.30:7575)\n   --> Laser (ps1.1)\n   --> Label (ps.1x)\n"}
+        << Bytes {"MANUAL HUB LIST\n", "LIST\n"} << false;
     QTest::newRow("silent client: empty replies")
         << "192.168.1.20" << "ps1" << Bytes {"", "", ""}
         << Bytes {"MANUAL HUB LIST\n", "MANUAL HUB ADD,192.168.1.20\n", "LIST\n"} << false;

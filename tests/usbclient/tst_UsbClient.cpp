@@ -144,6 +144,11 @@ private Q_SLOTS:
     void useTakenUpOnceAnotherUserLetsGo();
     void floodingHubKeepsTheClientBounded_data();
     void floodingHubKeepsTheClientBounded();
+    void longProductTextHidesNoDevice();
+    void longHubNameHidesNoOtherHub();
+    void nameOfADashAttachesOnlyItsDevices();
+    void deviceFloodKeepsTheClientBounded();
+    void refusingHubTriedAgainWithGrowingPauses();
 
 private:
     // Starts the emulator with kBackIp on free ports, and our client using its device.
@@ -454,7 +459,7 @@ void UsbClientTest::useTakenUpAgainWhenTheHubComesBack()
     QTRY_COMPARE(HubUser(*emulator), QStringLiteral("-"));
     const int attemptsBefore = hubClient->Log().count("connection:");
     QTest::qWait(3000);
-    // Tried again while away, at a bounded pace (one try each 1.5 s).
+    // Tried again while away, at a bounded pace (pauses of 1.5 s, then 3 s).
     const int attemptsAway = hubClient->Log().count("connection:") - attemptsBefore;
     QVERIFY2(attemptsAway >= 1 && attemptsAway <= 3, qPrintable(QString::number(attemptsAway)));
 
@@ -541,6 +546,132 @@ void UsbClientTest::floodingHubKeepsTheClientBounded()
     QVERIFY(BackClientCommand(QStringLiteral("MANUAL HUB LIST")).contains(kBackIp));
     QTRY_COMPARE_WITH_TIMEOUT(HubUser(*emulator), QStringLiteral("127.0.0.1"), 4000);
     QVERIFY(warnings.isEmpty());
+}
+
+// The list must hold every device: a product text too long for one reply is cut, and the
+// devices after it are listed and used too.
+void UsbClientTest::longProductTextHidesNoDevice()
+{
+    TestHub hub(QStringLiteral("labelhub"),
+                {{1, QString(2000, QLatin1Char('L'))}, {2, QStringLiteral("Photo Scanner")}, {3, QStringLiteral("Label")}},
+                QHostAddress::LocalHost);
+    QVERIFY(hub.IsListening());
+    ClientRun client(*dir, hub.Port());
+    QVERIFY(client.Start());
+    FdControl channel(client.Transport());
+
+    QVERIFY(channel.ConnectVhui(Server(QStringLiteral("127.0.0.1"), QStringLiteral("labelhub"))));
+    QTRY_COMPARE(hub.Lines(), (QStringList {QStringLiteral("HUB"), QStringLiteral("USE 1"), QStringLiteral("USE 2"),
+                                            QStringLiteral("USE 3")}));
+    FifoPipeTransport transport(client.request.toStdString(), client.response.toStdString(), 3000);
+    const QString list = Exchange(channel, transport, QStringLiteral("LIST"));
+    QVERIFY2(list.contains(QStringLiteral("   --> %1... (labelhub.1)\n").arg(QString(61, QLatin1Char('L')))),
+             qPrintable(list));
+    QVERIFY(list.contains(QLatin1String("   --> Label (labelhub.3)\n")));
+    QVERIFY(warnings.isEmpty());
+}
+
+// A hub whose name does not fit a reply is left out of the list, not the hubs after it.
+void UsbClientTest::longHubNameHidesNoOtherHub()
+{
+    TestHub plain(QStringLiteral("plain"), {{1, QStringLiteral("Laser")}}, QHostAddress(QStringLiteral("127.0.0.1")));
+    QVERIFY(plain.IsListening());
+    TestHub longName(QString(1100, QLatin1Char('n')), {{1, QStringLiteral("Laser")}},
+                     QHostAddress(QStringLiteral("127.0.0.2")), plain.Port());
+    if (!longName.IsListening())
+        QSKIP("no second loopback address with the same port");
+    ClientRun client(*dir, plain.Port());
+    QVERIFY(client.Start());
+    FdControl channel(client.Transport());
+    FifoPipeTransport transport(client.request.toStdString(), client.response.toStdString(), 3000);
+
+    QCOMPARE(Exchange(channel, transport, QStringLiteral("MANUAL HUB ADD,127.0.0.1")), QStringLiteral("OK"));
+    QCOMPARE(Exchange(channel, transport, QStringLiteral("MANUAL HUB ADD,127.0.0.2")), QStringLiteral("OK"));
+    // The list puts the hub named last first: the long name does not fit, the plain hub does.
+    QCOMPARE(Exchange(channel, transport, QStringLiteral("LIST")),
+             QStringLiteral("plain (127.0.0.1:%1)\n   --> Laser (plain.1)\n").arg(plain.Port()));
+    QVERIFY(channel.ConnectVhui(Server(QStringLiteral("127.0.0.1"), QStringLiteral("plain"))));
+    QTRY_VERIFY(plain.Lines().contains(QStringLiteral("USE 1")));
+    QVERIFY(warnings.isEmpty());
+}
+
+// A server named "-" beside a hub of many devices: its name is everywhere in the list's
+// arrows, and only its own two device addresses are used.
+void UsbClientTest::nameOfADashAttachesOnlyItsDevices()
+{
+    std::map<int, QString> many;
+    for (int number = 1; number <= 30; ++number)
+        many[number] = QStringLiteral("Label-Printer - model %1").arg(number);
+    TestHub manyHub(QStringLiteral("many"), many, QHostAddress(QStringLiteral("127.0.0.1")));
+    QVERIFY(manyHub.IsListening());
+    TestHub dash(QStringLiteral("-"), {{1, QStringLiteral("Laser")}, {2, QStringLiteral("Scan - A4")}},
+                 QHostAddress(QStringLiteral("127.0.0.2")), manyHub.Port());
+    if (!dash.IsListening())
+        QSKIP("no second loopback address with the same port");
+    ClientRun client(*dir, manyHub.Port());
+    QVERIFY(client.Start());
+    FdControl channel(client.Transport());
+    FifoPipeTransport transport(client.request.toStdString(), client.response.toStdString(), 3000);
+    QCOMPARE(Exchange(channel, transport, QStringLiteral("MANUAL HUB ADD,127.0.0.1")), QStringLiteral("OK"));
+
+    QVERIFY(channel.ConnectVhui(Server(QStringLiteral("127.0.0.2"), QStringLiteral("-"))));
+    const int useCommands = client.Log().count("command: auto use device,");
+    qInfo("one attach of \"-\" sent %d use commands", useCommands);
+    QCOMPARE(useCommands, 2);
+    QTRY_COMPARE(dash.Lines(), (QStringList {QStringLiteral("HUB"), QStringLiteral("USE 1"), QStringLiteral("USE 2")}));
+    QCOMPARE(manyHub.Lines(), QStringList {QStringLiteral("HUB")});
+    QVERIFY(warnings.isEmpty());
+}
+
+// A hub that answers "HUB" with device after device, without end: the client keeps a bounded
+// number of them, its memory stays, and it goes on serving the program.
+void UsbClientTest::deviceFloodKeepsTheClientBounded()
+{
+    TestHub hub(QStringLiteral("floodhub"), {}, QHostAddress::LocalHost);
+    QVERIFY(hub.IsListening());
+    hub.FloodDevices(200);
+    ClientRun client(*dir, hub.Port());
+    QVERIFY(client.Start());
+    FdControl channel(client.Transport());
+    FifoPipeTransport transport(client.request.toStdString(), client.response.toStdString(), 3000);
+    const qint64 pid = client.process.processId();
+    const qint64 memoryBefore = ResidentKiB(pid);
+
+    QCOMPARE(Exchange(channel, transport, QStringLiteral("MANUAL HUB ADD,127.0.0.1")), QStringLiteral("OK"));
+    constexpr int kFloodMs = 4000;
+    QTest::qWait(kFloodMs);
+    const qint64 memoryAfter = ResidentKiB(pid);
+    qInfo("device flood for %d ms: client memory %lld -> %lld KiB", kFloodMs, memoryBefore, memoryAfter);
+    QVERIFY(memoryBefore > 0);
+    if (kResidentMemoryMeaningful)
+        QVERIFY2(memoryAfter - memoryBefore < 4 * 1024, qPrintable(QString::number(memoryAfter - memoryBefore)));
+    const QString list = Exchange(channel, transport, QStringLiteral("LIST"));
+    QVERIFY2(list.startsWith(QStringLiteral("floodhub (127.0.0.1:%1)\n").arg(hub.Port())), qPrintable(list));
+}
+
+// A hub that refuses connections while the program lists again and again (as it does every
+// second for each held server not yet attached): the lists do not make the client connect,
+// and its own tries come at pauses of 1.5, 3, 6 s.
+void UsbClientTest::refusingHubTriedAgainWithGrowingPauses()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    ClientRun client(*dir, port);
+    QVERIFY(client.Start());
+    FdControl channel(client.Transport());
+    FifoPipeTransport transport(client.request.toStdString(), client.response.toStdString(), 3000);
+
+    QCOMPARE(Exchange(channel, transport, QStringLiteral("MANUAL HUB ADD,127.0.0.1")), QStringLiteral("OK"));
+    // Tries at 0, 1.5 and 4.5 s; the next would be at 10.5 s.
+    for (int list = 0; list < 70; ++list) {
+        Exchange(channel, transport, QStringLiteral("LIST"));
+        QTest::qWait(100);
+    }
+    const int tries = client.Log().count("hub 127.0.0.1 connection: Connection refused");
+    qInfo("a refusing hub listed 70 times in 7 s was tried %d times", tries);
+    QVERIFY2(tries >= 2 && tries <= 4, qPrintable(QString::number(tries)));
 }
 
 QTEST_GUILESS_MAIN(UsbClientTest)

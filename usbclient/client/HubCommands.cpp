@@ -60,16 +60,17 @@ HubCommands::Reply::Reply()
 
 bool HubCommands::Reply::Add(const QString &line)
 {
-    if (full)
-        return false;
     const QByteArray next = line.toLatin1() + '\n';
-    if (text.size() + next.size() > kMaxReplyBytes) {
-        qInfo() << "reply cut to" << text.size() << "bytes";
-        full = true;
+    if (text.size() + next.size() > kMaxReplyBytes)
         return false;
-    }
     text += next;
     return true;
+}
+
+bool HubCommands::Reply::Full() const
+{
+    // No line of a list is shorter than a hub entry of a one-character name.
+    return text.size() + int(sizeof "x (0.0.0.0:1)\n") - 1 > kMaxReplyBytes;
 }
 
 QByteArray HubCommands::Reply::Text() const
@@ -88,29 +89,26 @@ QByteArray HubCommands::HubList() const
     return reply.Text();
 }
 
-QByteArray HubCommands::DeviceList()
+QByteArray HubCommands::DeviceList() const
 {
-    // A hub that went away is asked again, for the next list.
-    for (const auto &hub : hubs) {
-        if (!hub->IsConnected())
-            hub->Learn([] {});
-    }
     // A thousand hubs do not fit one reply. The program lists right after it named the hub
     // it attaches, so the hubs with a device nobody asked for yet come first, each part
-    // from the hub named last: what the program looks for is always shown.
+    // from the hub named last: what the program looks for is always shown. A line too long
+    // for what is left is left out, not the lines after it: one hub's long name hides no
+    // other hub. Hubs that went away are tried again on their own, not for a list.
     Reply reply;
     for (const bool notAskedFor : {true, false}) {
-        for (auto hub = hubs.rbegin(); hub != hubs.rend(); ++hub) {
+        for (auto hub = hubs.rbegin(); hub != hubs.rend() && !reply.Full(); ++hub) {
             if ((*hub)->HasDeviceNotAskedFor() != notAskedFor)
                 continue;
             if (!reply.Add(QStringLiteral("%1 (%2:%3)").arg((*hub)->Name(), (*hub)->Ip()).arg(hubPort)))
-                return reply.Text();
-            for (const auto &device : (*hub)->Devices()) {
-                if (!reply.Add(QStringLiteral("   --> %1 (%2.%3)").arg(device.second, (*hub)->Name()).arg(device.first)))
-                    return reply.Text();
-            }
+                continue;
+            for (const auto &device : (*hub)->Devices())
+                reply.Add(QStringLiteral("   --> %1 (%2.%3)").arg(device.second, (*hub)->Name()).arg(device.first));
         }
     }
+    if (reply.Full())
+        qInfo() << "list cut to one reply";
     return reply.Text();
 }
 
@@ -122,12 +120,9 @@ void HubCommands::AddHub(const QString &ip, std::function<void(const QByteArray 
     }
     const auto found = std::find_if(hubs.begin(), hubs.end(), [&](const auto &hub) { return hub->Ip() == ip; });
     if (found != hubs.end()) {
-        // Named again: it is the hub the program works on now.
+        // Named again: it is the hub the program works on now. One that told no devices is
+        // tried again on its own pace.
         std::rotate(found, found + 1, hubs.end());
-        // A hub that told no devices (it answered too late) is asked again, for the next
-        // list; the reply does not wait for it, so a hub that never answers costs no time.
-        if (hubs.back()->Devices().empty())
-            hubs.back()->Learn([] {});
         reply(kOk);
         return;
     }

@@ -27,22 +27,23 @@ public:
     void Handle(const QString &command, std::function<void(const QByteArray &)> reply);
 
 private:
-    // Lines joined by "\n", cut after the last whole line that fits kMaxReplyBytes.
+    // Whole lines joined by "\n", at most kMaxReplyBytes of them.
     class Reply
     {
     public:
         Reply();
-        // False, and nothing added, once a line did not fit.
+        // False, and nothing added, when the line does not fit in what is left.
         bool Add(const QString &line);
+        // Whether even the shortest line would not fit any more.
+        bool Full() const;
         QByteArray Text() const;
 
     private:
         QByteArray text;
-        bool full = false;
     };
 
     QByteArray HubList() const;
-    QByteArray DeviceList();
+    QByteArray DeviceList() const;
     void AddHub(const QString &ip, std::function<void(const QByteArray &)> reply);
     QByteArray UseDevice(const QString &address);
     QByteArray RemoveHub(const QString &ip);

@@ -23,10 +23,9 @@ HubConnection::HubConnection(const QString &hubIp, quint16 hubPort, QObject *par
     answerTimer.setInterval(kAnswerTimeoutMs);
     connect(&answerTimer, &QTimer::timeout, this, [this] {
         log.Note(QStringLiteral("did not answer in time"));
-        FinishLearning();
+        FinishLearning(false);
     });
     retryTimer.setSingleShot(true);
-    retryTimer.setInterval(kRetryMs);
     connect(&retryTimer, &QTimer::timeout, this, &HubConnection::Retry);
     connect(&socket, &QTcpSocket::connected, this, [this] { SendLine("HUB"); });
     connect(&socket, &QTcpSocket::readyRead, this, &HubConnection::ReadLines);
@@ -48,6 +47,7 @@ void HubConnection::Learn(std::function<void()> done)
     learned = std::move(done);
     learning = true;
     devices.clear();
+    devicesCut = false;
     answerTimer.start();
     if (socket.state() == QAbstractSocket::ConnectedState)
         SendLine("HUB");
@@ -92,6 +92,8 @@ void HubConnection::Close()
         socket.flush();
     }
     inUse.clear();
+    // Closed for good: the end of the connection is no loss to try again after.
+    disconnect(&socket, nullptr, this, nullptr);
     socket.abort();
 }
 
@@ -127,8 +129,10 @@ void HubConnection::HandleLine(const QByteArray &bytes)
         const int number = useAnswers.front();
         useAnswers.pop_front();
         if (line == QLatin1String("BUSY")) {
+            // The hub answers: asking again soon costs little, and the device may be free soon.
             inUse.erase(number);
-            retryTimer.start();
+            if (!retryTimer.isActive())
+                retryTimer.start(kRetryMs);
         }
         return;
     }
@@ -142,16 +146,33 @@ void HubConnection::HandleLine(const QByteArray &bytes)
         bool isNumber = false;
         const int number = rest.left(space < 0 ? rest.size() : space).toInt(&isNumber);
         if (isNumber)
-            devices[number] = space < 0 ? QString() : rest.mid(space + 1).trimmed();
+            AddDevice(number, space < 0 ? QString() : rest.mid(space + 1).trimmed());
     } else if (line == QLatin1String("END")) {
-        FinishLearning();
+        FinishLearning(true);
     }
 }
 
-void HubConnection::FinishLearning()
+void HubConnection::AddDevice(int number, QString product)
+{
+    if (devices.count(number) == 0 && int(devices.size()) >= kMaxDevices) {
+        if (!std::exchange(devicesCut, true))
+            log.Note(QStringLiteral("tells more than %1 devices; the rest are left out").arg(kMaxDevices));
+        return;
+    }
+    // A product text only labels the device in the list, whose reply must hold every device.
+    if (product.size() > kMaxProductChars)
+        product = product.left(kMaxProductChars - 3) + QStringLiteral("...");
+    devices[number] = std::move(product);
+}
+
+void HubConnection::FinishLearning(bool complete)
 {
     answerTimer.stop();
     learning = false;
+    if (complete && IsConnected())
+        retryDelayMs = kRetryMs;
+    else
+        RetryLater();
     if (auto done = std::exchange(learned, nullptr))
         done();
     ResumeUses();
@@ -160,14 +181,13 @@ void HubConnection::FinishLearning()
 void HubConnection::Lost()
 {
     if (!inUse.empty())
-        log.Note(QStringLiteral("lost, its devices are no longer in use; trying again every %1 ms").arg(kRetryMs));
+        log.Note(QStringLiteral("lost, its devices are no longer in use; trying again"));
     inUse.clear();
     useAnswers.clear();
     devices.clear();
     if (learning)
-        FinishLearning();
-    if (!wanted.empty())
-        retryTimer.start();
+        FinishLearning(false);
+    RetryLater();
 }
 
 void HubConnection::ResumeUses()
@@ -177,7 +197,7 @@ void HubConnection::ResumeUses()
     if (!IsConnected()) {
         // Refused, unreachable or still connecting after the answer time: start over later.
         socket.abort();
-        retryTimer.start();
+        RetryLater();
         return;
     }
     bool missing = false;
@@ -191,12 +211,21 @@ void HubConnection::ResumeUses()
     }
     // The hub did not list the device (yet): ask it again later.
     if (missing)
-        retryTimer.start();
+        RetryLater();
+}
+
+void HubConnection::RetryLater()
+{
+    // Several signs of one failure (an error, then the lost connection) make one try.
+    if (retryTimer.isActive())
+        return;
+    retryTimer.start(retryDelayMs);
+    retryDelayMs = qMin(2 * retryDelayMs, kMaxRetryMs);
 }
 
 void HubConnection::Retry()
 {
-    if (wanted.empty() || learning)
+    if (learning)
         return;
     // Learning connects first when needed, and then takes the uses up again.
     Learn(nullptr);

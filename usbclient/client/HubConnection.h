@@ -2,8 +2,12 @@
 // One hub added to the client: the TCP line conversation with the server at its address.
 // Learns the hub's name and devices ("HUB" -> "NAME", "DEVICE"..., "END"), uses devices
 // ("USE <n>") and keeps the connection open while they are in use; closing it stops them.
-// A device once asked for stays wanted until Close(): when the connection drops or the hub
-// answers "BUSY", the hub is tried again every kRetryMs until the use is back.
+// A device once asked for stays wanted until Close(): when the hub answers "BUSY" it is
+// asked again every kRetryMs. A hub that cannot be reached or does not tell its devices is
+// tried again on its own, after a pause that doubles from kRetryMs up to kMaxRetryMs and
+// starts over once the hub told its devices; then the wanted uses are taken up again.
+// What a hub tells is bounded: at most kMaxDevices devices, product texts cut to
+// kMaxProductChars.
 
 #include "usbclient/client/HubLog.h"
 
@@ -22,8 +26,11 @@ class HubConnection : public QObject
 public:
     // How long learning may take before the hub counts as not answering.
     static constexpr int kAnswerTimeoutMs = 400;
-    // How often a hub with a wanted device that is not in use is tried again.
+    // The first pause before a hub is tried again, and the longest.
     static constexpr int kRetryMs = 1500;
+    static constexpr int kMaxRetryMs = 6000;
+    static constexpr int kMaxDevices = 64;
+    static constexpr int kMaxProductChars = 64;
 
     HubConnection(const QString &ip, quint16 port, QObject *parent = nullptr);
     ~HubConnection() override;
@@ -53,10 +60,14 @@ public:
 private:
     void SendLine(const QByteArray &line);
     void ReadLines();
-    void FinishLearning();
+    void AddDevice(int number, QString product);
+    // `complete`: the hub ended its list ("END") in time.
+    void FinishLearning(bool complete);
     void Lost();
     // Asks again for every wanted device that is not in use; retries later what it cannot.
     void ResumeUses();
+    // Tries the hub again after the current pause, which then doubles (up to kMaxRetryMs).
+    void RetryLater();
     void Retry();
     void SendUse(int number);
 
@@ -76,4 +87,6 @@ private:
     std::deque<int> useAnswers;
     std::function<void()> learned;
     bool learning = false;
+    int retryDelayMs = kRetryMs;
+    bool devicesCut = false;
 };
