@@ -18,7 +18,12 @@
 #include <csignal>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+using Bytes = QList<QByteArray>;
+Q_DECLARE_METATYPE(Bytes)
 
 namespace {
 
@@ -130,6 +135,8 @@ private Q_SLOTS:
     void fifosMadeAndRemovedOnSignal_data();
     void fifosMadeAndRemovedOnSignal();
     void endsWhenItsProgramIsGone();
+    void commandsEndAtLineEndsAndZeroBytes_data();
+    void commandsEndAtLineEndsAndZeroBytes();
     void staleFifosReplaced();
     void foreignFileRefused();
     void secondClientRefused();
@@ -229,6 +236,68 @@ void UsbClientTest::endsWhenItsProgramIsGone()
     QCOMPARE(client.process.exitCode(), 0);
     QVERIFY(!QFile::exists(client.request));
     QVERIFY(!QFile::exists(client.response));
+}
+
+void UsbClientTest::commandsEndAtLineEndsAndZeroBytes_data()
+{
+    QTest::addColumn<Bytes>("writes");
+    QTest::addColumn<bool>("listed");
+    const QByteArray add = "MANUAL HUB ADD,127.0.0.5";
+    const QByteArray list = "MANUAL HUB LIST";
+    QTest::newRow("each in a write of its own") << Bytes {add + '\n', list + '\n'} << true;
+    QTest::newRow("two in one write") << Bytes {add + '\n' + list + '\n'} << true;
+    QTest::newRow("ended by zero bytes") << Bytes {add + '\0' + list + '\0'} << true;
+    QTest::newRow("cut across writes") << Bytes {"MANUAL HUB A", "DD,127.0.0.5\nMANUAL HU", "B LIST\n"} << true;
+    QTest::newRow("blank lines, spaces and a carriage return around")
+        << Bytes {"\n\n  " + add + "  \r\n\0\n", "\0 \n" + list + '\n'} << true;
+    QTest::newRow("the last without its end yet") << Bytes {add + '\n', list} << false;
+}
+
+// The bytes of the request FIFO as any writer may send them: each command ends at "\n" or a
+// zero byte, however the bytes are cut into writes; blanks around a command do not count.
+// The replies, in order, tell which commands the client read.
+void UsbClientTest::commandsEndAtLineEndsAndZeroBytes()
+{
+    QFETCH(Bytes, writes);
+    QFETCH(bool, listed);
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    ClientRun client(*dir, port);
+    QVERIFY(client.Start());
+
+    // Kept open for every reply: they arrive one after another on it.
+    const int replies = ::open(QFile::encodeName(client.response).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(replies >= 0);
+    const int requests = ::open(QFile::encodeName(client.request).constData(), O_WRONLY | O_NONBLOCK);
+    QVERIFY(requests >= 0);
+    for (const QByteArray &bytes : writes) {
+        QCOMPARE(::write(requests, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        // Read by the client before the next write comes.
+        QTest::qWait(100);
+    }
+    const QByteArray expected = "OK" + (listed ? QStringLiteral("127.0.0.5:%1\n").arg(port).toLatin1() : QByteArray());
+    QByteArray received;
+    QDeadlineTimer deadline(3000);
+    while (!deadline.hasExpired() && received.size() < expected.size()) {
+        char buffer[256];
+        const ssize_t count = ::read(replies, buffer, sizeof buffer);
+        if (count > 0)
+            received.append(buffer, int(count));
+        else
+            QTest::qWait(20);
+    }
+    // Nothing more comes: no command was read twice or made of a part.
+    QTest::qWait(300);
+    char extra[256];
+    const ssize_t more = ::read(replies, extra, sizeof extra);
+    if (more > 0)
+        received.append(extra, int(more));
+    ::close(requests);
+    ::close(replies);
+    QCOMPARE(received, expected);
+    QCOMPARE(client.Log().count("command:"), listed ? 2 : 1);
 }
 
 void UsbClientTest::staleFifosReplaced()
