@@ -12,5 +12,5 @@ int WindowWidthFit::NextWidth(int tableNeeds, int tableHas, int windowWidth, int
     if (tableNeeds <= tableHas)
         return windowWidth;
     const int wanted = windowWidth + tableNeeds - tableHas;
-    return std::max(windowWidth, std::min(wanted, screenRoom));
+    return std::max(windowWidth, std::min(wanted, screenRoom * 2 / 3));
 }

@@ -75,6 +75,16 @@ QString LoginStateText(const DeviceInfo &info)
     return QCoreApplication::translate("ZarnVirtualUSB", "Incorrect username or password");
 }
 
+// A refused login reads in a warning colour, so that it is not taken for a server that is
+// off (both show the Offline icon). Under the table's style sheet a palette would not hold;
+// a sheet of its own is kept only by the few labels of refused logins.
+void ShowAsRefused(QLabel *label, bool refused)
+{
+    const QString sheet = refused ? QStringLiteral("color: rgb(192, 0, 0);") : QString();
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
+}
+
 QTableWidgetItem *NewCentredItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
@@ -120,6 +130,7 @@ void DeviceTableView::Configure()
     table->setShowGrid(false);
     table->setStyleSheet(WithFramedCells(table->styleSheet()));
     table->setItemDelegate(new CellSizeCache(table));
+    sizing.KeepFromNarrowing(OperateColumn);
 }
 
 bool DeviceTableView::AddDeviceToTable(DeviceInfo *pDeviceInfo)
@@ -216,6 +227,9 @@ QWidget *DeviceTableView::NewOperateCell(QPushButton *&button)
             waitChosen(info->ip, wanted);
     });
     LayOutInRow(container, -1);
+    // The buttons keep to the cell's right edge, the table's: they stay in place as the
+    // column widens for another row's two buttons.
+    static_cast<QHBoxLayout *>(container->layout())->insertStretch(0);
     return container;
 }
 
@@ -303,6 +317,7 @@ bool DeviceTableView::SetTimeState(int row, int state)
         w.button->setEnabled(true);
     };
 
+    ShowAsRefused(w.stateLabel, state == LoginFailed && info->passwordWait == PasswordWait::None);
     switch (state) {
     case Free:
         showOnly(w.spareLabel);
@@ -321,15 +336,16 @@ bool DeviceTableView::SetTimeState(int row, int state)
     case OccupiedBySelf: {
         showOnly(w.timeBar);
         const OccupancyTexts texts;
-        ShowCountdown(w.timeBar, *info, info->selfUnlimited, texts.Self(), texts.Self(info->remainTime));
+        ShowCountdown(w.timeBar, *info, info->selfUnlimited, texts.Self(), texts.Self(info->remainTime), QString());
         setButton(QCoreApplication::translate("ZarnVirtualUSB", "Disconnect"));
         break;
     }
     case OccupiedByOther: {
         showOnly(w.timeBar);
         const OccupancyTexts texts;
+        // A long computer name is cut before the seconds left are.
         ShowCountdown(w.timeBar, *info, info->otherUnlimited, texts.Other(info->occupiedCpuName),
-                      texts.Other(info->occupiedCpuName, info->remainTime));
+                      texts.Other(info->occupiedCpuName, info->remainTime), info->occupiedCpuName);
         setButton(QCoreApplication::translate("ZarnVirtualUSB", "Forced Disconnect"));
         break;
     }
@@ -337,6 +353,7 @@ bool DeviceTableView::SetTimeState(int row, int state)
         // A range of 0 to 0 draws a busy indicator and no text.
         showOnly(w.timeBar);
         w.timeBar->SetCountsSeconds(false);
+        w.timeBar->SetCutFirst(QString());
         w.timeBar->setRange(0, 0);
         w.timeBar->setFormat(QCoreApplication::translate("ZarnVirtualUSB", "device is busy"));
         w.button->setEnabled(false);
@@ -362,9 +379,11 @@ bool DeviceTableView::SetTimeState(int row, int state)
 
 // A full bar of the seconds left; the countdown tick finds it in the bar map and lowers it.
 void DeviceTableView::ShowCountdown(ElidingTimeBar *bar, const DeviceInfo &info, bool unlimited,
-                                    const QString &unlimitedText, const QString &limitedText)
+                                    const QString &unlimitedText, const QString &limitedText,
+                                    const QString &cutFirst)
 {
     bar->SetCountsSeconds(!unlimited);
+    bar->SetCutFirst(cutFirst);
     if (unlimited) {
         bar->setRange(0, 100);
         bar->setValue(100);

@@ -122,7 +122,7 @@ private:
     QWidget *NewTimeCell(const DeviceInfo &info, QSpinBox *&spinBox);
     QWidget *NewOperateCell(QPushButton *&button);
     void ShowCountdown(ElidingTimeBar *bar, const DeviceInfo &info, bool unlimited,
-                       const QString &unlimitedText, const QString &limitedText);
+                       const QString &unlimitedText, const QString &limitedText, const QString &cutFirst);
     void ShowConnectToolTip(const DeviceInfo &info, const RowWidgets &w);
     void RedrawRow(int row, DeviceInfo &info);
     void CatchUpBarText(ElidingTimeBar *bar);

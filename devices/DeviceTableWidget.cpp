@@ -3,7 +3,9 @@
 #include "devices/RowHeader.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 
 DeviceTableWidget::DeviceTableWidget(QWidget *parent) : QTableWidget(parent)
@@ -26,6 +28,30 @@ QRect DeviceTableWidget::visualRect(const QModelIndex &index) const
     const int margin = height / 2;
     const bool near = rect.bottom() >= -margin && rect.top() < height + margin;
     return near ? rect : QRect();
+}
+
+QString DeviceTableWidget::EmptyTableText()
+{
+    return QCoreApplication::translate("ZarnVirtualUSB", "No print servers yet. Press Add to find yours.");
+}
+
+void DeviceTableWidget::paintEvent(QPaintEvent *event)
+{
+    QTableWidget::paintEvent(event);
+    if (rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(10, 10, -10, -10), Qt::AlignCenter | Qt::TextWordWrap,
+                     EmptyTableText());
+}
+
+// The viewport takes no language change (below); the text without rows follows it here.
+void DeviceTableWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && rowCount() == 0)
+        viewport()->update();
+    QTableWidget::changeEvent(event);
 }
 
 bool DeviceTableWidget::viewportEvent(QEvent *event)

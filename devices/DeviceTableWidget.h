@@ -10,6 +10,7 @@
 // a widget walks every sibling after it, looking for one that covers it, and with the
 // hidden ones after them each bar repainted by the countdown would walk them all.
 // Its vertical header keeps the size of each row's label (devices/RowHeader.h).
+// Without rows (as at the first start) it says how to add a server.
 
 #include <QTableWidget>
 
@@ -24,11 +25,16 @@ public:
     // which makes the base class hide its widgets; otherwise the real rect.
     QRect visualRect(const QModelIndex &index) const override;
 
+    // What the table says while it has no rows.
+    static QString EmptyTableText();
+
 protected:
     // A language change stops at the viewport: none of the rows' widgets translates itself,
     // the table's owner draws the rows anew (a slice at a time), and passed on the change
     // would reach the ten or so widgets of every row at once.
     bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     // Restacks a cell widget of the viewport as it is shown or hidden (the table watches
     // each widget the viewport is given).
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -106,7 +106,28 @@ bool ElidingTimeBar::IsElided() const
 QString ElidingTimeBar::DrawnText() const
 {
     const QString full = FullText();
-    return IsElided() ? fontMetrics().elidedText(full, Qt::ElideRight, TextRoom()) : full;
+    if (!IsElided())
+        return full;
+    const QFontMetrics metrics = fontMetrics();
+    const int at = cutFirst.isEmpty() ? -1 : full.indexOf(cutFirst);
+    if (at < 0)
+        return metrics.elidedText(full, Qt::ElideRight, TextRoom());
+    // The rest keeps its room; the part gets what is left, "…" at least.
+    const QString before = full.left(at);
+    const QString after = full.mid(at + cutFirst.size());
+    const int room = TextRoom() - metrics.horizontalAdvance(before + after);
+    const QString ellipsis(QChar(0x2026));
+    const QString cut = room > metrics.horizontalAdvance(ellipsis) ? metrics.elidedText(cutFirst, Qt::ElideRight, room)
+                                                                   : ellipsis;
+    return before + cut + after;
+}
+
+void ElidingTimeBar::SetCutFirst(const QString &part)
+{
+    if (cutFirst == part)
+        return;
+    cutFirst = part;
+    update();
 }
 
 void ElidingTimeBar::paintEvent(QPaintEvent *)

@@ -49,6 +49,9 @@ public:
     bool IsElided() const;
     // What the bar draws: the whole text, or its cut form when the bar is too narrow.
     QString DrawnText() const;
+    // The part of the text that is cut when it does not fit (the holder's name), so that
+    // the rest (the seconds left) stays whole; empty: the text is cut at its end.
+    void SetCutFirst(const QString &part);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -93,6 +96,7 @@ private:
     // bar asks for it at every step of its countdown, and measuring shapes the text.
     int FullTextWidth() const;
 
+    QString cutFirst;
     bool secondsShown = false;
     bool counting = false; // out of sight: the count is countBehind
     int countBehind = 0;

@@ -117,8 +117,12 @@ void RowSizing::ResizeNow()
     const QVector<int> needs = ColumnNeeds();
     QHeaderView *header = table->horizontalHeader();
     for (int column = 0; column < needs.size(); ++column) {
-        if (header->sectionResizeMode(column) != QHeaderView::Stretch)
-            header->resizeSection(column, qMax(needs.at(column), header->sectionSizeHint(column)));
+        if (header->sectionResizeMode(column) == QHeaderView::Stretch)
+            continue;
+        int width = qMax(needs.at(column), header->sectionSizeHint(column));
+        if (column == keptColumn && table->isVisible())
+            width = qMax(width, header->sectionSize(column));
+        header->resizeSection(column, width);
     }
     if (resized)
         resized();
@@ -180,6 +184,11 @@ QVector<int> RowSizing::ColumnNeeds() const
             needs[column] = qMax(needs.at(column), row.needs.widths[column]);
     }
     return needs;
+}
+
+void RowSizing::KeepFromNarrowing(int column)
+{
+    keptColumn = column;
 }
 
 // Stretched columns share the free width equally, so each must get the widest one's need.

@@ -48,6 +48,9 @@ public:
 
     // A button as wide as its text and a margin.
     void FitButtonWidth(QPushButton *button);
+    // While the table is shown, the column only grows (the operate column: its buttons stay
+    // where they are as other rows change state); hidden, it takes its contents' width again.
+    void KeepFromNarrowing(int column);
 
 private:
     void SizeSoon();
@@ -62,6 +65,7 @@ private:
     RowIndex &rowIndex;
     QTimer resizeTimer;
     std::function<void()> resized;
+    int keptColumn = -1;
     // Rows redrawn since the last sizing (a row redrawn twice is listed twice), or all of them.
     QVector<QPersistentModelIndex> rowsToFit;
     bool measureAllRows = true;

@@ -860,6 +860,10 @@
         <source>Connect %1</source>
         <translation>Connect %1</translation>
     </message>
+    <message>
+        <source>No print servers yet. Press Add to find yours.</source>
+        <translation>No print servers yet. Press Add to find yours.</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

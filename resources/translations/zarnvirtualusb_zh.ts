@@ -860,6 +860,10 @@
         <source>Connect %1</source>
         <translation>连接 %1</translation>
     </message>
+    <message>
+        <source>No print servers yet. Press Add to find yours.</source>
+        <translation>还没有打印服务器。请按“添加”查找。</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

@@ -24,8 +24,10 @@ void TestWindowWidthFit::nextWidth_data()
     QTest::newRow("fits already") << 500 << 620 << 648 << 1900 << 648;
     QTest::newRow("exactly fits") << 620 << 620 << 648 << 1900 << 648;
     QTest::newRow("grows by the missing width") << 700 << 620 << 648 << 1900 << 728;
-    QTest::newRow("stops at the screen") << 3000 << 620 << 648 << 1200 << 1200;
+    QTest::newRow("stops at two thirds of the screen") << 3000 << 620 << 648 << 1200 << 800;
+    QTest::newRow("grows up to two thirds") << 1400 << 620 << 648 << 1920 << 1280;
     QTest::newRow("never shrinks for a small screen") << 3000 << 620 << 648 << 500 << 648;
+    QTest::newRow("a wider window than that stays") << 3000 << 1300 << 1328 << 1920 << 1328;
 }
 
 void TestWindowWidthFit::nextWidth()

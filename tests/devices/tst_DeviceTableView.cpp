@@ -73,6 +73,8 @@ private Q_SLOTS:
     void shownTableSizesRowsAddedAtOnce();
     void addressColumnNarrowsWhenWidestRowGoes();
     void sizesFollowTheTableFont();
+    void operateColumnKeepsItsWidthAsRowsChangeState();
+    void refusedLoginLooksUnlikeOffline();
     void rowToolTipFollowsRecord();
     void waitShownUntilRedrawOrLimit();
     void connectAndCountdownToolTips();
@@ -81,6 +83,8 @@ private:
     DeviceInfo *NewRecord(const QString &ip, int state = Offline);
     int AddRow(const QString &ip, int state = Offline);
     void Redraw(DeviceInfo *info);
+    // Shows the table (offscreen) with a row for each address, drawn in its state.
+    bool ShowRows(const QList<QPair<QString, int>> &rows);
 
     std::unique_ptr<QTableWidget> table;
     std::unique_ptr<SlotReceiver> receiver;
@@ -134,6 +138,15 @@ void TestDeviceTableView::Redraw(DeviceInfo *info)
 {
     info->refreshRow = true;
     view->UpdateDeviceToTable(info->ip);
+}
+
+bool TestDeviceTableView::ShowRows(const QList<QPair<QString, int>> &rows)
+{
+    table->resize(900, 400);
+    table->show();
+    for (const auto &row : rows)
+        Redraw(view->RecordAt(AddRow(row.first, row.second)));
+    return QTest::qWaitForWindowExposed(table.get());
 }
 
 void TestDeviceTableView::configureSetsColumnsAndBehaviour()
@@ -671,6 +684,69 @@ void TestDeviceTableView::sizesFollowTheTableFont()
     QTRY_VERIFY_WITH_TIMEOUT(table->columnWidth(2) > QFontMetrics(large).horizontalAdvance(ip), 2000);
     for (int column : {0, 3, 4})
         QVERIFY(table->rowHeight(row) >= table->cellWidget(row, column)->sizeHint().height());
+}
+
+// A button does not move under the pointer when another row comes to show two buttons, or
+// goes back to one: the column widens once and stays so while shown, its buttons at its
+// right edge.
+void TestDeviceTableView::operateColumnKeepsItsWidthAsRowsChangeState()
+{
+    const int first = 0;
+    const int second = 1;
+    QVERIFY(ShowRows({{QStringLiteral("10.16.0.1"), Free}, {QStringLiteral("10.16.0.2"), Free}}));
+    QTRY_VERIFY_WITH_TIMEOUT(table->columnWidth(4) >= table->cellWidget(first, 4)->sizeHint().width(), 2000);
+    QTest::qWait(20);
+    QPushButton *button = view->OperateButtonAt(first);
+    const auto buttonPlace = [&] { return button->mapTo(table->viewport(), QPoint(0, 0)); };
+    const QPoint place = buttonPlace();
+
+    DeviceInfo *other = view->RecordAt(second);
+    other->state = OccupiedByOther;
+    other->occupiedCpuName = QStringLiteral("PC-7");
+    other->remainTime = QStringLiteral("80");
+    Redraw(other);
+    QTest::qWait(20);
+    QVERIFY(view->WaitButtonAt(second)->isVisibleTo(table.get()));
+    const int wide = table->columnWidth(4);
+    QVERIFY(wide >= table->cellWidget(second, 4)->sizeHint().width()); // both buttons fit
+    QCOMPARE(buttonPlace(), place);
+
+    other->state = Free;
+    Redraw(other);
+    QTest::qWait(20);
+    QCOMPARE(table->columnWidth(4), wide);
+    QCOMPARE(buttonPlace(), place);
+}
+
+// Pixels of a warning red in the widget as drawn.
+static int RedPixels(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            red += pixel.red() > 140 && pixel.green() < 90 && pixel.blue() < 90 ? 1 : 0;
+        }
+    }
+    return red;
+}
+
+// Both show the Offline icon; a refused login is told apart by its colour, and a row
+// whose login succeeds afterwards takes the table's colour again.
+void TestDeviceTableView::refusedLoginLooksUnlikeOffline()
+{
+    const int offline = 0;
+    const int refused = 1;
+    QVERIFY(ShowRows({{QStringLiteral("10.17.0.1"), Offline}, {QStringLiteral("10.17.0.2"), LoginFailed}}));
+    QTest::qWait(20);
+    QCOMPARE(RedPixels(view->StateLabelAt(offline)), 0);
+    QVERIFY(RedPixels(view->StateLabelAt(refused)) > 20);
+
+    view->RecordAt(refused)->state = Offline;
+    Redraw(view->RecordAt(refused));
+    QTest::qWait(20);
+    QCOMPARE(RedPixels(view->StateLabelAt(refused)), 0);
 }
 
 void TestDeviceTableView::rowToolTipFollowsRecord()

@@ -15,7 +15,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QImage>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void redrawnRowTakesTheHeightOfItsContents_data();
     void redrawnRowTakesTheHeightOfItsContents();
     void redrawingAllRowsBeginsInViewAndDrawsEachOnce();
+    void emptyTableSaysToPressAdd_data();
+    void emptyTableSaysToPressAdd();
 
 private:
     void AddRows(int count, int state);
@@ -87,6 +91,53 @@ void TestDeviceTableWidget::cleanup()
 {
     view.reset();
     table.reset();
+}
+
+void TestDeviceTableWidget::emptyTableSaysToPressAdd_data()
+{
+    QTest::addColumn<QString>("translation"); // empty: English
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English") << QString() << QStringLiteral("No print servers yet. Press Add to find yours.");
+    QTest::newRow("Chinese") << QStringLiteral(":/ZarnVirtualUSB/zarnvirtualusb_zh.qm")
+                             << QStringLiteral("还没有打印服务器。请按“添加”查找。");
+}
+
+// The middle of the viewport, where the text without rows stands, as drawn.
+static QImage MiddleOfViewport(QTableWidget &table)
+{
+    const QRect whole = table.viewport()->rect();
+    return table.viewport()->grab(whole.adjusted(0, whole.height() / 3, 0, -whole.height() / 3)).toImage();
+}
+
+static bool IsPlain(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+        }
+    }
+    return true;
+}
+
+void TestDeviceTableWidget::emptyTableSaysToPressAdd()
+{
+    QFETCH(QString, translation);
+    QFETCH(QString, text);
+    QTranslator translator;
+    if (!translation.isEmpty()) {
+        QVERIFY(translator.load(translation));
+        QCoreApplication::installTranslator(&translator);
+    }
+    QCOMPARE(DeviceTableWidget::EmptyTableText(), text);
+    QVERIFY(!IsPlain(MiddleOfViewport(*table)));
+    QCoreApplication::removeTranslator(&translator);
+
+    // Once a server is added, the table shows its row and nothing else.
+    AddRows(1, Free);
+    QVERIFY(IsPlain(MiddleOfViewport(*table)));
+    view->RemoveRow(0);
+    QVERIFY(!IsPlain(MiddleOfViewport(*table)));
 }
 
 void TestDeviceTableWidget::AddRows(int count, int state)

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void selfUnlimitedNeverEnds();
     void otherCountdownRestsAtZero();
     void otherUnlimitedNeverForces();
+    void countdownSpeaksTheLanguageOfTheMoment_data();
+    void countdownSpeaksTheLanguageOfTheMoment();
     void forceDisconnectOnlyBetweenMinusNineAndMinusTwo_data();
     void forceDisconnectOnlyBetweenMinusNineAndMinusTwo();
     void columnsResizeOnlyWhenATextWidthChanges_data();
@@ -58,6 +61,8 @@ private Q_SLOTS:
 
 private:
     DeviceInfo &Saved(const QString &ip);
+    // Four saved servers, free, in address order.
+    QStringList FreeServers();
     // A row for ip showing state with remainTime; its bar enters the bar map.
     DeviceInfo &OccupiedRow(const QString &ip, int state, const QString &remainTime);
     QProgressBar *Bar(const QString &ip) const { return timeBars.at(ip).data(); }
@@ -101,6 +106,15 @@ DeviceInfo &TestPeriodicTicks::Saved(const QString &ip)
     return info;
 }
 
+QStringList TestPeriodicTicks::FreeServers()
+{
+    const QStringList ips{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2"), QStringLiteral("10.0.0.3"),
+                          QStringLiteral("10.0.0.4")};
+    for (const QString &ip : ips)
+        Saved(ip).state = Free;
+    return ips;
+}
+
 DeviceInfo &TestPeriodicTicks::OccupiedRow(const QString &ip, int state, const QString &remainTime)
 {
     DeviceInfo &info = Saved(ip);
@@ -111,6 +125,47 @@ DeviceInfo &TestPeriodicTicks::OccupiedRow(const QString &ip, int state, const Q
     info.refreshRow = true;
     view->UpdateDeviceToTable(ip);
     return info;
+}
+
+void TestPeriodicTicks::countdownSpeaksTheLanguageOfTheMoment_data()
+{
+    QTest::addColumn<QString>("translation"); // empty: English, the texts' own language
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("remainTime");
+    QTest::addColumn<QString>("barText");
+    const QString chinese = QStringLiteral(":/ZarnVirtualUSB/zarnvirtualusb_zh.qm");
+    QTest::newRow("English, held here") << QString() << int(OccupiedBySelf) << "80" << "Occupied:79s";
+    QTest::newRow("English, held by another") << QString() << int(OccupiedByOther) << "80" << "PC-7 Occupied:79s";
+    QTest::newRow("Chinese, held here") << chinese << int(OccupiedBySelf) << "80" << QStringLiteral("占用中:79s");
+    QTest::newRow("Chinese, held by another")
+        << chinese << int(OccupiedByOther) << "80" << QStringLiteral("PC-7 占用中: 79s");
+    QTest::newRow("Chinese, held here without limit") << chinese << int(OccupiedBySelf) << "-1" << QStringLiteral("占用中");
+    QTest::newRow("Chinese, held by another without limit")
+        << chinese << int(OccupiedByOther) << "-1" << QStringLiteral("PC-7 占用中");
+}
+
+// The row was drawn in English; the language chosen since is the one every tick writes.
+void TestPeriodicTicks::countdownSpeaksTheLanguageOfTheMoment()
+{
+    QFETCH(QString, translation);
+    QFETCH(int, state);
+    QFETCH(QString, remainTime);
+    QFETCH(QString, barText);
+    const QString ip = QStringLiteral("10.0.0.60");
+    DeviceInfo &info = Saved(ip);
+    info.selfUnlimited = state == OccupiedBySelf && remainTime == QLatin1String("-1");
+    info.otherUnlimited = state == OccupiedByOther && remainTime == QLatin1String("-1");
+    info.attached = true;
+    OccupiedRow(ip, state, remainTime);
+
+    QTranslator translator;
+    if (!translation.isEmpty()) {
+        QVERIFY(translator.load(translation));
+        QCoreApplication::installTranslator(&translator);
+    }
+    ticks->CountdownTick();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(Bar(ip)->format(), barText);
 }
 
 void TestPeriodicTicks::silentServerIsLoggedInAgainEveryTwoTicks()
@@ -245,10 +300,7 @@ void TestPeriodicTicks::slicedPollGoesOnWhereItStopped()
 {
     // A slice that is out of time at once still asks one server.
     const PeriodicTicks::OutOfTime always = [] { return true; };
-    const QStringList ips{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2"), QStringLiteral("10.0.0.3"),
-                          QStringLiteral("10.0.0.4")};
-    for (const QString &ip : ips)
-        Saved(ip).state = Free;
+    const QStringList ips = FreeServers();
     const auto asked = [this] {
         QStringList order;
         for (const auto &request : host->sent)
@@ -289,10 +341,7 @@ void TestPeriodicTicks::slicedPollGoesOnWhereItStopped()
 void TestPeriodicTicks::ticksCutShortStillAskEveryServer()
 {
     const PeriodicTicks::OutOfTime always = [] { return true; };
-    const QStringList ips{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2"), QStringLiteral("10.0.0.3"),
-                          QStringLiteral("10.0.0.4")};
-    for (const QString &ip : ips)
-        Saved(ip).state = Free;
+    const QStringList ips = FreeServers();
     registry.getOrInsert(QStringLiteral("10.0.0.25")).ip = QStringLiteral("10.0.0.25"); // found, not added
     QStringList asked;
     for (int tick = 0; tick < 2 * ips.size(); ++tick) {

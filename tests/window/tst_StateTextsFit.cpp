@@ -138,7 +138,8 @@ void TestStateTextsFit::screenEdgeCutsWithToolTip()
 {
     WindowFixture fixture;
     ZarnVirtualUSB &window = fixture.Window();
-    // Wider than any screen: the window stops at the screen's edge and cuts the text.
+    // Wider than any screen: the window stops at two thirds of the screen and cuts the
+    // holder's name, never the seconds left.
     const QString holder = QStringLiteral("PC-").repeated(200);
     ShowRows(fixture, {{QStringLiteral("127.0.0.21"), OccupiedByOther, holder, QStringLiteral("300")},
                        {QStringLiteral("127.0.0.22"), LoginFailed, {}, {}}});
@@ -147,10 +148,13 @@ void TestStateTextsFit::screenEdgeCutsWithToolTip()
     DeviceTableView &view = window.Table();
     QTRY_VERIFY(window.width() > 648);
     QTest::qWait(50);
-    QVERIFY(window.frameGeometry().width() <= window.screen()->availableGeometry().width());
+    const int frame = window.frameGeometry().width() - window.width();
+    QVERIFY(window.width() <= (window.screen()->availableGeometry().width() - frame) * 2 / 3);
     ShownText bar = VisibleStateText(view, 0);
     QVERIFY(bar.cut);
-    QVERIFY(static_cast<ElidingTimeBar *>(bar.widget)->DrawnText().endsWith(QChar(0x2026)));
+    const QString drawn = static_cast<ElidingTimeBar *>(bar.widget)->DrawnText();
+    QVERIFY2(drawn.startsWith(QStringLiteral("PC-")) && drawn.endsWith(QString(QChar(0x2026)) + QStringLiteral(" Occupied:300s")),
+             qPrintable(drawn));
     // Readers of the bar still get its whole text.
     QCOMPARE(static_cast<ElidingTimeBar *>(bar.widget)->text(), bar.full);
     QVERIFY(ToolTipShownFor(bar.widget).startsWith(bar.full));
