@@ -14,7 +14,6 @@
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
@@ -270,17 +269,17 @@ void TestHoldNotifications::slowServiceStopsNothing()
         QSKIP("needs the slow notification service: see tests/window/notify/CMakeLists.txt");
     const bool answers = delayMs >= 0;
     constexpr int kHolds = 6;
+    // First in address order, a server nobody takes: a release pauses the polls of the
+    // servers after it only, so this one is asked every poll whatever the holds do.
+    const QString idleIp = QStringLiteral("127.0.0.10");
     QStringList ips;
-    QByteArray config;
-    QByteArray servers = "[";
+    QByteArray config = "[127.0.0.10]\nip=127.0.0.10\ndevice=PS-Idle\n";
+    QByteArray servers = R"([{"Address": "127.0.0.10", "HostName": "PS-Idle"})";
     for (int i = 1; i <= kHolds; ++i) {
         const QString ip = QStringLiteral("127.0.0.%1").arg(10 + i);
         ips.append(ip);
         config += QStringLiteral("[%1]\nip=%1\ndevice=PS-%2\ntime=8\n").arg(ip).arg(i).toLatin1();
-        servers += QStringLiteral("%1{\"Address\": \"%2\", \"HostName\": \"PS-%3\"}")
-                       .arg(i > 1 ? QStringLiteral(",") : QString(), ip)
-                       .arg(i)
-                       .toLatin1();
+        servers += QStringLiteral(",{\"Address\": \"%1\", \"HostName\": \"PS-%2\"}").arg(ip).arg(i).toLatin1();
     }
     config += "[Settings]\nlanguage=0\nwarnBeforeEnd=5\n";
     QTemporaryDir root;
@@ -306,9 +305,7 @@ void TestHoldNotifications::slowServiceStopsNothing()
     probe.start(50);
     QElapsedTimer watched;
     watched.start();
-    QHash<QString, int> queriesBefore;
-    for (const QString &ip : ips)
-        queriesBefore[ip] = LoggedRequests(fixture.Servers().StandardError(), ip, QueryState);
+    const int queriesBefore = LoggedRequests(fixture.Servers().StandardError(), idleIp, QueryState);
 
     // Every hold is warned of and ends (time 8 s, warned 5 s before).
     QTRY_VERIFY_WITH_TIMEOUT(all([](const DeviceInfo &info) { return info.state != OccupiedBySelf; }), 40000);
@@ -316,11 +313,9 @@ void TestHoldNotifications::slowServiceStopsNothing()
     probe.stop();
     const qint64 seconds = watched.elapsed() / 1000;
     QVERIFY2(longestGap < 1000, qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longestGap)));
-    for (const QString &ip : ips) {
-        // One query every 2 s, less the polls a release pauses.
-        const int queries = LoggedRequests(fixture.Servers().StandardError(), ip, QueryState) - queriesBefore[ip];
-        QVERIFY2(queries >= seconds / 2 - 4, qPrintable(QStringLiteral("%1: %2 polls in %3 s").arg(ip).arg(queries).arg(seconds)));
-    }
+    // One poll every 2 s.
+    const int queries = LoggedRequests(fixture.Servers().StandardError(), idleIp, QueryState) - queriesBefore;
+    QVERIFY2(queries >= seconds / 2 - 2, qPrintable(QStringLiteral("%1 polls in %2 s").arg(queries).arg(seconds)));
     const QByteArray received = ReadAll(log);
     QCOMPARE(int(received.count("member=Notify")), 2 * kHolds);
     // What the service did not take is told in a box, one of each kind per server.
