@@ -38,8 +38,13 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ZarnVirtualUSB/Image/logo.jpg")));
     SetDataDirectory(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
 
+    // Started hidden (at login): no splash, no window until the user opens it.
+    const bool background = StartsInBackground(arguments);
     SingleInstanceGuard guard(ProductTitle());
     if (guard.AnotherInstanceRuns()) {
+        // A start at login that finds the program running leaves it alone, and says nothing.
+        if (background)
+            return 0;
         // The running window comes forward, from the notification area too; this copy
         // still says it is not needed and ends.
         CommandRequest show;
@@ -58,13 +63,15 @@ int main(int argc, char *argv[])
     ZarnVirtualUSB window;
     window.setWindowTitle(WindowTitle());
     Splash splash;
-    splash.exec();
+    if (!background)
+        splash.exec();
     window.InitData2();
     WindowBoard board(window.Operations(), [&window] { window.BringForward(); });
     CommandServer commands(board, CommandSocketPath());
     commands.Listen();
     EndProgramWithWindow(app, window);
-    window.show();
+    if (!background)
+        window.show();
     const int status = app.exec();
     WriteMessagesTo(nullptr);
     return status;

@@ -16,6 +16,8 @@ const QStringList kQtOptionsAlone{
     QStringLiteral("dograb"), QStringLiteral("sync"), QStringLiteral("testability"),
 };
 
+const QString kBackground = QStringLiteral("--background");
+
 // The option's name without its dashes and any "=value", or empty for no option.
 QString OptionName(const QString &argument)
 {
@@ -33,7 +35,7 @@ QStringList CommandArguments(const QStringList &arguments)
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         const QString name = OptionName(argument);
-        if (kQtOptionsAlone.contains(name))
+        if (argument == kBackground || kQtOptionsAlone.contains(name))
             continue;
         if (kQtOptionsWithValue.contains(name)) {
             if (!argument.contains(QLatin1Char('=')))
@@ -43,4 +45,9 @@ QStringList CommandArguments(const QStringList &arguments)
         command << argument;
     }
     return command;
+}
+
+bool StartsInBackground(const QStringList &arguments)
+{
+    return arguments.mid(1).contains(kBackground);
 }

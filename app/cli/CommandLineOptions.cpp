@@ -70,6 +70,11 @@ ParsedCommandLine CommandLineOptions::Parse(const QStringList &arguments)
                                      tr("The time limit of --wait in seconds (default 30)."),
                                      QStringLiteral("SECONDS"));
     const QCommandLineOption json(QStringLiteral("json"), tr("Print the result as JSON."));
+    // Read by the window's start (CommandArguments), listed here for the help.
+    const QCommandLineOption background(
+        QStringLiteral("background"),
+        tr("Without other options: start the program with its window hidden, in the notification area where the "
+           "desktop has one, as a start at login does."));
     const QCommandLineOption link(
         QStringLiteral("link"),
         tr("Link the server with this name or address to the print queue named after it: a job sent to that queue "
@@ -78,7 +83,7 @@ ParsedCommandLine CommandLineOptions::Parse(const QStringList &arguments)
     const QCommandLineOption unlink(QStringLiteral("unlink"),
                                     tr("Remove the print queue link of the server with this name or address."),
                                     QStringLiteral("NAME|ADDRESS"));
-    parser.addOptions({list, connectTo, disconnectFrom, disconnectAll, forSeconds, wait, timeout, json, link, unlink});
+    parser.addOptions({list, connectTo, disconnectFrom, disconnectAll, forSeconds, wait, timeout, json, link, unlink, background});
 
     if (!parser.parse(arguments))
         return UsageError(parser.errorText());

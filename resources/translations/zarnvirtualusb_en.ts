@@ -396,6 +396,10 @@
         <source>%1 is linked to the print queue %2</source>
         <translation>%1 is linked to the print queue %2</translation>
     </message>
+    <message>
+        <source>Without other options: start the program with its window hidden, in the notification area where the desktop has one, as a start at login does.</source>
+        <translation>Without other options: start the program with its window hidden, in the notification area where the desktop has one, as a start at login does.</translation>
+    </message>
 </context>
 <context>
     <name>FdControl</name>

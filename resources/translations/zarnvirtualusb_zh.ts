@@ -396,6 +396,10 @@
         <source>%1 is linked to the print queue %2</source>
         <translation>%1 已关联打印队列 %2</translation>
     </message>
+    <message>
+        <source>Without other options: start the program with its window hidden, in the notification area where the desktop has one, as a start at login does.</source>
+        <translation>不带其他选项时：以隐藏窗口的方式启动程序（桌面有通知区域时留在通知区域中），如同登录时自动启动那样。</translation>
+    </message>
 </context>
 <context>
     <name>FdControl</name>

@@ -35,10 +35,13 @@ private Q_SLOTS:
     void endingGivesBack_data();
     void endingGivesBack();
     void boxClosedWhileInTrayDoesNotEnd();
+    void backgroundStartWaitsInTheTray();
 
 private:
     void WriteSettings(bool closeToTray);
-    void Start(QProcess &program, const QString &probeLog, const QStringList &environment = {});
+    // Waits for the window, unless the arguments start it hidden.
+    void Start(QProcess &program, const QString &probeLog, const QStringList &environment = {},
+               const QStringList &arguments = {});
     static bool ShownWindow(const QString &probeLog, const QString &className);
     static void Do(const QString &probeLog, const QString &action);
     // Runs the built program as a command for the running one; its exit code and what it said.
@@ -96,7 +99,8 @@ void TestSystemEnding::WriteSettings(bool closeToTray)
     settings.sync();
 }
 
-void TestSystemEnding::Start(QProcess &program, const QString &probeLog, const QStringList &environment)
+void TestSystemEnding::Start(QProcess &program, const QString &probeLog, const QStringList &environment,
+                             const QStringList &arguments)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -106,8 +110,10 @@ void TestSystemEnding::Start(QProcess &program, const QString &probeLog, const Q
         env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(ZARN_PROGRAM), QStringList());
+    program.start(QStringLiteral(ZARN_PROGRAM), arguments);
     QVERIFY(program.waitForStarted(5000));
+    if (arguments.contains(QStringLiteral("--background")))
+        return;
     QVERIFY2(QTest::qWaitFor([&] { return ShownWindow(probeLog, QStringLiteral("ZarnVirtualUSB")); }, 30000),
              "the window did not show");
 }
@@ -270,6 +276,26 @@ void TestSystemEnding::boxClosedWhileInTrayDoesNotEnd()
     QCOMPARE(program.state(), QProcess::Running);
     QCOMPARE(Holder(held), site.localIp);
 
+    Do(probeLog, QStringLiteral("tray Quit"));
+    VerifyEndedAndFree(program, {held});
+}
+
+// Started as at login: nothing shows, the icon waits in the notification area, its Open
+// shows the window, and the program holds and gives back as always.
+void TestSystemEnding::backgroundStartWaitsInTheTray()
+{
+    WriteSettings(false);
+    const QString held = site.servers.first();
+    const QString probeLog = work.filePath(QStringLiteral("probe-background.log"));
+    QProcess program;
+    Start(program, probeLog, {}, {QStringLiteral("--background")});
+    Connect(held);
+    QVERIFY(!ShownWindow(probeLog, QStringLiteral("ZarnVirtualUSB")));
+    QVERIFY(!ShownWindow(probeLog, QStringLiteral("Splash")));
+
+    Do(probeLog, QStringLiteral("tray Open ZarnVirtualUSB"));
+    QVERIFY2(QTest::qWaitFor([&] { return ShownWindow(probeLog, QStringLiteral("ZarnVirtualUSB")); }, 5000),
+             "the icon's Open did not show the window");
     Do(probeLog, QStringLiteral("tray Quit"));
     VerifyEndedAndFree(program, {held});
 }

@@ -45,6 +45,7 @@ class TestWholeProgram : public QObject
 private Q_SLOTS:
     void startUpShowsSplashThenTheReadyWindow();
     void secondStartWarnsAndEnds();
+    void backgroundStartsHidden();
     void qtOptionsStartTheWindow_data();
     void takenByAnotherIsTold_data();
     void takenByAnotherIsTold();
@@ -221,6 +222,31 @@ void TestWholeProgram::secondStartWarnsAndEnds()
     QTRY_COMPARE(windowEvents().mid(eventsHidden), QStringList({QStringLiteral("show")}));
     QCOMPARE(QFileInfo(ConfigPath()).lastModified(), written);
     Kill(first);
+}
+
+// As at login: no splash and no window, but the program runs, the command line reaches it,
+// and a second start brings its window forward.
+void TestWholeProgram::backgroundStartsHidden()
+{
+    const QString probeLog = home.filePath(QStringLiteral("background.log"));
+    QProcess program;
+    Start(program, probeLog, {}, {QStringLiteral("--background")});
+    QProcess list;
+    list.setProcessEnvironment(program.processEnvironment());
+    const bool answered = QTest::qWaitFor([&] {
+        list.start(QStringLiteral(ZARN_PROGRAM), {QStringLiteral("--list")});
+        return list.waitForFinished(10000) && list.exitCode() == 0;
+    }, 20000);
+    const QStringList shownHidden = ShownTexts(probeLog);
+    const bool aloneAgain = QTest::qWaitFor([&] {
+        QProcess second;
+        Start(second, home.filePath(QStringLiteral("background-second.log")));
+        return second.waitForFinished(15000) && WaitForWindow(program, probeLog, 3000);
+    }, 20000);
+    Kill(program);
+    QVERIFY2(answered, list.readAllStandardError().constData());
+    QCOMPARE(shownHidden, QStringList());
+    QVERIFY2(aloneAgain, "the window did not come forward");
 }
 
 // Launchers and a desktop's session restore pass Qt's own options: they go to the window,

@@ -40,6 +40,9 @@ void TestCommandArguments::split_data()
     QTest::newRow("an unknown option is told as a command's") << list("--bogus") << list("--bogus");
     QTest::newRow("a word alone") << list("PS-1") << list("PS-1");
     QTest::newRow("Qt's option without its value at the end") << list("--list -style") << list("--list");
+    QTest::newRow("--background starts the window") << list("--background") << list("");
+    QTest::newRow("--background among Qt's options") << list("-session 1234 --background") << list("");
+    QTest::newRow("a command given --background too") << list("--background --list") << list("--list");
 }
 
 void TestCommandArguments::split()
@@ -48,6 +51,7 @@ void TestCommandArguments::split()
     QFETCH(QStringList, command);
     const QString program = QStringLiteral("/usr/bin/ZarnVirtualUSB");
     QCOMPARE(CommandArguments(QStringList{program} + arguments), QStringList{program} + command);
+    QCOMPARE(StartsInBackground(QStringList{program} + arguments), arguments.contains(QStringLiteral("--background")));
 }
 
 QTEST_GUILESS_MAIN(TestCommandArguments)
