@@ -41,6 +41,16 @@ void ZarnVirtualUSB::LookAtPrintQueues()
 
 void ZarnVirtualUSB::TakePrintLook(const PrintLook &look)
 {
+    // A linked queue the print system no longer has is named so in its row's tooltip.
+    for (auto &entry : mapInfo) {
+        DeviceInfo &record = entry.second;
+        const bool missing = look.reachable && !record.printQueue.isEmpty() && !look.queues.contains(record.printQueue);
+        if (record.saved && missing != record.printQueueMissing) {
+            record.printQueueMissing = missing;
+            record.refreshRow = true;
+            tableView->UpdateDeviceToTable(entry.first);
+        }
+    }
     printHolds->Take(look, waitClock.elapsed());
     ShowPrintingRows();
     if (addDevice->isVisible())

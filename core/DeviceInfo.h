@@ -50,6 +50,7 @@ struct DeviceInfo
     QString csid;
     QString time = QString::number(500);
     QString printQueue;          // the print queue whose jobs take this device; empty: none
+    bool printQueueMissing = false; // the print system answers but has no such queue (not stored)
     QString remainTime;
     QString occupiedIp;
     QString occupiedCpuName;

@@ -25,6 +25,10 @@ QString RowToolTip(const DeviceInfo &info, const QDateTime &now)
     lines << QCoreApplication::translate("ZarnVirtualUSB", "Address: %1").arg(info.ip);
     if (!info.mac.isEmpty())
         lines << QCoreApplication::translate("ZarnVirtualUSB", "MAC address: %1").arg(info.mac);
+    if (!info.printQueue.isEmpty())
+        lines << (info.printQueueMissing
+                      ? QCoreApplication::translate("ZarnVirtualUSB", "Print queue: %1 (missing)").arg(info.printQueue)
+                      : QCoreApplication::translate("ZarnVirtualUSB", "Print queue: %1").arg(info.printQueue));
     if (info.state == OccupiedBySelf) {
         lines << QCoreApplication::translate("ZarnVirtualUSB", "Held by this computer %1").arg(Until(info.selfUnlimited, info.remainTime, now));
     } else if (info.state == OccupiedByOther) {

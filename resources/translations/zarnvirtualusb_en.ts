@@ -868,6 +868,14 @@
         <source>No print servers yet. Press Add to find yours.</source>
         <translation>No print servers yet. Press Add to find yours.</translation>
     </message>
+    <message>
+        <source>Print queue: %1 (missing)</source>
+        <translation>Print queue: %1 (missing)</translation>
+    </message>
+    <message>
+        <source>Print queue: %1</source>
+        <translation>Print queue: %1</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

@@ -868,6 +868,14 @@
         <source>No print servers yet. Press Add to find yours.</source>
         <translation>还没有打印服务器。请按“添加”查找。</translation>
     </message>
+    <message>
+        <source>Print queue: %1 (missing)</source>
+        <translation>打印队列：%1（不存在）</translation>
+    </message>
+    <message>
+        <source>Print queue: %1</source>
+        <translation>打印队列：%1</translation>
+    </message>
 </context>
 <context>
     <name>ZarnVirtualUSBClass</name>

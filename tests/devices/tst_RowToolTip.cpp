@@ -11,6 +11,8 @@ class TestRowToolTip : public QObject
 private Q_SLOTS:
     void text_data();
     void text();
+    void printQueueLine_data();
+    void printQueueLine();
 };
 
 void TestRowToolTip::text_data()
@@ -54,6 +56,31 @@ void TestRowToolTip::text()
     info.selfUnlimited = info.otherUnlimited = unlimited;
     const QDateTime now(QDate(2024, 5, 6), QTime(12, 0, 0));
     QCOMPARE(RowToolTip(info, now), expected);
+}
+
+void TestRowToolTip::printQueueLine_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<QString>("expected");
+    const QString server = QStringLiteral("Server: PS-Accounts\nAddress: 10.0.0.7");
+    QTest::newRow("not linked") << QString() << false << server;
+    QTest::newRow("linked") << QStringLiteral("Accounts") << false << server + QStringLiteral("\nPrint queue: Accounts");
+    QTest::newRow("linked queue gone") << QStringLiteral("Accounts") << true
+                                       << server + QStringLiteral("\nPrint queue: Accounts (missing)");
+}
+
+void TestRowToolTip::printQueueLine()
+{
+    QFETCH(QString, queue);
+    QFETCH(bool, missing);
+    DeviceInfo info;
+    info.device = QStringLiteral("PS-Accounts");
+    info.ip = QStringLiteral("10.0.0.7");
+    info.state = Free;
+    info.printQueue = queue;
+    info.printQueueMissing = missing;
+    QTEST(RowToolTip(info, QDateTime()), "expected");
 }
 
 QTEST_APPLESS_MAIN(TestRowToolTip)

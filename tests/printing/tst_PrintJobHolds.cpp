@@ -13,6 +13,7 @@
 #include "core/ActionCode.h"
 
 #include <QLabel>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void jobTakesAndGivesBack_data();
     void jobTakesAndGivesBack();
     void heldByAnotherWaitsAndTellsOnce();
+    void offlineIsToldOnceAndPrintsWhenBack();
     void noSchedulerLeavesTheWindowWorking();
     void linkFromTheCommandLine();
 };
@@ -148,6 +150,34 @@ void TestPrintJobHolds::heldByAnotherWaitsAndTellsOnce()
     QTRY_COMPARE_WITH_TIMEOUT(cupsd.Printed(), QStringList{QStringLiteral("%1-%2").arg(kQueue).arg(job)}, 15000);
 }
 
+void TestPrintJobHolds::offlineIsToldOnceAndPrintsWhenBack()
+{
+    ProtocolWindow fixture(QStringLiteral("127.0.0.1"), kSettings);
+    QTemporaryDir dir;
+    const QString control = dir.filePath(QStringLiteral("emulator.ctl"));
+    QCOMPARE(fixture.StartServers(kServers, {QStringLiteral("--control-socket"), control}), QString());
+    QCOMPARE(fixture.Servers().Control(QStringLiteral("behaviour ") + kServerIp + QStringLiteral(" silent")),
+             QStringLiteral("OK"));
+    PrivateCupsd cupsd;
+    cupsd.SetDevices(control);
+    QCOMPARE(cupsd.Start(), QString());
+    QCOMPARE(cupsd.AddQueue(kQueue, kServerIp), QString());
+    fixture.AddServer(kServerIp, QStringLiteral("PS-Two")).printQueue = kQueue;
+    fixture.SetBoxPatience(500);
+
+    const int job = cupsd.Print(kQueue, "while offline\n");
+    QVERIFY(job > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.ClosedBoxTexts().isEmpty(), 8000);
+    QTest::qWait(4000);
+    QCOMPARE(fixture.ClosedBoxTexts(), QStringList{QStringLiteral("PS-Two (127.0.0.2): Offline. The job stays in PS-Two.")});
+    QCOMPARE(cupsd.Printed(), QStringList());
+
+    // Back again: the job takes the printer and prints.
+    QCOMPARE(fixture.Servers().Control(QStringLiteral("behaviour ") + kServerIp + QStringLiteral(" normal")),
+             QStringLiteral("OK"));
+    QTRY_COMPARE_WITH_TIMEOUT(cupsd.Printed(), QStringList{QStringLiteral("%1-%2").arg(kQueue).arg(job)}, 20000);
+}
+
 void TestPrintJobHolds::noSchedulerLeavesTheWindowWorking()
 {
     QTemporaryDir dir;
@@ -196,6 +226,9 @@ void TestPrintJobHolds::linkFromTheCommandLine()
     // Once the linked queue was looked for, the list says it is missing.
     QTRY_VERIFY_WITH_TIMEOUT(run(CommandKind::List, QString()).servers.value(0).printQueueMissing, 6000);
     QVERIFY(CommandOutput::ListText(run(CommandKind::List, QString()).servers).contains(QStringLiteral("Gone (missing)")));
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.Table()->item(fixture.Row(kServerIp), 0)->toolTip().contains(
+                                 QStringLiteral("Print queue: Gone (missing)")),
+                             4000);
 
     answer = run(CommandKind::Link, kQueue);
     QTRY_VERIFY_WITH_TIMEOUT(!run(CommandKind::List, QString()).servers.value(0).printQueueMissing, 6000);
