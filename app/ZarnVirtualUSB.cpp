@@ -322,6 +322,7 @@ void ZarnVirtualUSB::GiveBackEverything()
     if (closing)
         return;
     closing = true;
+    fdControl->LogFailuresOnly();
     ReleaseAllHeld();
     if (clientWatch->IsServing())
         fdControl->DisConnectAllVhui();

@@ -174,6 +174,10 @@ bool FdControl::ChannelOpens()
 
 void FdControl::Warn(const QString &text)
 {
+    if (failuresOnlyLogged) {
+        ZINFO() << "USB client channel failed while ending:" << text;
+        return;
+    }
     const ReentryGuard::Hold open(warningOpen);
     if (!open.Entered()) {
         ZINFO() << "channel warning already open:" << text;

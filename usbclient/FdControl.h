@@ -30,6 +30,9 @@ public:
     bool SendDataToFd(int fd, const QString &strCmd, QString &strRecv);
     // Whether the channel opens now (a client serves it); sends nothing.
     bool ChannelOpens();
+    // From now on a failure is only logged, never shown: the program is ending, perhaps at a
+    // logout or on a signal that reached the client too, and a box would wait for nobody.
+    void LogFailuresOnly() { failuresOnlyLogged = true; }
 
 private:
     // Shows `text` in a blocking warning unless a channel warning is already open (then
@@ -41,4 +44,5 @@ private:
     // Held while a warning is open. Its event loop goes on running the ticks that attach;
     // no attach is tried meanwhile, so one failure never piles up boxes.
     ReentryGuard warningOpen;
+    bool failuresOnlyLogged = false;
 };

@@ -21,6 +21,7 @@ class TestUsbClientLife : public QObject
 
 private Q_SLOTS:
     void clientExtractedStartedAndEnded();
+    void endingWithTheChannelGoneOpensNoBox();
 };
 
 namespace {
@@ -108,6 +109,24 @@ void TestUsbClientLife::clientExtractedStartedAndEnded()
     second.DestroyWindow();
     QVERIFY(!IsFifo(kRequestFifo));
     QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(clients.first())));
+}
+
+// A logout's or a terminal's signal reaches the USB client too, so the program that ends may
+// find the client's channel gone. Its failure to drop every hub is then only logged: a box
+// would wait for a user who is not there, and the program would never end.
+void TestUsbClientLife::endingWithTheChannelGoneOpensNoBox()
+{
+    QTemporaryDir root;
+    WindowFixture fixture(QStringLiteral("127.0.0.1"), root.filePath(QStringLiteral("data")));
+    QTRY_VERIFY(IsFifo(kRequestFifo));
+    // Long enough for the window to see its client serve.
+    QTest::qWait(1000);
+    QCOMPARE(::unlink(kRequestFifo), 0);
+    LogRecorder log;
+    ModalBoxCloser closer;
+    fixture.Window().close();
+    QCOMPARE(log.Count(QStringLiteral("FdControl::DisConnectAllVhui,")), 1);
+    QCOMPARE(closer.Texts(), QStringList());
 }
 
 QTEST_MAIN(TestUsbClientLife)
