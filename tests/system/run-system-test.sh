@@ -50,15 +50,16 @@ zarn_netns_start_emulator "$emulator" "$run/servers.json" || exit 1
 export ZARN_EMULATOR_CONTROL=$run/emulator.ctl ZARN_EMULATOR_LOG=$run/emulator.log
 export ZARN_SYNC_DIR=$run/sync ZARN_SERVERS=$servers
 
-# A computer runs the test program with a secret store of its own, at most 150 s.
-display=()
-[ "$scenario" = ending ] && display=("$repo/tests/window/with-virtual-display.sh")
+# A computer runs the test program with a secret store of its own, at most 150 s (ending,
+# which starts the program ten times on a display of its own: 280 s).
+display=() limit=150
+[ "$scenario" = ending ] && display=("$repo/tests/window/with-virtual-display.sh") limit=280
 computer()
 {
     local k=$1 name=$2
     shift 2
     ZARN_LOCAL_IP=${ZARN_CLIENT_IPS[k - 1]} zarn_netns_computer "$k" "$name" \
-        env "$@" timeout -k 5 150 "$repo/scripts/with-secret-store.sh" "${display[@]}" "$program" \
+        env "$@" timeout -k 5 "$limit" "$repo/scripts/with-secret-store.sh" "${display[@]}" "$program" \
         > "$run/computer$k.out" 2>&1
 }
 
