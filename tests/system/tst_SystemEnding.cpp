@@ -110,7 +110,9 @@ void TestSystemEnding::Start(QProcess &program, const QString &probeLog, const Q
         env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(ZARN_PROGRAM), arguments);
+    // In a session of its own, as from a terminal: a signal to its group reaches the program
+    // and its USB client at once, as Ctrl-C there does (setsid execs in the same process).
+    program.start(QStringLiteral("setsid"), QStringList{QStringLiteral(ZARN_PROGRAM)} + arguments);
     QVERIFY(program.waitForStarted(5000));
     if (arguments.contains(QStringLiteral("--background")))
         return;
@@ -182,12 +184,13 @@ void TestSystemEnding::VerifyEndedAndFree(QProcess &program, const QStringList &
 void TestSystemEnding::endingGivesBack_data()
 {
     QTest::addColumn<bool>("closeToTray");
-    QTest::addColumn<QString>("way"); // probe actions, "signal N" or "logout"
+    QTest::addColumn<QString>("way"); // probe actions, "signal N", "group signal N" or "logout"
     QTest::newRow("window closed") << false << "close";
     QTest::newRow("closed to the tray, then Quit") << true << "close|tray Quit";
     QTest::newRow("SIGTERM") << false << "signal 15";
     QTest::newRow("SIGINT") << false << "signal 2";
     QTest::newRow("SIGHUP") << false << "signal 1";
+    QTest::newRow("Ctrl-C in its terminal: SIGINT to the program and its USB client") << false << "group signal 2";
     QTest::newRow("SIGTERM while in the tray") << true << "close|signal 15";
     QTest::newRow("logout") << false << "logout";
     QTest::newRow("logout, close to tray on") << true << "logout";
@@ -219,6 +222,8 @@ void TestSystemEnding::endingGivesBack()
     for (const QString &step : way.split(QLatin1Char('|'))) {
         if (step.startsWith(QStringLiteral("signal ")))
             QCOMPARE(::kill(pid_t(program.processId()), step.mid(7).toInt()), 0);
+        else if (step.startsWith(QStringLiteral("group signal ")))
+            QCOMPARE(::kill(-pid_t(program.processId()), step.mid(13).toInt()), 0);
         else if (step == QStringLiteral("logout")) {
             QVERIFY(QTest::qWaitFor([&] {
                 managerSaid += QString::fromUtf8(sessionManager.readAll());
