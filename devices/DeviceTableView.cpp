@@ -6,6 +6,7 @@
 #include "devices/ElidingStateWidgets.h"
 #include "devices/OccupancyTexts.h"
 #include "devices/RowToolTip.h"
+#include "devices/RowToolTipOnHover.h"
 #include "devices/TableColumns.h"
 #include "devices/TimeBarUpdate.h"
 
@@ -112,7 +113,8 @@ QString IconPath(int iState)
 
 DeviceTableView::DeviceTableView(QTableWidget *tbwDevice, TimeBarMap &mapTimeBar, RowConnector connector)
     : table(tbwDevice), timeBars(mapTimeBar), connectRow(std::move(connector)), rows(tbwDevice),
-      sizing(tbwDevice, rows)
+      sizing(tbwDevice, rows),
+      toolTips(std::make_unique<RowToolTipOnHover>(tbwDevice, [this](int row) { return RowToolTipAt(row); }))
 {
 }
 
@@ -371,7 +373,6 @@ bool DeviceTableView::SetTimeState(int row, int state)
     }
     ShowConnectToolTip(*info, w);
     waits.End(row);
-    SetRowToolTip(row, w, RowToolTip(*info));
     sizing.RefitSoon(row);
     ZTRACE() << "done" << row;
     return true;
@@ -453,20 +454,6 @@ void DeviceTableView::EndExpiredWaits(qint64 nowMs)
             SetTimeState(row, info->state); // ends the wait
         else
             waits.End(row);
-    }
-}
-
-// Cells without a tooltip of their own pass the question on to their container. An
-// item leaves an equal tooltip alone by itself; a widget is told of every change.
-void DeviceTableView::SetRowToolTip(int row, const RowWidgets &w, const QString &toolTip)
-{
-    for (int column = 0; column < ColumnCount; ++column) {
-        if (QTableWidgetItem *item = table->item(row, column))
-            item->setToolTip(toolTip);
-    }
-    for (QWidget *cell : {w.iconCell, w.timeCell, w.operateCell}) {
-        if (cell && cell->toolTip() != toolTip)
-            cell->setToolTip(toolTip);
     }
 }
 
@@ -585,6 +572,13 @@ std::optional<int> DeviceTableView::SecondsLeftAt(int row) const
     if (const QProgressBar *bar = TimeBarAt(row))
         return TimeBarCount(bar);
     return std::nullopt;
+}
+
+// The count as the tray and the notifications read it: the bar's, else the server's.
+QString DeviceTableView::RowToolTipAt(int row) const
+{
+    const DeviceInfo *info = RecordAt(row);
+    return info ? RowToolTip(*info, SecondsLeftAt(row).value_or(info->remainTime.toInt())) : QString();
 }
 
 QLabel *DeviceTableView::StateLabelAt(int row) const

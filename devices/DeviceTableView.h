@@ -28,6 +28,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -35,6 +36,7 @@ class QObject;
 class ElidingTimeBar;
 class QPushButton;
 class QSpinBox;
+class RowToolTipOnHover;
 
 class DeviceTableView
 {
@@ -126,7 +128,8 @@ private:
     void ShowConnectToolTip(const DeviceInfo &info, const RowWidgets &w);
     void RedrawRow(int row, DeviceInfo &info);
     void CatchUpBarText(ElidingTimeBar *bar);
-    void SetRowToolTip(int row, const RowWidgets &w, const QString &toolTip);
+    // The row's tooltip as it reads now; it is put together only when it is shown.
+    QString RowToolTipAt(int row) const;
     static void ShowWaitToolTip(QPushButton *waitButton);
 
     QPointer<QTableWidget> table;
@@ -139,4 +142,5 @@ private:
     QVector<QPersistentModelIndex> rowsToRedraw;
     int nextToRedraw = 0;
     std::function<void(const QString &, bool)> waitChosen;
+    std::unique_ptr<RowToolTipOnHover> toolTips;
 };

@@ -3,12 +3,11 @@
 #include "devices/DurationText.h"
 
 #include <QCoreApplication>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
-#include <QToolTip>
+#include <QStringList>
 
 namespace {
 
@@ -16,30 +15,6 @@ namespace {
 constexpr int kBarTextPadding = 8;
 // Narrowest a state widget becomes: the "…" and a few letters.
 constexpr int kMinimumTextWidth = 24;
-
-// The whole text first when it is cut, then a note of the widget's, then the widget's
-// own tooltip or else its cell's. Called for tooltip events only: measuring the text
-// shapes it, too costly for the many other events of a thousand rows.
-void ShowStateToolTip(QWidget *widget, QEvent *event, bool elided, const QString &fullText,
-                      const QString &note = QString())
-{
-    QString tip = widget->toolTip();
-    if (tip.isEmpty() && widget->parentWidget())
-        tip = widget->parentWidget()->toolTip();
-    QStringList head;
-    if (elided)
-        head << fullText;
-    if (!note.isEmpty())
-        head << note;
-    if (!head.isEmpty())
-        tip = tip.isEmpty() ? head.join(QLatin1Char('\n')) : head.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + tip;
-    if (tip.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-    } else {
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, widget);
-    }
-}
 
 } // namespace
 
@@ -68,14 +43,6 @@ void ElidingStateLabel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
                           palette(), isEnabled(), DrawnText(), foregroundRole());
-}
-
-bool ElidingStateLabel::event(QEvent *event)
-{
-    if (event->type() != QEvent::ToolTip)
-        return QLabel::event(event);
-    ShowStateToolTip(this, event, IsElided(), text());
-    return true;
 }
 
 QString ElidingTimeBar::FullText() const
@@ -176,14 +143,6 @@ void ElidingTimeBar::changeEvent(QEvent *event)
     QProgressBar::changeEvent(event);
 }
 
-bool ElidingTimeBar::event(QEvent *event)
-{
-    if (event->type() != QEvent::ToolTip)
-        return QProgressBar::event(event);
-    ShowStateToolTip(this, event, IsElided(), FullText(), TimeLeftNote());
-    return true;
-}
-
 void ElidingTimeBar::showEvent(QShowEvent *event)
 {
     QProgressBar::showEvent(event);
@@ -195,4 +154,20 @@ void ElidingTimeBar::showEvent(QShowEvent *event)
         setUpdatesEnabled(true);
         Q_EMIT TextWanted();
     }
+}
+
+QString StateToolTipHead(const QWidget *widget)
+{
+    QStringList head;
+    if (const auto *label = qobject_cast<const ElidingStateLabel *>(widget)) {
+        if (label->IsElided())
+            head << label->text();
+    } else if (const auto *bar = qobject_cast<const ElidingTimeBar *>(widget)) {
+        if (bar->IsElided())
+            head << bar->FullText();
+        const QString note = bar->TimeLeftNote();
+        if (!note.isEmpty())
+            head << note;
+    }
+    return head.join(QLatin1Char('\n'));
 }

@@ -2,7 +2,7 @@
 // The two widgets that show a row's state text: a label and a countdown bar. Each asks
 // for the room its whole text needs, yet can be made narrower; a text that does not fit
 // is then drawn cut at its end with "…", and hovering shows the whole text above the
-// widget's own tooltip.
+// row's tooltip (StateToolTipHead).
 
 #include <QLabel>
 #include <QProgressBar>
@@ -22,7 +22,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool event(QEvent *event) override;
 };
 
 class ElidingTimeBar;
@@ -67,7 +66,6 @@ Q_SIGNALS:
     void TextWanted();
 
 protected:
-    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -103,3 +101,8 @@ private:
     mutable QString measuredText;
     mutable int measuredWidth = 0;
 };
+
+// What a state widget shows above its row's tooltip: its whole text when it is drawn cut, and
+// the bar's note of the time left; empty for any other widget. Measuring shapes the text, too
+// costly for the many other events of a thousand rows: asked for tooltips only.
+QString StateToolTipHead(const QWidget *widget);

@@ -3,7 +3,10 @@
 #include "core/DeviceRegistry.h"
 #include "devices/DeviceTableView.h"
 #include "devices/ElidingStateWidgets.h"
+#include "devices/OccupancyTexts.h"
+#include "devices/TableColumns.h"
 #include "devices/TimeBarUpdate.h"
+#include "tests/support/ShownToolTip.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -76,6 +79,7 @@ private Q_SLOTS:
     void operateColumnKeepsItsWidthAsRowsChangeState();
     void refusedLoginLooksUnlikeOffline();
     void rowToolTipFollowsRecord();
+    void rowToolTipCountsWithTheBar();
     void waitShownUntilRedrawOrLimit();
     void connectAndCountdownToolTips();
 
@@ -751,22 +755,37 @@ void TestDeviceTableView::refusedLoginLooksUnlikeOffline()
 
 void TestDeviceTableView::rowToolTipFollowsRecord()
 {
-    const int row = AddRow(QStringLiteral("10.0.0.7"), Free);
+    QVERIFY(ShowRows({{QStringLiteral("10.0.0.7"), Free}}));
+    const int row = 0;
     DeviceInfo *info = view->RecordAt(row);
-    Redraw(info);
-    for (int column = 0; column < 5; ++column) {
-        const QString tip = table->cellWidget(row, column) ? table->cellWidget(row, column)->toolTip()
-                                                           : table->item(row, column)->toolTip();
-        QCOMPARE(tip, QStringLiteral("Server: Printer 10.0.0.7\nAddress: 10.0.0.7"));
-    }
-    QCOMPARE(table->item(row, 2)->toolTip(), table->cellWidget(row, 3)->toolTip());
+    // Every cell without a tooltip of its own shows the row's.
+    for (int column = 0; column < 4; ++column)
+        QCOMPARE(ShownCellToolTip(table.get(), row, column), QStringLiteral("Server: Printer 10.0.0.7\nAddress: 10.0.0.7"));
 
     info->state = OccupiedByOther;
     info->occupiedCpuName = QStringLiteral("PC-7");
     info->occupiedIp = QStringLiteral("10.0.0.9");
     info->remainTime = QStringLiteral("80");
     Redraw(info);
-    QVERIFY(table->cellWidget(row, 4)->toolTip().contains(QStringLiteral("Held by PC-7 (10.0.0.9) until ")));
+    QVERIFY(ShownCellToolTip(table.get(), row, IpColumn).endsWith(QStringLiteral("\nHeld by PC-7 (10.0.0.9) with 1:20 left")));
+}
+
+// Built when shown, the tooltip reads the time left the row's countdown has come to since
+// its last redraw, also above the bar's own note.
+void TestDeviceTableView::rowToolTipCountsWithTheBar()
+{
+    QVERIFY(ShowRows({{QStringLiteral("10.0.0.8"), OccupiedBySelf}}));
+    const int row = 0;
+    DeviceInfo *info = view->RecordAt(row);
+    info->remainTime = QStringLiteral("500");
+    Redraw(info);
+    const QString server = QStringLiteral("Server: Printer 10.0.0.8\nAddress: 10.0.0.8\n");
+    QCOMPARE(ShownCellToolTip(table.get(), row, NameColumn), server + QStringLiteral("Held by this computer with 8:20 left"));
+
+    StepCountdown(view->TimeBarAt(row), 437, OccupancyTexts(), *info);
+    QCOMPARE(ShownCellToolTip(table.get(), row, NameColumn), server + QStringLiteral("Held by this computer with 7:17 left"));
+    QCOMPARE(ShownToolTip(view->TimeBarAt(row)),
+             QStringLiteral("Time left: 7:17\n\n") + server + QStringLiteral("Held by this computer with 7:17 left"));
 }
 
 void TestDeviceTableView::waitShownUntilRedrawOrLimit()

@@ -3,6 +3,7 @@
 // once the device is attached here.
 
 #include "tests/printing/PrivateCupsd.h"
+#include "tests/support/ShownToolTip.h"
 #include "tests/window/protocol/OtherComputer.h"
 #include "tests/window/protocol/ProtocolWindow.h"
 
@@ -226,8 +227,8 @@ void TestPrintJobHolds::linkFromTheCommandLine()
     // Once the linked queue was looked for, the list says it is missing.
     QTRY_VERIFY_WITH_TIMEOUT(run(CommandKind::List, QString()).servers.value(0).printQueueMissing, 6000);
     QVERIFY(CommandOutput::ListText(run(CommandKind::List, QString()).servers).contains(QStringLiteral("Gone (missing)")));
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.Table()->item(fixture.Row(kServerIp), 0)->toolTip().contains(
-                                 QStringLiteral("Print queue: Gone (missing)")),
+    QTRY_VERIFY_WITH_TIMEOUT(ShownCellToolTip(fixture.Table(), fixture.Row(kServerIp), 1)
+                                 .contains(QStringLiteral("Print queue: Gone (missing)")),
                              4000);
 
     answer = run(CommandKind::Link, kQueue);

@@ -2,16 +2,15 @@
 // the window grows to the widest text (up to the screen); narrowed by the user, a text is
 // cut at its end and its tooltip shows it whole.
 
+#include "tests/support/ShownToolTip.h"
 #include "tests/window/WindowFixture.h"
 
 #include "devices/DeviceTableView.h"
 #include "devices/ElidingStateWidgets.h"
 
 #include <QAction>
-#include <QHelpEvent>
 #include <QScreen>
 #include <QTableWidget>
-#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -39,15 +38,6 @@ ShownText VisibleStateText(DeviceTableView &view, int row)
     if (auto *bar = qobject_cast<ElidingTimeBar *>(view.TimeBarAt(row)); bar && bar->isVisible())
         return {bar, bar->FullText(), bar->DrawnText() != bar->FullText()};
     return {};
-}
-
-QString ToolTipShownFor(QWidget *widget)
-{
-    QToolTip::hideText();
-    const QPoint centre = widget->rect().center();
-    QHelpEvent event(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
-    QApplication::sendEvent(widget, &event);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 } // namespace
@@ -127,7 +117,7 @@ void TestStateTextsFit::everyTextFits()
         // Measured here, not by the widget: the whole text within the widget's own width.
         QVERIFY2(shown.widget->fontMetrics().horizontalAdvance(shown.full) <= shown.widget->contentsRect().width(),
                  qPrintable(shown.full));
-        QVERIFY(ToolTipShownFor(shown.widget).isEmpty() || !ToolTipShownFor(shown.widget).startsWith(shown.full));
+        QVERIFY(ShownToolTip(shown.widget).isEmpty() || !ShownToolTip(shown.widget).startsWith(shown.full));
     }
     QVERIFY(window.width() >= opened.width());
     QVERIFY(window.frameGeometry().width() <= window.screen()->availableGeometry().width());
@@ -157,7 +147,7 @@ void TestStateTextsFit::screenEdgeCutsWithToolTip()
              qPrintable(drawn));
     // Readers of the bar still get its whole text.
     QCOMPARE(static_cast<ElidingTimeBar *>(bar.widget)->text(), bar.full);
-    QVERIFY(ToolTipShownFor(bar.widget).startsWith(bar.full));
+    QVERIFY(ShownToolTip(bar.widget).startsWith(bar.full));
 }
 
 void TestStateTextsFit::narrowedWindowCutsWithToolTip()
@@ -186,7 +176,7 @@ void TestStateTextsFit::narrowedWindowCutsWithToolTip()
     const ShownText label = VisibleStateText(view, 1);
     QVERIFY(static_cast<ElidingStateLabel *>(label.widget)->DrawnText().endsWith(QChar(0x2026)));
     // The whole text first, then the row's own tooltip.
-    QCOMPARE(ToolTipShownFor(label.widget),
+    QCOMPARE(ShownToolTip(label.widget),
              QStringLiteral("Incorrect username or password\n\nServer: PS-127.0.0.22\nAddress: 127.0.0.22"));
 }
 
