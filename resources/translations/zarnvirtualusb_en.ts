@@ -670,7 +670,7 @@
     </message>
     <message>
         <source>until %1</source>
-        <translation>until %1</translation>
+        <translation type="vanished">until %1</translation>
     </message>
     <message>
         <source>Server: %1</source>
@@ -875,6 +875,10 @@
     <message>
         <source>Print queue: %1</source>
         <translation>Print queue: %1</translation>
+    </message>
+    <message>
+        <source>with %1 left</source>
+        <translation>with %1 left</translation>
     </message>
 </context>
 <context>

@@ -670,7 +670,7 @@
     </message>
     <message>
         <source>until %1</source>
-        <translation>至 %1</translation>
+        <translation type="vanished">至 %1</translation>
     </message>
     <message>
         <source>Server: %1</source>
@@ -875,6 +875,10 @@
     <message>
         <source>Print queue: %1</source>
         <translation>打印队列：%1</translation>
+    </message>
+    <message>
+        <source>with %1 left</source>
+        <translation>还剩 %1</translation>
     </message>
 </context>
 <context>
