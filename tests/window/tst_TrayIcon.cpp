@@ -1,8 +1,9 @@
 // The notification-area icon on a real notification area (trayer, on the virtual display
-// this test runs on): it says what this computer holds, reopens the window, takes and gives
-// back each listed server's printer, and with "Close to tray" closing the window only hides
-// it until the icon's Quit.
+// this test runs on): it says what this computer holds (in the same words of time left as the
+// row's tooltip), reopens the window, takes and gives back each listed server's printer, and
+// with "Close to tray" closing the window only hides it until the icon's Quit.
 
+#include "tests/support/ShownToolTip.h"
 #include "tests/window/WindowFixture.h"
 #include "tests/window/editing/EditingSupport.h"
 #include "tests/window/protocol/ProtocolWindow.h"
@@ -10,6 +11,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -24,6 +27,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void closesToTrayAndBack();
     void menuTakesAndGivesBackEachServer();
+    void rowToolTipReadsTheTimeAsTheIcon();
 
 private:
     // The item of that text in the icon's menu, or null.
@@ -124,6 +128,44 @@ void TestTrayIcon::menuTakesAndGivesBackEachServer()
     MenuItem(window, QStringLiteral("Disconnect PS-Two (127.0.0.2)"))->trigger();
     QTRY_VERIFY(device("127.0.0.2").contains(QStringLiteral("device=free")));
     QTRY_VERIFY_WITH_TIMEOUT(enabled("Connect PS-Two (127.0.0.2)"), 10000);
+}
+
+// Shown at two moments a few seconds apart, the row's tooltip reads the time left of a hold
+// as the icon's tooltip reads it at that moment ("4:58"), counting down with it.
+void TestTrayIcon::rowToolTipReadsTheTimeAsTheIcon()
+{
+    ProtocolWindow fixture;
+    const QString ip = QStringLiteral("127.0.0.2");
+    QCOMPARE(fixture.StartServers(R"([{"Address": "127.0.0.2", "HostName": "PS-Two"}])"), QString());
+    fixture.AddServer(ip, QStringLiteral("PS-Two"));
+    QVERIFY(fixture.WaitForState(ip, Free));
+    fixture.SpinBox(ip)->setValue(300);
+    fixture.ClickOperate(ip);
+    QVERIFY(fixture.WaitForState(ip, OccupiedBySelf, 8000));
+    auto *icon = fixture.Window().findChild<QSystemTrayIcon *>();
+    QVERIFY(icon);
+
+    const QRegularExpression rowTime(QStringLiteral("\nHeld by this computer with (\\d:\\d\\d) left$"));
+    const QRegularExpression iconTime(QStringLiteral("\nPS-Two \\(127\\.0\\.0\\.2\\): (\\d:\\d\\d) left\\.$"));
+    const auto timeLeft = [](const QString &time) { return time.section(QLatin1Char(':'), 0, 0).toInt() * 60 + time.section(QLatin1Char(':'), 1).toInt(); };
+    QTRY_VERIFY(iconTime.match(icon->toolTip()).hasMatch());
+    int before = 0;
+    for (int moment = 0; moment < 2; ++moment) {
+        if (moment > 0)
+            QTest::qWait(3000);
+        const QString row = ShownCellToolTip(fixture.Table(), fixture.Row(ip), 1);
+        const QRegularExpressionMatch shown = rowTime.match(row);
+        QVERIFY2(shown.hasMatch(), qPrintable(row));
+        QVERIFY(row.startsWith(QStringLiteral("Server: PS-Two\nAddress: 127.0.0.2\n")));
+        const QRegularExpressionMatch told = iconTime.match(icon->toolTip());
+        QVERIFY2(told.hasMatch(), qPrintable(icon->toolTip()));
+        QCOMPARE(shown.captured(1), told.captured(1));
+        const int seconds = timeLeft(shown.captured(1));
+        QVERIFY2(seconds > 240 && seconds <= 300, qPrintable(shown.captured(1)));
+        if (moment > 0)
+            QVERIFY2(seconds <= before - 2, qPrintable(QStringLiteral("%1 then %2").arg(before).arg(seconds)));
+        before = seconds;
+    }
 }
 
 QTEST_MAIN(TestTrayIcon)
