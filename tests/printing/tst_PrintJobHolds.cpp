@@ -14,6 +14,7 @@
 #include "core/ActionCode.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -44,7 +45,9 @@ class TestPrintJobHolds : public QObject
 private Q_SLOTS:
     void jobTakesAndGivesBack_data();
     void jobTakesAndGivesBack();
+    void heldByAnotherWaitsAndTellsOnce_data();
     void heldByAnotherWaitsAndTellsOnce();
+    void jobForADeletedServerStaysQueued();
     void offlineIsToldOnceAndPrintsWhenBack();
     void noSchedulerLeavesTheWindowWorking();
     void linkFromTheCommandLine();
@@ -117,8 +120,19 @@ void TestPrintJobHolds::jobTakesAndGivesBack()
     }
 }
 
+void TestPrintJobHolds::heldByAnotherWaitsAndTellsOnce_data()
+{
+    QTest::addColumn<int>("otherSeconds"); // the other computer's occupancy time
+    QTest::addColumn<bool>("otherLetsGo"); // it gives the device back; else its time runs out
+    QTest::newRow("held by another: waits, tells once, prints after the release") << 300 << true;
+    // The other computer prints too and its occupancy ends on its own after its job.
+    QTest::newRow("two computers printing: the first granted prints, this job after") << 14 << false;
+}
+
 void TestPrintJobHolds::heldByAnotherWaitsAndTellsOnce()
 {
+    QFETCH(int, otherSeconds);
+    QFETCH(bool, otherLetsGo);
     ProtocolWindow fixture(QStringLiteral("127.0.0.1"), kSettings);
     QTemporaryDir dir;
     const QString control = dir.filePath(QStringLiteral("emulator.ctl"));
@@ -129,7 +143,7 @@ void TestPrintJobHolds::heldByAnotherWaitsAndTellsOnce()
     QCOMPARE(cupsd.AddQueue(kQueue, kServerIp), QString());
 
     OtherComputer other(fixture, kServerIp);
-    other.Send(Request, {{QStringLiteral("UserTime"), QStringLiteral("300")}});
+    other.Send(Request, {{QStringLiteral("UserTime"), QString::number(otherSeconds)}});
     QCOMPARE(other.Next().data.value(QStringLiteral("Result")).toString(), QStringLiteral("Success"));
     fixture.AddServer(kServerIp, QStringLiteral("PS-Two")).printQueue = kQueue;
     QVERIFY(fixture.WaitForState(kServerIp, OccupiedByOther));
@@ -145,10 +159,45 @@ void TestPrintJobHolds::heldByAnotherWaitsAndTellsOnce()
              qPrintable(fixture.ClosedBoxTexts().first()));
     QCOMPARE(cupsd.Printed(), QStringList());
 
-    // The other computer lets go: the printer is taken and the job prints.
-    other.Send(Disconnect, {});
-    QTRY_VERIFY_WITH_TIMEOUT(HeldHere(fixture), 8000);
+    QVERIFY(!fixture.Record(kServerIp)->attached);
+
+    // The other computer lets go (or its time ends): the printer is taken and the job prints.
+    if (otherLetsGo)
+        other.Send(Disconnect, {});
+    QTRY_VERIFY_WITH_TIMEOUT(HeldHere(fixture), 16000);
     QTRY_COMPARE_WITH_TIMEOUT(cupsd.Printed(), QStringList{QStringLiteral("%1-%2").arg(kQueue).arg(job)}, 15000);
+}
+
+// A queue stays linked to a server that is deleted from the window: its jobs take nothing.
+void TestPrintJobHolds::jobForADeletedServerStaysQueued()
+{
+    ProtocolWindow fixture(QStringLiteral("127.0.0.1"), kSettings);
+    QTemporaryDir dir;
+    const QString control = dir.filePath(QStringLiteral("emulator.ctl"));
+    QCOMPARE(fixture.StartServers(kServers, {QStringLiteral("--control-socket"), control}), QString());
+    PrivateCupsd cupsd;
+    cupsd.SetDevices(control);
+    QCOMPARE(cupsd.Start(), QString());
+    QCOMPARE(cupsd.AddQueue(kQueue, kServerIp), QString());
+    fixture.AddServer(kServerIp, QStringLiteral("PS-Two")).printQueue = kQueue;
+    QVERIFY(fixture.WaitForState(kServerIp, Free));
+    // A look with the link, so the holds know the server before it goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.Record(kServerIp)->printQueueMissing, 4000);
+    QTest::qWait(2500);
+
+    fixture.Table()->setCurrentCell(fixture.Row(kServerIp), 1);
+    QTest::mouseClick(fixture.Button("btnDel"), Qt::LeftButton);
+
+    const int job = cupsd.Print(kQueue, "for nobody\n");
+    QVERIFY(job > 0);
+    // Several looks: nothing is requested, nothing printed, and the job waits in its queue.
+    QTest::qWait(6000);
+    QVERIFY2(ServerState(fixture).contains(QStringLiteral("device=free")), qPrintable(ServerState(fixture)));
+    QCOMPARE(cupsd.Printed(), QStringList());
+    const PrivateCupsd::Run queued = cupsd.Client(QStringLiteral("lpstat"), {QStringLiteral("-o"), kQueue});
+    QVERIFY2(queued.output.contains(QStringLiteral("%1-%2").arg(kQueue).arg(job)), qPrintable(queued.output));
+    QVERIFY(fixture.Window().isVisible());
+    QCOMPARE(fixture.Row(kServerIp), -1);
 }
 
 void TestPrintJobHolds::offlineIsToldOnceAndPrintsWhenBack()
