@@ -3,9 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QProcess>
 #include <QThread>
 
 #include <cups/cups.h>
@@ -50,53 +48,16 @@ QString PrivateCupsd::Socket() const
     return Path(QStringLiteral("cups.sock"));
 }
 
-// The scheduler's own folders; the programs it runs besides the backend are the system's.
+// The scheduler's own folders, as the demo makes them too.
 QString PrivateCupsd::WriteFiles()
 {
     if (!dir.isValid())
         return QStringLiteral("no temporary folder");
-    const QDir root(dir.path());
-    for (const char *sub : {"etc", "spool", "cache", "state", "tmp", "log", "bin/backend", "records"})
-        root.mkpath(QLatin1String(sub));
-    for (const char *sub : {"daemon", "filter", "notifier", "cgi-bin", "driver", "monitor"}) {
-        const QString system = QStringLiteral("/usr/lib/cups/") + QLatin1String(sub);
-        const QString link = Path(QStringLiteral("bin/") + QLatin1String(sub));
-        if (QFileInfo::exists(system) && !QFileInfo::exists(link))
-            QFile::link(system, link);
-    }
-    // A backend only its owner may run is run as root by cupsd, so it can write the
-    // records into this root-owned folder.
-    const QString backend = Path(QStringLiteral("bin/backend/standin"));
-    QFile::remove(backend);
-    if (!QFile::copy(QStringLiteral(ZARN_STANDIN_BACKEND), backend)
-        || !QFile::setPermissions(backend, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-        return QStringLiteral("cannot install the stand-in backend");
-
-    const QJsonObject standin{{QStringLiteral("control"), controlSocket},
-                              {QStringLiteral("computer"), computerIp},
-                              {QStringLiteral("records"), Path(QStringLiteral("records"))}};
-    QFile standinFile(Path(QStringLiteral("bin/standin.json")));
-    if (!standinFile.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || standinFile.write(QJsonDocument(standin).toJson()) < 0)
-        return QStringLiteral("cannot write standin.json");
-    standinFile.close();
-
-    const QString files = QStringLiteral("ServerRoot %1/etc\nRequestRoot %1/spool\nCacheDir %1/cache\n"
-                                         "StateDir %1/state\nTempDir %1/tmp\nServerBin %1/bin\n"
-                                         "DataDir /usr/share/cups\nErrorLog %1/log/error_log\n"
-                                         "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
-                                         "Printcap %1/state/printcap\nUser lp\nGroup lp\nSystemGroup root\n")
-                              .arg(dir.path());
-    // Raw queues (no driver), no sharing, no browsing, anyone on the socket may do anything;
-    // room for a thousand jobs in one queue.
-    const QString conf = QStringLiteral("Listen %1\nLogLevel info\nBrowsing Off\nBrowseLocalProtocols none\n"
-                                        "WebInterface No\nDefaultAuthType None\nMaxJobs 5000\n"
-                                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                        "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                             .arg(Socket());
-    if (!WriteText(Path(QStringLiteral("etc/cups-files.conf")), files) || !WriteText(Path(QStringLiteral("etc/cupsd.conf")), conf))
-        return QStringLiteral("cannot write the scheduler's configuration");
+    QProcess files;
+    files.setProcessChannelMode(QProcess::MergedChannels);
+    files.start(QStringLiteral("bash"), {QStringLiteral(ZARN_PRIVATE_CUPSD_FILES), dir.path(), controlSocket, computerIp});
+    if (!files.waitForFinished(kClientTimeoutMs) || files.exitStatus() != QProcess::NormalExit || files.exitCode() != 0)
+        return QStringLiteral("cannot write the scheduler's folder: ") + QString::fromLocal8Bit(files.readAll());
     return QString();
 }
 
