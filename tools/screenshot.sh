@@ -1,15 +1,16 @@
 #!/bin/bash
 # The README picture: the demo's three servers already added, in their states (free,
 # held by another computer, password refused), on a virtual display.
-#   sudo tools/screenshot.sh BUILD_DIR OUT.png
+#   sudo tools/screenshot.sh BUILD_DIR OUT.png [printing]
+# With "printing", PS-Front-Desk is taken for a print job and its row says "Printing…".
 set -u
 . "$(cd "$(dirname "$0")" && pwd)/demo.sh"
 
-if [ $# -ne 2 ]; then
-    echo "usage: sudo $0 BUILD_DIR OUT.png" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ] || { [ $# = 3 ] && [ "$3" != printing ]; }; then
+    echo "usage: sudo $0 BUILD_DIR OUT.png [printing]" >&2
     exit 2
 fi
-build=$1 out=$2
+build=$1 out=$2 mode=${3:-}
 if ! zarn_netns_require_root; then
     echo "The screenshot uses the demo's private network namespaces; run it as root." >&2
     exit 1
@@ -23,18 +24,18 @@ done
 zarn_demo_find_programs "$build" || exit 1
 zarn_demo_start_servers || exit 1
 
-# The three servers as the user would have added them; without a password key each
-# uses the factory password, which PS-Lab refuses.
+# The three servers as the user would have added them. With "printing", each is linked to
+# its queue of the demo's own scheduler, and a job sent to PS-Front-Desk once the window is
+# up: its printer never appears to the stand-in backend (it waits for another address), so
+# the row stays "Printing…" for the picture.
 config="$ZARN_RUN_DIR/computer1/home/.local/share/ZarnVirtualUSB/Resource/config.ini"
-mkdir -p "$(dirname "$config")"
-{
-    n=0
-    for entry in "$ZARN_DEMO_FREE PS-Front-Desk" "$ZARN_DEMO_HELD PS-Accounts" "$ZARN_DEMO_LOCKED PS-Lab"; do
-        set -- $entry
-        printf '[%s]\nuserName=admin\ndevice=%s\nip=%s\ntime=500\n\n' "$1" "$2" "$1"
-    done
-    printf '[Settings]\nlanguage=0\n'
-} > "$config"
+if [ "$mode" = printing ]; then
+    zarn_demo_start_cups 198.18.0.250 || exit 1
+    export CUPS_SERVER=$ZARN_DEMO_CUPS_SERVER
+    zarn_demo_write_servers "$config" linked
+else
+    zarn_demo_write_servers "$config"
+fi
 
 shot="$ZARN_RUN_DIR/main-window.png"
 # Runs on the demo computer: the program, then the picture of its main window. The
@@ -59,6 +60,11 @@ for _ in $(seq 1 40); do
 done
 status=1
 if [ -n "$window" ]; then
+    if [ -n "${CUPS_SERVER:-}" ]; then
+        # Once the servers answered: a job for a server not heard from yet is told Offline.
+        sleep 4
+        lp -d PS-Front-Desk /etc/hostname >/dev/null
+    fi
     sleep 8
     # The root window cut to the main window: no window manager, so no frame.
     geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
