@@ -19,13 +19,17 @@ void WindowHosts::UpdateDeviceToTable(const DeviceInfo &info)
     if (info.refreshRow)
         window.tableView->UpdateDeviceToTable(info.ip);
     window.operations->ReplySeen(info.ip);
-    window.TakeAgainIfEnded(info.ip);
+    if (info.keepAtEnd)
+        window.FollowKeptHold(info.ip);
 }
 
 void WindowHosts::RequestAnswered(const DeviceInfo &info, bool granted)
 {
-    if (window.extendedHolds.RefusedAgain(info.ip, granted))
-        window.Tell({HoldWatch::Event::NotTakenAgain, info.ip, info.device, 0, {}});
+    if (!window.extendedHolds.RefusedAgain(info.ip, granted))
+        return;
+    if (DeviceInfo *record = window.mapInfo.find(info.ip))
+        window.KeepAtEndAsOwnersWant(*record);
+    window.Tell({HoldWatch::Event::NotTakenAgain, info.ip, info.device, 0, {}});
 }
 
 void WindowHosts::SendUdp(int iAction, const DeviceInfo &info)
@@ -81,6 +85,8 @@ void WindowHosts::ReleasedByUser(const QString &strIp)
     window.holdWatch.ReleasedByUser(strIp);
     window.extendedHolds.Forget(strIp);
     window.printHolds->ReleasedByUser(strIp);
+    if (DeviceInfo *record = window.mapInfo.find(strIp))
+        window.KeepAtEndAsOwnersWant(*record);
 }
 
 void WindowHosts::EditServerAt(int row)

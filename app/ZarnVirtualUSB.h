@@ -149,8 +149,12 @@ private:
     DesktopNotifications &Notifications();
     // The hold is taken again for the same time the moment it ends.
     void ExtendHold(const QString &strIp);
-    // After each reply: an extended hold that has just ended is requested again.
-    void TakeAgainIfEnded(const QString &strIp);
+    // The one flag that keeps a hold past its end: set while the user's extension or a print
+    // job of the server's queue wants it, and never while the window closes.
+    void KeepAtEndAsOwnersWant(DeviceInfo &record);
+    // After each reply to a hold kept at its end: an extension taken again is over, one
+    // that went to another computer is told.
+    void FollowKeptHold(const QString &strIp);
     // The notification-area icon, where the desktop has a notification area.
     void CreateTrayIcon();
     // Another user's window (or another program) holding the reply port or the USB client's

@@ -5,6 +5,7 @@
 #include "app/ZarnVirtualUSB.h"
 #include "app/tray/TrayIcon.h"
 #include "app/notify/DesktopNotifications.h"
+#include "app/print/PrintJobHolds.h"
 #include "core/ActionCode.h"
 #include "core/SeekForward.h"
 #include "core/ServerLabel.h"
@@ -117,37 +118,35 @@ void ZarnVirtualUSB::Tell(const HoldWatch::Event &event)
 
 void ZarnVirtualUSB::ExtendHold(const QString &strIp)
 {
-    const DeviceInfo *record = mapInfo.find(strIp);
+    DeviceInfo *record = mapInfo.find(strIp);
     if (!record || record->state != OccupiedBySelf)
         return;
-    extendedHolds.Extend(strIp, record->time);
+    extendedHolds.Extend(strIp);
+    KeepAtEndAsOwnersWant(*record);
     Tell({HoldWatch::Event::Extended, strIp, record->device, 0, {}});
 }
 
-// Runs after each reply (possibly with the registry lock held: it only sends and tells, as
-// the reply handler itself does).
-void ZarnVirtualUSB::TakeAgainIfEnded(const QString &strIp)
+void ZarnVirtualUSB::KeepAtEndAsOwnersWant(DeviceInfo &record)
 {
-    if (!extendedHolds.Watches(strIp))
-        return;
+    record.keepAtEnd = !closing && (extendedHolds.Keeps(record.ip) || printHolds->PrintingJobs(record.ip) > 0);
+}
+
+// Runs after each reply to a hold kept at its end (possibly with the registry lock held: it
+// only tells, as the reply handler itself does).
+void ZarnVirtualUSB::FollowKeptHold(const QString &strIp)
+{
     DeviceInfo *record = mapInfo.find(strIp);
-    if (!record || closing) {
-        extendedHolds.Forget(strIp);
+    if (!record)
         return;
-    }
-    QString time;
-    switch (extendedHolds.Next(strIp, record->state, &time)) {
-    case ExtendedHolds::Step::Nothing: return;
-    case ExtendedHolds::Step::RequestAgain:
-        // The hold goes on: its end is no news.
+    // Its end is no news: the device is requested again at once.
+    if (record->state != OccupiedBySelf)
         holdWatch.ReleasedByUser(strIp);
-        record->time = time;
-        SendUdp(Request, *record);
+    const ExtendedHolds::Step step = extendedHolds.Next(strIp, record->state);
+    if (step == ExtendedHolds::Step::Nothing)
         return;
-    case ExtendedHolds::Step::Failed:
+    KeepAtEndAsOwnersWant(*record);
+    if (step == ExtendedHolds::Step::Failed)
         Tell({HoldWatch::Event::NotTakenAgain, strIp, record->device, 0, {}});
-        return;
-    }
 }
 
 void ZarnVirtualUSB::SlotWarnTimeTriggered()

@@ -52,6 +52,9 @@ void ZarnVirtualUSB::TakePrintLook(const PrintLook &look)
         }
     }
     printHolds->Take(look, waitClock.elapsed());
+    // A hold taken for printing is kept past its end while jobs wait or print.
+    for (auto &entry : mapInfo)
+        KeepAtEndAsOwnersWant(entry.second);
     ShowPrintingRows();
     if (addDevice->isVisible())
         addDevice->SetPrintQueues(look.Names(), look.reachable);

@@ -38,6 +38,7 @@ struct DeviceInfo
     bool attached = false;       // the USB client was told to use the device
     bool selfUnlimited = false;  // this computer holds the device without limit
     bool otherUnlimited = false; // another computer holds it without limit
+    bool keepAtEnd = false;      // this computer's hold is taken again at its end, never released
     PasswordWait passwordWait = PasswordWait::None;
     qint32 missedPolls = 0;
     qint32 pollPause = 0;

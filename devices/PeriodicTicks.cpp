@@ -228,7 +228,10 @@ void PeriodicTicks::CountDown(const QString &strIp, Walk &walk)
             // The device stays marked attached: the reply that ends the occupancy detaches it (also when
             // the server's own clock ended it first and so refuses the release); clearing the mark here
             // would attach it again on the next tick and leave it attached for good.
-            host.SendUdp(Disconnect, *info);
+            // A hold to be kept is not released: the server's clock ends it, and the reply that
+            // says so takes it again while the USB client keeps the device.
+            if (!info->keepAtEnd)
+                host.SendUdp(Disconnect, *info);
         } else {
             step(next);
         }

@@ -196,11 +196,14 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const ReplyReader &data)
     bool answered = true; // the reply says who has the device now
     bool askedAgain = false;
     if (hasState && reported == 0) {
+        const bool wasHeld = info.state == OccupiedBySelf || info.attached;
         info.refreshRow = info.state != Free;
         info.state = Free;
-        // A device this computer held without limit is asked for again at once.
-        if (info.selfUnlimited) {
+        // A device this computer held without limit is asked for again at once; so is one
+        // whose hold is to be kept past its end, for the same time as before.
+        if (info.selfUnlimited)
             info.time = QStringLiteral("-1");
+        if (info.selfUnlimited || (info.keepAtEnd && wasHeld)) {
             host.SendUdp(Request, info);
             askedAgain = true;
         }
@@ -228,6 +231,10 @@ void ReplyHandler::HandleQueryState(DeviceInfo &info, const ReplyReader &data)
     // it too, whatever the row showed in between (Offline after missed polls, say). A device
     // asked for again stays with the USB client meanwhile, so a job printing on it goes on:
     // the answer to that request decides (another holder, a refusal).
+    if (askedAgain)
+        askedAgainAt.insert(info.ip);
+    else if (answered)
+        askedAgainAt.remove(info.ip);
     if (answered && !askedAgain && info.state != OccupiedBySelf && info.attached) {
         deferred.push_back({DeferredEffect::Detach, info, {}, {}});
         info.attached = false;
@@ -240,10 +247,11 @@ void ReplyHandler::HandleRequest(DeviceInfo &info, const ReplyReader &data)
 {
     ZTRACE() << "Result:" << zarnlog::peerText(data.Text(QLatin1String("Result")));
     host.RequestAnswered(info, IsSuccess(data));
-    // A granted request shows with the next state reply. A device held here without limit and
-    // asked for again is still with the USB client: refused, it goes (and is asked for again
-    // while the server reports it free, as before).
-    if (IsSuccess(data) || !info.selfUnlimited || info.state != Free || !info.attached)
+    // A granted request shows with the next state reply. A device asked for again at its
+    // hold's end is still with the USB client: refused, it goes (one held without limit is
+    // asked for again while the server reports it free, as before).
+    const bool askedAgain = askedAgainAt.remove(info.ip) || info.selfUnlimited;
+    if (IsSuccess(data) || !askedAgain || info.state != Free || !info.attached)
         return;
     ZINFO() << QStringLiteral("Device %1 not granted again").arg(info.ip);
     info.refreshRow = true;

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -78,6 +79,10 @@ private:
     // When each added server last answered while its device was held here.
     QElapsedTimer clock;
     QHash<QString, qint64> heldAtMs;
+    // Servers whose device was requested again at its hold's end, until they answer: only
+    // the refusal of that request lets the USB client drop the device (another request
+    // refused meanwhile, say a user's click, changes nothing).
+    QSet<QString> askedAgainAt;
     // Lines about dropped datagrams, one a second each whatever a flood sends.
     zarnlog::RepeatLimit unreadableLines;
     zarnlog::RepeatLimit unknownActionLines;

@@ -2,44 +2,45 @@
 
 #include "core/DeviceInfo.h"
 
-void ExtendedHolds::Extend(const QString &ip, const QString &time)
+void ExtendedHolds::Extend(const QString &ip)
 {
-    extended.insert(ip, time);
-    requested.remove(ip);
+    ended.insert(ip, false);
 }
 
 void ExtendedHolds::Forget(const QString &ip)
 {
-    extended.remove(ip);
-    requested.remove(ip);
+    ended.remove(ip);
 }
 
-ExtendedHolds::Step ExtendedHolds::Next(const QString &ip, int state, QString *time)
+ExtendedHolds::Step ExtendedHolds::Next(const QString &ip, int state)
 {
-    if (requested.contains(ip)) {
-        // Granted again, or the answer was lost and another computer has it now.
-        if (state == OccupiedBySelf)
-            requested.remove(ip);
-        else if (state == OccupiedByOther) {
-            requested.remove(ip);
-            return Step::Failed;
-        }
+    const auto found = ended.find(ip);
+    if (found == ended.end())
+        return Step::Nothing;
+    switch (state) {
+    case Free:
+        // The server's clock ended the hold: it is being requested again.
+        found.value() = true;
+        return Step::Nothing;
+    case OccupiedBySelf:
+        if (!found.value())
+            return Step::Nothing;
+        ended.erase(found);
+        return Step::TakenAgain;
+    case OccupiedByOther:
+        ended.erase(found);
+        return Step::Failed;
+    default:
+        // Offline or refused for a moment: the next answer decides.
         return Step::Nothing;
     }
-    const auto found = extended.find(ip);
-    if (found == extended.end() || state == OccupiedBySelf)
-        return Step::Nothing;
-    *time = found.value();
-    extended.erase(found);
-    // Released (its time ran out here or at the server): free to take again.
-    if (state == Offline || state == Free) {
-        requested.insert(ip);
-        return Step::RequestAgain;
-    }
-    return Step::Failed;
 }
 
 bool ExtendedHolds::RefusedAgain(const QString &ip, bool granted)
 {
-    return requested.remove(ip) && !granted;
+    const auto found = ended.constFind(ip);
+    if (granted || found == ended.cend() || !found.value())
+        return false;
+    ended.remove(ip);
+    return true;
 }

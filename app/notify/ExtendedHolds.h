@@ -1,31 +1,31 @@
 #pragma once
 // Holds the user chose to extend. A server takes no request from the computer that holds
-// its device, so a hold cannot be made longer while it lasts: it is requested again, for
-// the same time, the moment it ends (as a hold without limit is). Plain logic, fed with
-// each reply's outcome.
+// its device, so a hold cannot be made longer while it lasts: it is kept past its end (the
+// record's keepAtEnd), so the server's own clock ends it and it is requested again at once,
+// for the same time, while the USB client keeps the device. Once taken again, the new hold
+// ends as any other. Plain logic, fed with each reply's outcome.
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 class ExtendedHolds
 {
 public:
-    enum class Step { Nothing, RequestAgain, Failed };
+    enum class Step { Nothing, TakenAgain, Failed };
 
-    // The hold of ip, taken for `time`, is to be taken again when it ends.
-    void Extend(const QString &ip, const QString &time);
+    // The hold of ip is to be taken again when it ends.
+    void Extend(const QString &ip);
     void Forget(const QString &ip);
-    // Cheap for the thousand replies that concern no extended hold.
-    bool Watches(const QString &ip) const { return extended.contains(ip) || requested.contains(ip); }
+    // Whether ip's hold is to be kept at its end.
+    bool Keeps(const QString &ip) const { return ended.contains(ip); }
 
-    // After a reply from ip's server, with its device's state now. RequestAgain gives the
-    // time to ask for; Failed: the device went elsewhere before it could be taken again.
-    Step Next(const QString &ip, int state, QString *time);
-    // The server's answer to the request made again; true when it refused it.
+    // After a reply from ip's server, with its device's state now. TakenAgain and Failed
+    // end the extension: the device is held here again, or went to another computer first.
+    Step Next(const QString &ip, int state);
+    // The server's answer to a request for ip; true when it refused the request made again
+    // at the hold's end (the extension is over then).
     bool RefusedAgain(const QString &ip, bool granted);
 
 private:
-    QHash<QString, QString> extended; // ip → time, until the hold ends
-    QSet<QString> requested;          // requested again, until the server answers
+    QHash<QString, bool> ended; // ip → its first hold has ended (the server reported it free)
 };

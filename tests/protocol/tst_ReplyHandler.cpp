@@ -22,6 +22,7 @@ struct Start
     int state;
     bool selfUnlimited;
     bool otherUnlimited;
+    bool keepAtEnd = false;
 };
 
 struct Expect
@@ -64,7 +65,7 @@ QString Dump(const DeviceInfo &info)
     return QStringList{QString::number(info.refreshRow), QString::number(info.awaitingReply),
                        QString::number(info.saved), QString::number(info.attached),
                        QString::number(info.selfUnlimited), QString::number(info.otherUnlimited),
-                       QString::number(info.missedPolls), QString::number(info.pollPause),
+                       QString::number(info.keepAtEnd), QString::number(info.missedPolls), QString::number(info.pollPause),
                        QString::number(info.state), info.userName, info.password, info.device, info.ip,
                        info.mac, info.csid, info.time, info.remainTime, info.occupiedIp,
                        info.occupiedCpuName}
@@ -99,6 +100,7 @@ private:
         info.state = start.state;
         info.selfUnlimited = start.selfUnlimited;
         info.otherUnlimited = start.otherUnlimited;
+        info.keepAtEnd = start.keepAtEnd;
         return info;
     }
 
@@ -155,6 +157,13 @@ private Q_SLOTS:
         QTest::newRow("State 0 again while asked again: asked again, still attached")
             << Start{Free, true, false} << int(QueryState) << StateData(0)
             << Expect{Free, false, false, true, false, true, 0, QStringLiteral("-1"), {kReRequest, kUpdate}};
+        // A hold kept past its end is asked for again for its own time, and stays attached.
+        QTest::newRow("State 0 at the end of a kept hold: re-request, still attached")
+            << Start{OccupiedBySelf, false, false, true} << int(QueryState) << StateData(0)
+            << Expect{Free, true, false, false, false, true, 0, t, {kReRequest, kUpdate}};
+        QTest::newRow("kept hold, another computer has it: detached")
+            << Start{Free, false, false, true} << int(QueryState) << StateData(1, other)
+            << Expect{OccupiedByOther, true, false, false, false, false, 0, t, {kUpdate, kDetach}};
         QTest::newRow("asked again, another computer has it: detached")
             << Start{Free, true, false} << int(QueryState) << StateData(1, other)
             << Expect{OccupiedByOther, true, false, true, false, false, 0, t, {kUpdate, kDetach}};
@@ -278,6 +287,33 @@ private Q_SLOTS:
         QCOMPARE(host.calls, expect.calls);
         QVERIFY(mutex.tryLock());
         mutex.unlock();
+    }
+
+    void keptHoldAskedAgain_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("attached");
+        QTest::newRow("refused: detached") << QStringList{QStringLiteral("Fail")} << false;
+        QTest::newRow("granted: still attached") << QStringList{QStringLiteral("Success")} << true;
+        // Another request (a click, the print queue's) refused while the granted one shows
+        // with the next state reply.
+        QTest::newRow("granted, another request refused: still attached")
+            << QStringList{QStringLiteral("Success"), QStringLiteral("Fail")} << true;
+    }
+    // The end of a hold kept past it: the server reports the device free, it is asked for
+    // again, and only the refusal of that request lets the USB client drop it.
+    void keptHoldAskedAgain()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, attached);
+        const DeviceInfo &info = AddServer(kServerIp, Start{OccupiedBySelf, false, false, true});
+        Receive(QueryState, StateData(0));
+        QCOMPARE(host.calls, (QStringList{kReRequest, kUpdate}));
+        for (const QString &answer : answers)
+            Receive(Request, Result(answer));
+        QCOMPARE(info.attached, attached);
+        QCOMPARE(host.calls.contains(kDetach), !attached);
+        QCOMPARE(info.time, QString::number(500));
     }
 
     void occupancyIsStored()

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void answerAfterOfflineDetaches_data();
     void answerAfterOfflineDetaches();
     void heldWithoutLimitStaysAttachedWhileAskedAgain();
+    void extendedHoldStaysAttachedPastItsEnd();
+    void extendedHoldTakenByAnotherAtItsEndIsTold();
     void closingGivesTheDeviceBack_data();
     void closingGivesTheDeviceBack();
     void deletingAHeldServerAsksAndReleases_data();
@@ -75,6 +77,8 @@ private Q_SLOTS:
 private:
     // The device granted for `seconds` and attached: the hub sees our client use it.
     void HoldDevice(ProtocolWindow &fixture, int seconds = 500);
+    // Presses Extend in the box that tells the hold ends soon (no notification service here).
+    void Extend();
 };
 
 void TestWindowHold::HoldDevice(ProtocolWindow &fixture, int seconds)
@@ -87,6 +91,24 @@ void TestWindowHold::HoldDevice(ProtocolWindow &fixture, int seconds)
     QVERIFY(fixture.WaitForState(kServerIp, OccupiedBySelf));
     QTRY_VERIFY_WITH_TIMEOUT(fixture.Record(kServerIp)->attached, 4000);
     QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, QStringLiteral("hub")), kLocalIp, 3000);
+}
+
+void TestWindowHold::Extend()
+{
+    QAbstractButton *extend = nullptr;
+    const auto extendOffered = [&extend] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible() || box->windowTitle() != QStringLiteral("Printer time ends soon"))
+                continue;
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == QStringLiteral("Extend"))
+                    extend = button;
+        }
+        return extend != nullptr;
+    };
+    QVERIFY(QTest::qWaitFor(extendOffered, 4000));
+    extend->click();
 }
 
 void TestWindowHold::answerAfterOfflineDetaches_data()
@@ -152,6 +174,68 @@ void TestWindowHold::heldWithoutLimitStaysAttachedWhileAskedAgain()
     QCOMPARE(ServerField(fixture, QStringLiteral("holder")), kLocalIp);
     QVERIFY(fixture.Record(kServerIp)->attached);
     QCOMPARE(hubUsers, QStringList{kLocalIp});
+}
+
+// An extended hold is not given back when its time runs out: the server's own clock ends
+// it, it is requested again at once, and the USB client keeps the device throughout, so a
+// job printing on it goes on. Taken again, the new hold ends as any other.
+void TestWindowHold::extendedHoldStaysAttachedPastItsEnd()
+{
+    ProtocolWindow fixture(kLocalIp);
+    fixture.SetBoxPatience(60000);
+    HoldDevice(fixture, 8);
+    Extend();
+
+    QStringList hubUsers;
+    bool seenFree = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 16000) {
+        const QString user = ServerField(fixture, QStringLiteral("hub"));
+        if (hubUsers.isEmpty() || hubUsers.last() != user)
+            hubUsers << user;
+        seenFree = seenFree || ServerField(fixture, QStringLiteral("device")) == QStringLiteral("free");
+        if (seenFree && fixture.Record(kServerIp)->state == OccupiedBySelf
+            && ServerField(fixture, QStringLiteral("holder")) == kLocalIp)
+            break;
+        QTest::qWait(20);
+    }
+    // The first hold ended at the server, and the second one is this computer's.
+    QVERIFY(seenFree);
+    QCOMPARE(ServerField(fixture, QStringLiteral("holder")), kLocalIp);
+    QCOMPARE(fixture.Record(kServerIp)->state, int(OccupiedBySelf));
+    QCOMPARE(hubUsers, QStringList{kLocalIp});
+    QVERIFY(VisibleBoxes(QStringLiteral("PS-Two (127.0.0.2) could not be taken again when its time ended.")).isEmpty());
+
+    // Extended once: the hold taken again is given back at its end.
+    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, QStringLiteral("hub")), QStringLiteral("-"), 14000);
+    QCOMPARE(ServerField(fixture, QStringLiteral("device")), QStringLiteral("free"));
+    CloseAllBoxes();
+}
+
+// Another computer takes the device the moment an extended hold ends, before it is asked
+// for again: the USB client drops it, and the user is told.
+void TestWindowHold::extendedHoldTakenByAnotherAtItsEndIsTold()
+{
+    ProtocolWindow fixture(kLocalIp);
+    fixture.SetBoxPatience(60000);
+    HoldDevice(fixture, 8);
+    Extend();
+    QTest::qWait(200);
+
+    // Nothing runs this window between the two: the other computer's request comes first.
+    OtherComputer other(fixture, kServerIp);
+    QCOMPARE(fixture.Servers().Control(QStringLiteral("end 127.0.0.2")), QStringLiteral("OK"));
+    other.Send(Request, {{QStringLiteral("UserTime"), QStringLiteral("300")}});
+    QCOMPARE(other.Next().data.value(QStringLiteral("Result")).toString(), QStringLiteral("Success"));
+
+    const QString told = QStringLiteral("PS-Two (127.0.0.2) could not be taken again when its time ended.");
+    QTRY_VERIFY_WITH_TIMEOUT(!VisibleBoxes(told).isEmpty(), 8000);
+    QCOMPARE(fixture.Record(kServerIp)->state, int(OccupiedByOther));
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.Record(kServerIp)->attached, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, QStringLiteral("hub")), QStringLiteral("-"), 3000);
+    QCOMPARE(ServerField(fixture, QStringLiteral("holder")), QStringLiteral("127.0.0.4"));
+    CloseAllBoxes();
 }
 
 void TestWindowHold::closingGivesTheDeviceBack_data()
