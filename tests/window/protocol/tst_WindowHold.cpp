@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void answerAfterOfflineDetaches_data();
     void answerAfterOfflineDetaches();
     void heldWithoutLimitStaysAttachedWhileAskedAgain();
+    void extendedHoldStaysAttachedPastItsEnd_data();
     void extendedHoldStaysAttachedPastItsEnd();
     void extendedHoldTakenByAnotherAtItsEndIsTold();
     void closingGivesTheDeviceBack_data();
@@ -179,12 +181,23 @@ void TestWindowHold::heldWithoutLimitStaysAttachedWhileAskedAgain()
 // An extended hold is not given back when its time runs out: the server's own clock ends
 // it, it is requested again at once, and the USB client keeps the device throughout, so a
 // job printing on it goes on. Taken again, the new hold ends as any other.
+void TestWindowHold::extendedHoldStaysAttachedPastItsEnd_data()
+{
+    QTest::addColumn<bool>("countdownFirst");
+    QTest::newRow("server's clock ends it first") << false;
+    // The window's coarse one-second ticks may run ahead of the server's clock.
+    QTest::newRow("countdown ends it first") << true;
+}
+
 void TestWindowHold::extendedHoldStaysAttachedPastItsEnd()
 {
+    QFETCH(bool, countdownFirst);
     ProtocolWindow fixture(kLocalIp);
     fixture.SetBoxPatience(60000);
     HoldDevice(fixture, 8);
     Extend();
+    if (countdownFirst)
+        fixture.Bar(kServerIp)->setValue(2);
 
     QStringList hubUsers;
     bool seenFree = false;
