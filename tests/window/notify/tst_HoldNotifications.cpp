@@ -2,12 +2,14 @@
 // desktop's real notification service when one runs (run under with-notification-daemon.sh,
 // which records what the service received), else by a box that offers to extend the time.
 
+#include "tests/support/ShownToolTip.h"
 #include "tests/window/WindowFixture.h"
 #include "tests/window/editing/EditingSupport.h"
 #include "tests/window/protocol/PlayedServer.h"
 #include "tests/window/protocol/ProtocolWindow.h"
 
 #include "devices/DeviceTableView.h"
+#include "devices/TableColumns.h"
 #include "core/ActionCode.h"
 
 #include <QDBusConnection>
@@ -17,6 +19,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -75,6 +78,31 @@ QJsonObject HeldHereReply(int secondsLeft)
             {QStringLiteral("OccupiedCpuName"), QStringLiteral("THIS-PC")},
             {QStringLiteral("RemainTime"), QString::number(secondsLeft)}};
 }
+
+// What the first row's tooltip reads at the moment a box of that title opens: at the step of
+// the countdown the box's text was written at.
+class RowToolTipAtBox : public QObject
+{
+public:
+    RowToolTipAtBox(QTableWidget *rows, const QString &boxTitle) : table(rows), title(boxTitle)
+    {
+        qApp->installEventFilter(this);
+    }
+    QString seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto *box = event->type() == QEvent::Show ? qobject_cast<QMessageBox *>(watched) : nullptr;
+        if (box && seen.isEmpty() && box->windowTitle() == title)
+            seen = ShownCellToolTip(table, 0, NameColumn);
+        return false;
+    }
+
+private:
+    QTableWidget *table;
+    QString title;
+};
 
 } // namespace
 
@@ -165,10 +193,16 @@ void TestHoldNotifications::boxOffersExtendWithoutService()
     QVERIFY(TakeDevice(held, scrolledAway));
     WindowFixture &fixture = *held.fixture;
     QCOMPARE(LoggedRequests(fixture.Servers().StandardError(), QLatin1String(kServerIp), Request), 1);
+    const RowToolTipAtBox atBox(fixture.Table(), QStringLiteral("Printer time ends soon"));
 
     QTRY_VERIFY_WITH_TIMEOUT(BoxTitled(QStringLiteral("Printer time ends soon")), 8000);
     QMessageBox *soon = BoxTitled(QStringLiteral("Printer time ends soon"));
     QVERIFY(soon->text().startsWith(QStringLiteral("PS-Front-Desk (127.0.0.6): 0:05")));
+    // The row's tooltip says the time left as the box does.
+    const QRegularExpressionMatch told = QRegularExpression(QStringLiteral(": (\\d+:\\d\\d) left")).match(soon->text());
+    QVERIFY2(told.hasMatch(), qPrintable(soon->text()));
+    QVERIFY2(atBox.seen.endsWith(QStringLiteral("\nHeld by this computer with %1 left").arg(told.captured(1))),
+             qPrintable(atBox.seen));
     QPushButton *extend = nullptr;
     for (QAbstractButton *button : soon->buttons()) {
         if (button->text() == QStringLiteral("Extend"))
