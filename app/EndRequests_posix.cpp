@@ -1,5 +1,6 @@
 #include "app/EndRequests.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -27,8 +28,9 @@ void CatchEndRequests(std::function<void()> onRequest)
 {
     if (::pipe2(selfPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    // Lives as long as the process: a signal may come until its very end.
-    auto *notifier = new QSocketNotifier(selfPipe[0], QSocketNotifier::Read);
+    // Lives as long as the application object, whose event loop reads the pipe; a signal
+    // after it only writes a byte that nobody reads.
+    auto *notifier = new QSocketNotifier(selfPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [onRequest = std::move(onRequest)] {
         char bytes[64];
         while (::read(selfPipe[0], bytes, sizeof bytes) > 0) {
