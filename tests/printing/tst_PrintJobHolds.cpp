@@ -36,6 +36,19 @@ bool HeldHere(ProtocolWindow &fixture)
     return ServerState(fixture).contains(QStringLiteral("device=occupied holder=127.0.0.1"));
 }
 
+// The emulated server (its control socket in `dir`) and the scheduler with its queue, whose
+// backend prints once the server's device is attached here; an error text, or empty.
+QString StartServerAndQueue(ProtocolWindow &fixture, PrivateCupsd &cupsd, const QTemporaryDir &dir)
+{
+    const QString control = dir.filePath(QStringLiteral("emulator.ctl"));
+    QString error = fixture.StartServers(kServers, {QStringLiteral("--control-socket"), control});
+    if (error.isEmpty()) {
+        cupsd.SetDevices(control);
+        error = cupsd.Start();
+    }
+    return error.isEmpty() ? cupsd.AddQueue(kQueue, kServerIp) : error;
+}
+
 } // namespace
 
 class TestPrintJobHolds : public QObject
@@ -73,12 +86,8 @@ void TestPrintJobHolds::jobTakesAndGivesBack()
     QFETCH(bool, keptAfter);
     ProtocolWindow fixture(QStringLiteral("127.0.0.1"), kSettings);
     QTemporaryDir dir;
-    const QString control = dir.filePath(QStringLiteral("emulator.ctl"));
-    QCOMPARE(fixture.StartServers(kServers, {QStringLiteral("--control-socket"), control}), QString());
     PrivateCupsd cupsd;
-    cupsd.SetDevices(control);
-    QCOMPARE(cupsd.Start(), QString());
-    QCOMPARE(cupsd.AddQueue(kQueue, kServerIp), QString());
+    QCOMPARE(StartServerAndQueue(fixture, cupsd, dir), QString());
 
     fixture.AddServer(kServerIp, QStringLiteral("PS-Two")).printQueue = kQueue;
     QVERIFY(fixture.WaitForState(kServerIp, Free));
@@ -135,12 +144,8 @@ void TestPrintJobHolds::heldByAnotherWaitsAndTellsOnce()
     QFETCH(bool, otherLetsGo);
     ProtocolWindow fixture(QStringLiteral("127.0.0.1"), kSettings);
     QTemporaryDir dir;
-    const QString control = dir.filePath(QStringLiteral("emulator.ctl"));
-    QCOMPARE(fixture.StartServers(kServers, {QStringLiteral("--control-socket"), control}), QString());
     PrivateCupsd cupsd;
-    cupsd.SetDevices(control);
-    QCOMPARE(cupsd.Start(), QString());
-    QCOMPARE(cupsd.AddQueue(kQueue, kServerIp), QString());
+    QCOMPARE(StartServerAndQueue(fixture, cupsd, dir), QString());
 
     OtherComputer other(fixture, kServerIp);
     other.Send(Request, {{QStringLiteral("UserTime"), QString::number(otherSeconds)}});
@@ -173,12 +178,8 @@ void TestPrintJobHolds::jobForADeletedServerStaysQueued()
 {
     ProtocolWindow fixture(QStringLiteral("127.0.0.1"), kSettings);
     QTemporaryDir dir;
-    const QString control = dir.filePath(QStringLiteral("emulator.ctl"));
-    QCOMPARE(fixture.StartServers(kServers, {QStringLiteral("--control-socket"), control}), QString());
     PrivateCupsd cupsd;
-    cupsd.SetDevices(control);
-    QCOMPARE(cupsd.Start(), QString());
-    QCOMPARE(cupsd.AddQueue(kQueue, kServerIp), QString());
+    QCOMPARE(StartServerAndQueue(fixture, cupsd, dir), QString());
     fixture.AddServer(kServerIp, QStringLiteral("PS-Two")).printQueue = kQueue;
     QVERIFY(fixture.WaitForState(kServerIp, Free));
     // A look with the link, so the holds know the server before it goes.
@@ -204,14 +205,10 @@ void TestPrintJobHolds::offlineIsToldOnceAndPrintsWhenBack()
 {
     ProtocolWindow fixture(QStringLiteral("127.0.0.1"), kSettings);
     QTemporaryDir dir;
-    const QString control = dir.filePath(QStringLiteral("emulator.ctl"));
-    QCOMPARE(fixture.StartServers(kServers, {QStringLiteral("--control-socket"), control}), QString());
+    PrivateCupsd cupsd;
+    QCOMPARE(StartServerAndQueue(fixture, cupsd, dir), QString());
     QCOMPARE(fixture.Servers().Control(QStringLiteral("behaviour ") + kServerIp + QStringLiteral(" silent")),
              QStringLiteral("OK"));
-    PrivateCupsd cupsd;
-    cupsd.SetDevices(control);
-    QCOMPARE(cupsd.Start(), QString());
-    QCOMPARE(cupsd.AddQueue(kQueue, kServerIp), QString());
     fixture.AddServer(kServerIp, QStringLiteral("PS-Two")).printQueue = kQueue;
     fixture.SetBoxPatience(500);
 
