@@ -1,5 +1,5 @@
 # The Debian package, made by `cpack -G DEB` in the build folder (scripts/package.sh builds and
-# checks it). Dependencies come from the libraries the program links (dpkg-shlibdeps).
+# checks it). Dependencies come from the libraries the program links (dpkg-shlibdeps), and libcups2.
 
 set(ZARN_PACKAGE_NAME zarnvirtualusb)
 set(ZARN_PACKAGE_MAINTAINER "The ${PROJECT_NAME} developers <${ZARN_PACKAGE_NAME}@${ZARN_VENDOR_HOST}>"
@@ -30,6 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZARN_VENDOR_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libcups is opened at run time, once a print queue is watched, so dpkg-shlibdeps does not see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2")
 # Passwords are kept by a Secret Service; without one the program keeps them for the session only.
 # Qt's own button texts in Chinese come from Qt's translations; without them they stay English.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, qttranslations5-l10n")

@@ -43,7 +43,7 @@ for size in 16 32 48 128; do
     [ -f "$usr/share/icons/hicolor/${size}x$size/apps/$icon.png" ] || fail "no ${size}x$size icon $icon"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ $depends == *libqt5widgets5* && $depends == *libsecret-1-0* ]] ||
+[[ $depends == *libqt5widgets5* && $depends == *libsecret-1-0* && $depends == *libcups2* ]] ||
     fail "dependencies not declared: Depends: $depends"
 
 echo "== package: start the installed program"
