@@ -13,7 +13,9 @@
 #include "app/cli/WindowBoard.h"
 #include "core/ActionCode.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -29,6 +31,13 @@ const QByteArray kSettings = "[Settings]\nprintLinger=3\n";
 QString ServerState(ProtocolWindow &fixture)
 {
     return fixture.Servers().Control(QStringLiteral("state ") + kServerIp);
+}
+
+QString ServerField(ProtocolWindow &fixture, const QString &key)
+{
+    const QString line = ServerState(fixture);
+    const int at = line.indexOf(QLatin1Char(' ') + key + QLatin1Char('='));
+    return at < 0 ? QString() : line.mid(at + key.size() + 2).section(QLatin1Char(' '), 0, 0);
 }
 
 bool HeldHere(ProtocolWindow &fixture)
@@ -58,6 +67,7 @@ class TestPrintJobHolds : public QObject
 private Q_SLOTS:
     void jobTakesAndGivesBack_data();
     void jobTakesAndGivesBack();
+    void jobOutlastingTheHoldKeepsItAttached();
     void heldByAnotherWaitsAndTellsOnce_data();
     void heldByAnotherWaitsAndTellsOnce();
     void jobForADeletedServerStaysQueued();
@@ -127,6 +137,53 @@ void TestPrintJobHolds::jobTakesAndGivesBack()
         QTest::qWait(3000);
         QVERIFY(ServerState(fixture).contains(QStringLiteral("device=free")));
     }
+}
+
+// A job still waiting when the hold's time runs out: the hold is not given back but taken
+// again at its end, and the USB client keeps the device throughout, so the job's printer
+// never vanishes. After the job, the linger and the release are as ever.
+void TestPrintJobHolds::jobOutlastingTheHoldKeepsItAttached()
+{
+    ProtocolWindow fixture(QStringLiteral("127.0.0.1"), kSettings);
+    fixture.SetBoxPatience(60000);
+    QTemporaryDir dir;
+    const QString control = dir.filePath(QStringLiteral("emulator.ctl"));
+    QCOMPARE(fixture.StartServers(kServers, {QStringLiteral("--control-socket"), control}), QString());
+    PrivateCupsd cupsd;
+    cupsd.SetDevices(control);
+    QCOMPARE(cupsd.Start(), QString());
+    QCOMPARE(cupsd.AddQueue(kQueue, kServerIp), QString());
+    fixture.AddServer(kServerIp, QStringLiteral("PS-Two")).printQueue = kQueue;
+    QVERIFY(fixture.WaitForState(kServerIp, Free));
+    fixture.SpinBox(kServerIp)->setValue(8);
+    // A stopped queue keeps its job pending.
+    QVERIFY(cupsd.Client(QStringLiteral("cupsdisable"), {kQueue}).ok);
+    QString error;
+    const int job = cupsd.Print(kQueue, QByteArray("job\n"), &error);
+    QVERIFY2(job > 0, qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(HeldHere(fixture), 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, QStringLiteral("hub")), QStringLiteral("127.0.0.1"), 4000);
+
+    QStringList hubUsers;
+    bool seenFree = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 16000) {
+        const QString user = ServerField(fixture, QStringLiteral("hub"));
+        if (hubUsers.isEmpty() || hubUsers.last() != user)
+            hubUsers << user;
+        seenFree = seenFree || ServerState(fixture).contains(QStringLiteral("device=free"));
+        if (seenFree && HeldHere(fixture))
+            break;
+        QTest::qWait(20);
+    }
+    QVERIFY(seenFree);
+    QVERIFY(HeldHere(fixture));
+    QCOMPARE(hubUsers, QStringList{QStringLiteral("127.0.0.1")});
+
+    QCOMPARE(cupsd.Cancel(kQueue, job), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(ServerState(fixture).contains(QStringLiteral("device=free")), 12000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.Record(kServerIp)->attached, 4000);
 }
 
 void TestPrintJobHolds::heldByAnotherWaitsAndTellsOnce_data()
