@@ -13,7 +13,6 @@
 #include "app/cli/WindowBoard.h"
 #include "core/ActionCode.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QSpinBox>
 #include <QPushButton>
@@ -31,13 +30,6 @@ const QByteArray kSettings = "[Settings]\nprintLinger=3\n";
 QString ServerState(ProtocolWindow &fixture)
 {
     return fixture.Servers().Control(QStringLiteral("state ") + kServerIp);
-}
-
-QString ServerField(ProtocolWindow &fixture, const QString &key)
-{
-    const QString line = ServerState(fixture);
-    const int at = line.indexOf(QLatin1Char(' ') + key + QLatin1Char('='));
-    return at < 0 ? QString() : line.mid(at + key.size() + 2).section(QLatin1Char(' '), 0, 0);
 }
 
 bool HeldHere(ProtocolWindow &fixture)
@@ -162,21 +154,13 @@ void TestPrintJobHolds::jobOutlastingTheHoldKeepsItAttached()
     const int job = cupsd.Print(kQueue, QByteArray("job\n"), &error);
     QVERIFY2(job > 0, qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(HeldHere(fixture), 6000);
-    QTRY_COMPARE_WITH_TIMEOUT(ServerField(fixture, QStringLiteral("hub")), QStringLiteral("127.0.0.1"), 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.ServerField(kServerIp, QStringLiteral("hub")), QStringLiteral("127.0.0.1"), 4000);
 
-    QStringList hubUsers;
     bool seenFree = false;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 16000) {
-        const QString user = ServerField(fixture, QStringLiteral("hub"));
-        if (hubUsers.isEmpty() || hubUsers.last() != user)
-            hubUsers << user;
+    const QStringList hubUsers = fixture.HubUsersUntil(kServerIp, [&] {
         seenFree = seenFree || ServerState(fixture).contains(QStringLiteral("device=free"));
-        if (seenFree && HeldHere(fixture))
-            break;
-        QTest::qWait(20);
-    }
+        return seenFree && HeldHere(fixture);
+    }, 16000);
     QVERIFY(seenFree);
     QVERIFY(HeldHere(fixture));
     QCOMPARE(hubUsers, QStringList{QStringLiteral("127.0.0.1")});

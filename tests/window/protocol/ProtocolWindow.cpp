@@ -185,6 +185,29 @@ bool ProtocolWindow::KillClient()
     return ClientPid() == 0;
 }
 
+QString ProtocolWindow::ServerField(const QString &strIp, const QString &key)
+{
+    const QString line = Servers().Control(QStringLiteral("state ") + strIp);
+    const int at = line.indexOf(QLatin1Char(' ') + key + QLatin1Char('='));
+    return at < 0 ? QString() : line.mid(at + key.size() + 2).section(QLatin1Char(' '), 0, 0);
+}
+
+QStringList ProtocolWindow::HubUsersUntil(const QString &strIp, const std::function<bool()> &done, int timeoutMs)
+{
+    QStringList users;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+        const QString user = ServerField(strIp, QStringLiteral("hub"));
+        if (users.isEmpty() || users.last() != user)
+            users << user;
+        if (done())
+            break;
+        QTest::qWait(20);
+    }
+    return users;
+}
+
 void ProtocolWindow::CloseOverdueBoxes()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 class QLabel;
 class QMessageBox;
 class QProgressBar;
@@ -40,6 +42,12 @@ public:
     void ClickOperate(const QString &strIp);
     // Waits, running the event loop, until the record is in `state`.
     bool WaitForState(const QString &strIp, int state, int timeoutMs = 6000);
+
+    // One field ("hub", "holder", "device", ...) of the emulator's state line for a server.
+    QString ServerField(const QString &strIp, const QString &key);
+    // The users the emulator's hub reports for a server's device, sampled every 20 ms (each
+    // change once), until `done` holds or timeoutMs have passed.
+    QStringList HubUsersUntil(const QString &strIp, const std::function<bool()> &done, int timeoutMs);
 
     // The USB client this window started (a child of this process), or 0.
     qint64 ClientPid() const;

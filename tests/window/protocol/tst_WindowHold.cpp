@@ -28,9 +28,7 @@ const QString kDeleteQuestion =
 
 QString ServerField(ProtocolWindow &fixture, const QString &key)
 {
-    const QString line = fixture.Servers().Control(QStringLiteral("state ") + kServerIp);
-    const int at = line.indexOf(QLatin1Char(' ') + key + QLatin1Char('='));
-    return at < 0 ? QString() : line.mid(at + key.size() + 2).section(QLatin1Char(' '), 0, 0);
+    return fixture.ServerField(kServerIp, key);
 }
 
 // Clicks `button` of the next visible message box showing `text`; the text of every
@@ -157,20 +155,12 @@ void TestWindowHold::heldWithoutLimitStaysAttachedWhileAskedAgain()
     QTRY_VERIFY_WITH_TIMEOUT(fixture.Record(kServerIp)->selfUnlimited, 4000);
     QCOMPARE(fixture.Servers().Control(QStringLiteral("end 127.0.0.2")), QStringLiteral("OK"));
 
-    QStringList hubUsers;
     bool seenFree = false;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 8000) {
-        const QString user = ServerField(fixture, QStringLiteral("hub"));
-        if (hubUsers.isEmpty() || hubUsers.last() != user)
-            hubUsers << user;
+    const QStringList hubUsers = fixture.HubUsersUntil(kServerIp, [&] {
         const DeviceInfo *record = fixture.Record(kServerIp);
         seenFree = seenFree || record->state == Free;
-        if (seenFree && record->state == OccupiedBySelf)
-            break;
-        QTest::qWait(20);
-    }
+        return seenFree && record->state == OccupiedBySelf;
+    }, 8000);
     QVERIFY(seenFree);
     QCOMPARE(fixture.Record(kServerIp)->state, int(OccupiedBySelf));
     QCOMPARE(ServerField(fixture, QStringLiteral("holder")), kLocalIp);
@@ -199,20 +189,12 @@ void TestWindowHold::extendedHoldStaysAttachedPastItsEnd()
     if (countdownFirst)
         fixture.Bar(kServerIp)->setValue(2);
 
-    QStringList hubUsers;
     bool seenFree = false;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 16000) {
-        const QString user = ServerField(fixture, QStringLiteral("hub"));
-        if (hubUsers.isEmpty() || hubUsers.last() != user)
-            hubUsers << user;
+    const QStringList hubUsers = fixture.HubUsersUntil(kServerIp, [&] {
         seenFree = seenFree || ServerField(fixture, QStringLiteral("device")) == QStringLiteral("free");
-        if (seenFree && fixture.Record(kServerIp)->state == OccupiedBySelf
-            && ServerField(fixture, QStringLiteral("holder")) == kLocalIp)
-            break;
-        QTest::qWait(20);
-    }
+        return seenFree && fixture.Record(kServerIp)->state == OccupiedBySelf
+            && ServerField(fixture, QStringLiteral("holder")) == kLocalIp;
+    }, 16000);
     // The first hold ended at the server, and the second one is this computer's.
     QVERIFY(seenFree);
     QCOMPARE(ServerField(fixture, QStringLiteral("holder")), kLocalIp);
