@@ -139,12 +139,8 @@ void TestPrintJobHolds::jobOutlastingTheHoldKeepsItAttached()
     ProtocolWindow fixture(QStringLiteral("127.0.0.1"), kSettings);
     fixture.SetBoxPatience(60000);
     QTemporaryDir dir;
-    const QString control = dir.filePath(QStringLiteral("emulator.ctl"));
-    QCOMPARE(fixture.StartServers(kServers, {QStringLiteral("--control-socket"), control}), QString());
     PrivateCupsd cupsd;
-    cupsd.SetDevices(control);
-    QCOMPARE(cupsd.Start(), QString());
-    QCOMPARE(cupsd.AddQueue(kQueue, kServerIp), QString());
+    QCOMPARE(StartServerAndQueue(fixture, cupsd, dir), QString());
     fixture.AddServer(kServerIp, QStringLiteral("PS-Two")).printQueue = kQueue;
     QVERIFY(fixture.WaitForState(kServerIp, Free));
     fixture.SpinBox(kServerIp)->setValue(8);
