@@ -72,6 +72,16 @@ QMessageBox *BoxTitled(const QString &title)
     return boxes.isEmpty() ? nullptr : boxes.first();
 }
 
+// The box's Extend button, or none.
+QAbstractButton *ExtendButton(QMessageBox *box)
+{
+    for (QAbstractButton *button : box->buttons()) {
+        if (button->text() == QStringLiteral("Extend"))
+            return button;
+    }
+    return nullptr;
+}
+
 QJsonObject HeldHereReply(int secondsLeft)
 {
     return {{QStringLiteral("State"), 1}, {QStringLiteral("OccupiedIp"), QStringLiteral("127.0.0.1")},
@@ -203,11 +213,7 @@ void TestHoldNotifications::boxOffersExtendWithoutService()
     QVERIFY2(told.hasMatch(), qPrintable(soon->text()));
     QVERIFY2(atBox.seen.endsWith(QStringLiteral("\nHeld by this computer with %1 left").arg(told.captured(1))),
              qPrintable(atBox.seen));
-    QPushButton *extend = nullptr;
-    for (QAbstractButton *button : soon->buttons()) {
-        if (button->text() == QStringLiteral("Extend"))
-            extend = qobject_cast<QPushButton *>(button);
-    }
+    QAbstractButton *extend = ExtendButton(soon);
     QVERIFY(extend);
     extend->click();
     QTRY_VERIFY(BoxTitled(QStringLiteral("Printer time ends soon")));
@@ -238,10 +244,7 @@ void TestHoldNotifications::refusedTakeAgainIsTold()
     fixture.AddServer(QLatin1String(kServerIp), QStringLiteral("PS-Front-Desk"));
     server.AnswerStateQueries(HeldHereReply(30));
     QTRY_VERIFY_WITH_TIMEOUT(BoxTitled(QStringLiteral("Printer time ends soon")), 8000);
-    QAbstractButton *extend = nullptr;
-    for (QAbstractButton *button : BoxTitled(QStringLiteral("Printer time ends soon"))->buttons())
-        if (button->text() == QStringLiteral("Extend"))
-            extend = button;
+    QAbstractButton *extend = ExtendButton(BoxTitled(QStringLiteral("Printer time ends soon")));
     QVERIFY(extend);
     extend->click();
     QTest::qWait(500);
